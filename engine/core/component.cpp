@@ -1,0 +1,41 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace hideout {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+World& Component::GetWorld() const { return gameObject_->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && IsAlive() && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled || !IsAlive()) return;
+    enabled_ = enabled;
+    if (!awoken_) return;
+    if (enabled && gameObject_->ActiveInHierarchy())
+        GetWorld().CallEnable(this);
+    else if (!enabled)
+        GetWorld().CallDisable(this);
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    if (!IsAlive()) return {};
+    return GetWorld().StartSequence(this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle handle) {
+    if (handle) GetWorld().StopSequence(handle.id);
+}
+
+void Component::StopAllSequences() {
+    auto ids = sequences_;
+    for (uint64_t id : ids) GetWorld().StopSequence(id);
+}
+
+}  // namespace hideout

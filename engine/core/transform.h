@@ -1,0 +1,86 @@
+#pragma once
+// Transform: an object's place in the hierarchy and its local position, rotation and scale.
+// World values are derived through the parent chain on demand.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hideout {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+
+    GameObject* GetGameObject() const { return gameObject_; }
+    Transform* Parent() const { return parent_; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    int ChildCount() const { return int(children_.size()); }
+    Transform* Child(int i) const { return children_[size_t(i)]; }
+    // The root of this hierarchy.
+    Transform* Root();
+    // Child by name, or by a path of names separated by '/'. Destroyed objects are skipped.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+    // Re-parents; with worldPositionStays the world pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void SetSiblingIndex(int index);
+    int SiblingIndex() const;
+
+    const vec3& LocalPosition() const { return localPosition_; }
+    const quat& LocalRotation() const { return localRotation_; }
+    const vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const vec3& p);
+    void SetLocalRotation(const quat& q);
+    void SetLocalScale(const vec3& s);
+    vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const vec3& deg) { SetLocalRotation(EulerToQuat(deg)); }
+
+    vec3 Position() const;
+    quat Rotation() const;
+    vec3 LossyScale() const;
+    void SetPosition(const vec3& p);
+    void SetRotation(const quat& q);
+    void SetPositionAndRotation(const vec3& p, const quat& q);
+    vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(const vec3& deg) { SetRotation(EulerToQuat(deg)); }
+
+    vec3 Forward() const { return Rotation() * kForward; }
+    vec3 Right() const { return Rotation() * kRight; }
+    vec3 Up() const { return Rotation() * kUp; }
+    void SetForward(const vec3& f) { SetRotation(LookRotation(f)); }
+    void LookAt(const vec3& target, const vec3& up = kUp);
+    // Rotates by Euler degrees, in local space (default) or world space.
+    void Rotate(const vec3& eulerDegrees, bool worldSpace = false);
+    void Translate(const vec3& delta, bool worldSpace = true);
+
+    mat4 LocalMatrix() const;
+    mat4 LocalToWorld() const;
+    mat4 WorldToLocal() const;
+    vec3 TransformPoint(const vec3& p) const;
+    vec3 InverseTransformPoint(const vec3& p) const;
+    vec3 TransformDirection(const vec3& d) const { return Rotation() * d; }
+    vec3 InverseTransformDirection(const vec3& d) const { return glm::inverse(Rotation()) * d; }
+
+    // Grows whenever any transform in the process changes; systems compare it to skip syncing.
+    static uint64_t Epoch() { return epoch_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Touch() { ++epoch_; }
+    void DetachFromParent();
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    vec3 localPosition_{0.0f};
+    quat localRotation_{1, 0, 0, 0};
+    vec3 localScale_{1.0f};
+    static inline uint64_t epoch_ = 1;
+};
+
+}  // namespace hideout

@@ -1,0 +1,221 @@
+#pragma once
+// World: the running engine. Owns every object, the frame loop, time, input, the random source,
+// layers, scenes, delayed sequences and the engine systems (physics, navigation, rendering...).
+//
+// Frame order of Step():
+//   1. input        Input.BeginFrame, then systems' Input phase (platform events, scripts, bots)
+//   2. scenes       pending scene loads/unloads complete; scene-loaded/unloaded handlers run
+//   3. fixed steps  as many 0.02 s steps as the accumulated scaled time needs; each runs
+//                   FixedUpdate on components, then the systems' PhysicsStep phase (triggers)
+//   4. Start        of components that have not started yet
+//   5. Update
+//   6. sequences    waiting delayed sequences resume
+//   7. animation    systems' Animation phase
+//   8. tweens       systems' Tweens phase
+//   9. LateUpdate
+//  10. render       systems' Render phase (rendering, audio mixing bookkeeping)
+//  11. end          systems' EndOfFrame phase (screenshots), then destroyed objects are freed
+// Every loop over components runs over the list as it stood when the loop began, so components
+// added during a loop wait for the next pass and destroyed ones are skipped.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/layers.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/sequence.h"
+#include "engine/core/time.h"
+
+namespace hideout {
+
+enum class FramePhase { Input, PhysicsStep, Animation, Tweens, Render, EndOfFrame };
+
+// An engine module that runs in frame phases. Systems are owned by the world.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnPhase(FramePhase phase, World& world) {}
+    // Called when a game object is destroyed (before its memory goes).
+    virtual void OnObjectDestroyed(GameObject& object) {}
+};
+
+struct WorldSettings {
+    uint64_t seed = 1;
+    bool virtualClock = true;   // headless runs and tests
+    std::string dataDir;        // preferences, profile, logs; empty = none
+    std::string contentDir;     // shipped content; empty = the built-in path
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this process. Engine singletons hang off it.
+    static World& Current();
+    static bool HasCurrent();
+
+    Time time;
+    Input input;
+    Screen screen;
+    Random random;
+    Layers layers;
+    Tags tags;
+    const WorldSettings& Settings() const { return settings_; }
+    Clock& GetClock() { return *clock_; }
+    std::string ContentPath(std::string_view relative) const;
+    std::string DataPath(std::string_view relative) const;
+
+    // --- Frame loop ---
+    // Runs one frame that took `unscaledSeconds` of real time (the virtual clock advances by it).
+    void Step(double unscaledSeconds);
+    // Runs frames of 1/60 s until `seconds` of unscaled time have passed.
+    void StepSeconds(double seconds, double frame = 1.0 / 60.0);
+    bool QuitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    // --- Objects ---
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Destroys a game object (with its children) or a component. Handles read empty at once,
+    // OnDisable/OnDestroy run now, memory is freed at the end of the frame.
+    void Destroy(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Active object with this name, or nullptr.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <class F>
+    void ForEachRoot(F&& f) const {
+        for (auto& o : objects_)
+            if (o->IsAlive() && !o->GetTransform().Parent()) f(*o);
+    }
+
+    // --- Systems ---
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemIndex_[typeid(T)] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T& GetOrAddSystem() {
+        if (T* s = GetSystem<T>()) return *s;
+        return AddSystem<T>();
+    }
+
+    // --- Scenes ---
+    int AddSceneToBuildList(std::string name, SceneBuilder builder);  // returns the build index
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(int sceneHandle);
+    // Creates an empty loaded scene at once (the first scene of a program or a test).
+    Scene& CreateScene(std::string name);
+    Scene* GetScene(int handle);
+    Scene* GetSceneByName(std::string_view name);
+    Scene& ActiveScene();
+    bool SetActiveScene(int handle);
+    int SceneCount() const;  // loaded scenes, the keep-across-scenes one excluded
+    Event<const Scene&, LoadSceneMode> sceneLoaded;
+    Event<const Scene&> sceneUnloaded;
+
+    // --- Application notifications ---
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    bool IsPaused() const { return paused_; }
+
+    // --- Sequences (used by Component) ---
+    SequenceHandle StartSequence(Component* owner, Sequence sequence);
+    void StopSequence(uint64_t id);
+    size_t RunningSequenceCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct SequenceEntry {
+        std::shared_ptr<SequenceState> state;
+        Sequence root;
+        Ref<Component> owner;
+    };
+    struct PendingSceneOp {
+        bool load = true;
+        int buildIndex = -1;
+        int sceneHandle = 0;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        std::shared_ptr<AsyncOperation> op;
+        uint64_t frameRequested = 0;
+    };
+    struct BuildEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void RegisterComponent(Component* c);
+    void RunPhase(FramePhase phase);
+    void RunStarts();
+    void ResumeSequences();
+    void ProcessSceneOps();
+    void UnloadSceneNow(int handle);
+    void FlushDestroyed();
+    void ReapSequences();
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+
+    WorldSettings settings_;
+    std::unique_ptr<Clock> clock_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;     // registration order; nulls compacted at frame end
+    std::vector<Component*> pendingStart_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<SequenceEntry> sequences_;
+    uint64_t nextSequenceId_ = 1;
+    std::vector<Scene> scenes_;
+    std::vector<BuildEntry> buildList_;
+    std::vector<PendingSceneOp> sceneOps_;
+    int nextSceneHandle_ = 1;
+    int activeScene_ = 0;
+    int keepScene_ = 0;
+    int buildingScene_ = 0;  // roots created while a scene builder runs go here
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    bool destroyedThisFrame_ = false;
+    bool runningSequences_ = false;
+};
+
+}  // namespace hideout

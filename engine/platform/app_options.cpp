@@ -1,0 +1,128 @@
+#include "engine/platform/app_options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace hideout {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        out = T(std::strtod(s.c_str(), &end));
+        return end && *end == '\0' && !s.empty();
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
+}
+}  // namespace
+
+AppOptions ParseAppOptions(int argc, const char* const* argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                o.errors.push_back(a + " needs " + what);
+                return {};
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--alternative") o.alternative = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--frames") {
+            int64_t n = 0;
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n >= 0) o.frames = n;
+            else o.errors.push_back("--frames needs a whole number >= 0");
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s) && s >= 0) o.seconds = s;
+            else o.errors.push_back("--seconds needs a number >= 0");
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s)) { o.seed = s; o.seedGiven = true; }
+            else o.errors.push_back("--seed needs a whole number");
+        } else if (a == "--monkey") {
+            uint64_t s = 0;
+            if (auto v = value("a seed"); !v.empty() && ParseNumber(v, s)) o.monkey = s;
+            else o.errors.push_back("--monkey needs a whole number seed");
+        } else if (a == "--size") {
+            const std::string v = value("WIDTHxHEIGHT");
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x != std::string::npos && ParseNumber(v.substr(0, x), w) && ParseNumber(v.substr(x + 1), h) && w >= 64 &&
+                h >= 64 && w <= 8192 && h <= 8192) {
+                o.width = w;
+                o.height = h;
+            } else {
+                o.errors.push_back("--size needs WIDTHxHEIGHT, each 64..8192");
+            }
+        } else if (a == "--data-dir") o.dataDir = value("a directory");
+        else if (a == "--content") o.contentDir = value("a directory");
+        else if (a == "--input-script") o.inputScript = value("a file");
+        else if (a == "--trace") o.trace = value("a file");
+        else if (a == "--deployment") o.deployment = value("a file");
+        else if (a == "--screenshot") {
+            // FILE or FILE@SECONDS
+            const std::string v = value("a file");
+            ScreenshotRequest r;
+            const auto at = v.rfind('@');
+            double t = 0;
+            if (at != std::string::npos && ParseNumber(v.substr(at + 1), t)) {
+                r.path = v.substr(0, at);
+                r.atSeconds = t;
+            } else {
+                r.path = v;
+                r.atSeconds = 1.0;
+            }
+            if (!r.path.empty()) o.screenshots.push_back(r);
+        } else {
+            o.errors.push_back("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+std::string AppHelpText(const std::string& program) {
+    return "Usage: " + program + R"( [options]
+
+Hideout: hide and seek, level by level, with six hiders and one seeker.
+
+Options:
+  --help                 show this text and exit
+  --headless             run without window or sound, as fast as the CPU allows
+  --frames N             stop after N frames
+  --seconds S            stop after S seconds (virtual seconds when headless)
+  --seed N               seed the random source; the same seed and input repeat a run exactly
+  --data-dir DIR         where preferences, the profile and event logs live
+                         (default: $XDG_DATA_HOME/hideout or ~/.local/share/hideout)
+  --content DIR          where the shipped content lives (default: the built-in path)
+  --autoplay             a bot plays: it steers with the joystick and presses the buttons
+  --input-script FILE    timed input: joystick, taps on named buttons, keys (docs/input-script.md)
+  --trace FILE           write one JSON line per game event (docs/trace.md)
+  --screenshot FILE[@S]  save a PNG of the screen at S seconds (default 1); may repeat
+  --deployment FILE      deployment settings instead of content/deployment.json
+  --size WxH             window or virtual screen size in pixels (default 540x960)
+  --fullscreen           start in fullscreen
+  --monkey SEED          send random input (taps, drags, keys, pauses, resizes) for stress runs
+  --alternative          start the alternative game
+)";
+}
+
+std::string DefaultDataDir() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
+    else base = std::filesystem::temp_directory_path();
+    const auto dir = base / "hideout";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir.string();
+}
+
+}  // namespace hideout

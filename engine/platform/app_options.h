@@ -1,0 +1,42 @@
+#pragma once
+// Command-line options shared by every program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hideout {
+
+struct ScreenshotRequest {
+    std::string path;
+    double atSeconds = 0.0;  // on the world's clock
+};
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<int64_t> frames;    // stop after this many frames
+    std::optional<double> seconds;    // stop after this much time on the world's clock
+    uint64_t seed = 0;                // 0 = time-dependent
+    bool seedGiven = false;
+    std::string dataDir;              // default: the user's data directory (XDG)
+    std::string contentDir;           // default: the built-in content path
+    bool autoplay = false;
+    std::string inputScript;
+    std::string trace;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string deployment;
+    bool alternative = false;
+    std::optional<uint64_t> monkey;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::vector<std::string> errors;  // unusable arguments, reported by the program
+};
+
+AppOptions ParseAppOptions(int argc, const char* const* argv);
+std::string AppHelpText(const std::string& program);
+// $XDG_DATA_HOME/hideout, or ~/.local/share/hideout; created when missing.
+std::string DefaultDataDir();
+
+}  // namespace hideout

@@ -1,0 +1,1 @@
+// Anchors the game library; the game code lives in the subsystem folders.
