@@ -1,0 +1,171 @@
+#include "engine/core/preferences.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/log.h"
+
+namespace hideout {
+namespace fs = std::filesystem;
+
+Preferences::Preferences(std::string path) { Open(std::move(path)); }
+
+void Preferences::Open(std::string path) {
+    path_ = std::move(path);
+    data_ = nlohmann::ordered_json::object();
+    dirty_ = false;
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+        if (fs::exists(path_ + ".bak", ec) && LoadFrom(path_ + ".bak", false))
+            Log::Warning(Str("Preferences: '", path_, "' is missing; restored the backup copy"));
+        return;
+    }
+    if (LoadFrom(path_, true)) return;
+    // The main file is damaged: keep it aside for inspection and fall back to the backup.
+    const std::string bad = path_ + ".bad";
+    fs::rename(path_, bad, ec);
+    Log::Error(Str("Preferences: '", path_, "' is damaged; kept it as '", bad, "'"));
+    if (fs::exists(path_ + ".bak", ec) && LoadFrom(path_ + ".bak", true)) {
+        Log::Warning(Str("Preferences: using the backup copy '", path_, ".bak'"));
+        dirty_ = true;
+    } else {
+        Log::Warning("Preferences: starting with an empty store");
+    }
+}
+
+bool Preferences::LoadFrom(const std::string& file, bool reportDamage) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        if (reportDamage) Log::Error(Str("Preferences: '", file, "' is not a JSON object"));
+        return false;
+    }
+    // Only strings and numbers are preference values; anything else is dropped with a note.
+    nlohmann::ordered_json clean = nlohmann::ordered_json::object();
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        if (it.value().is_string() || it.value().is_number())
+            clean[it.key()] = it.value();
+        else
+            Log::Warning(Str("Preferences: '", file, "': key '", it.key(), "' has no string or number value; ignored"));
+    }
+    data_ = std::move(clean);
+    return true;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = data_.find(key);
+    if (it == data_.end() || !it->is_string()) return std::string(fallback);
+    return it->get<std::string>();
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) const {
+    auto it = data_.find(key);
+    if (it == data_.end() || !it->is_number_integer()) return fallback;
+    const auto v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return fallback;
+    return int(v);
+}
+
+float GetFloatValue(const nlohmann::ordered_json& v, float fallback) {
+    if (!v.is_number()) return fallback;
+    const double d = v.get<double>();
+    return std::isfinite(d) ? float(d) : fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    auto it = data_.find(key);
+    if (it == data_.end() || !it->is_number_float()) return fallback;
+    return GetFloatValue(*it, fallback);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    data_[std::string(key)] = std::string(value);
+    dirty_ = true;
+}
+void Preferences::SetInt(std::string_view key, int value) {
+    data_[std::string(key)] = value;
+    dirty_ = true;
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    // Stored as a float even when whole, so the type survives a reload.
+    data_[std::string(key)] = std::isfinite(value) ? double(value) : 0.0;
+    dirty_ = true;
+}
+bool Preferences::HasKey(std::string_view key) const { return data_.contains(key); }
+void Preferences::DeleteKey(std::string_view key) {
+    if (data_.erase(std::string(key))) dirty_ = true;
+}
+void Preferences::DeleteAll() {
+    data_ = nlohmann::ordered_json::object();
+    dirty_ = true;
+}
+
+bool Preferences::Save() {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (!WriteFileAtomically(path_, data_.dump(1), true)) return false;
+    dirty_ = false;
+    return true;
+}
+
+bool Preferences::WriteFileAtomically(const std::string& path, std::string_view text, bool keepBackup) {
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(Str("Cannot write '", tmp, "': ", std::strerror(errno)));
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Error(Str("Cannot write '", tmp, "': ", std::strerror(errno)));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        Log::Error(Str("Cannot sync '", tmp, "': ", std::strerror(errno)));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (keepBackup && fs::exists(target, ec)) {
+        // The backup is the last file that was completely written; hard link keeps it atomic.
+        const std::string bak = path + ".bak";
+        const std::string bakTmp = bak + ".tmp";
+        ::unlink(bakTmp.c_str());
+        if (::link(path.c_str(), bakTmp.c_str()) == 0) ::rename(bakTmp.c_str(), bak.c_str());
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Error(Str("Cannot replace '", path, "': ", std::strerror(errno)));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace hideout

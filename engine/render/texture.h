@@ -1,0 +1,63 @@
+#pragma once
+// Textures as the game sees them. A Texture holds RGBA8 pixels on the CPU (always, so headless
+// runs and tests can read them) and is uploaded to the GPU by the renderer when `revision`
+// changes. Render textures are GPU targets that cameras draw into (see render_texture.h).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hideout {
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Color fill = Color(1.0f));
+
+    // Loads a PNG; nullptr (logged, naming the file) when it is missing or unreadable.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    bool SavePng(const std::string& path) const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // RGBA8, rows top to bottom.
+    std::vector<uint8_t>& Pixels() { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    void Fill(Color c);
+    void Resize(int width, int height, Color fill = Color(0.0f));
+    // Call after changing pixels so the renderer uploads them again.
+    void MarkChanged() { ++revision_; }
+    uint64_t Revision() const { return revision_; }
+
+    std::string name;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+
+    // Renderer-owned GPU handle (0 = not uploaded); the null backend leaves it 0.
+    uint32_t gpuHandle = 0;
+    uint64_t gpuRevision = 0;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 1;
+};
+
+class RenderTexture;
+
+// What a 2D quad or a material samples: a CPU texture, a render texture, or nothing (white).
+struct TextureRef {
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<RenderTexture> renderTexture;
+    bool Empty() const { return !texture && !renderTexture; }
+};
+
+}  // namespace hideout
