@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/app_options.h"
+#include "game/layout/game_entry.h"
 
 using namespace hideout;
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     world.screen.width = options.width;
     world.screen.height = options.height;
 
+    StartGame(world, options);
     const double frame = 1.0 / 60.0;
     while (!world.QuitRequested()) {
         if (options.frames && int64_t(world.time.frameCount) >= *options.frames) break;

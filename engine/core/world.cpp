@@ -71,6 +71,7 @@ void World::Step(double unscaledSeconds) {
 
     input.BeginFrame();
     RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Events);
     ProcessSceneOps();
 
     fixedAccumulator_ += scaled;

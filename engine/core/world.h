@@ -3,7 +3,8 @@
 // layers, scenes, delayed sequences and the engine systems (physics, navigation, rendering...).
 //
 // Frame order of Step():
-//   1. input        Input.BeginFrame, then systems' Input phase (platform events, scripts, bots)
+//   1. input        Input.BeginFrame, then systems' Input phase (platform events, scripts, bots),
+//                   then systems' Events phase (the UI event system routes pointer presses)
 //   2. scenes       pending scene loads/unloads complete; scene-loaded/unloaded handlers run
 //   3. fixed steps  as many 0.02 s steps as the accumulated scaled time needs; each runs
 //                   FixedUpdate on components, then the systems' PhysicsStep phase (triggers)
@@ -36,7 +37,7 @@
 
 namespace hideout {
 
-enum class FramePhase { Input, PhysicsStep, Animation, Tweens, Render, EndOfFrame };
+enum class FramePhase { Input, Events, PhysicsStep, Animation, Tweens, Render, EndOfFrame };
 
 // An engine module that runs in frame phases. Systems are owned by the world.
 class WorldSystem {

@@ -1,1 +1,0 @@
-// Anchors the game library; the game code lives in the subsystem folders.
