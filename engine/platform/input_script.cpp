@@ -1,0 +1,141 @@
+#include "engine/platform/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace hideout {
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+InputScript ParseInputScript(const std::string& text, const std::string& fileName) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& msg) { script.errors.push_back(Str(fileName, ":", number, ": ", msg)); };
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        InputCommand c;
+        c.line = number;
+        if (w[0] != "at" || w.size() < 3) {
+            fail("expected 'at SECONDS COMMAND ...'");
+            continue;
+        }
+        if (!ParseDouble(w[1], c.at) || c.at < 0) {
+            fail("'" + w[1] + "' is not a time in seconds >= 0");
+            continue;
+        }
+        const std::string& cmd = w[2];
+        auto argc = w.size() - 3;
+        if (cmd == "joystick") {
+            double x = 0, y = 0;
+            if (argc != 2 || !ParseDouble(w[3], x) || !ParseDouble(w[4], y)) {
+                fail("joystick needs two numbers X Y");
+                continue;
+            }
+            c.kind = InputCommand::Kind::Joystick;
+            c.x = float(std::clamp(x, -1.0, 1.0));
+            c.y = float(std::clamp(y, -1.0, 1.0));
+            if (std::fabs(x) > 1 || std::fabs(y) > 1) fail("joystick values are clamped to -1..1");
+        } else if (cmd == "release" && argc == 0) {
+            c.kind = InputCommand::Kind::Release;
+        } else if (cmd == "tap" && argc == 1) {
+            c.kind = InputCommand::Kind::Tap;
+            c.name = w[3];
+        } else if (cmd == "key" && argc == 1) {
+            if (KeyFromName(w[3]) == Key::None) {
+                fail("unknown key '" + w[3] + "'");
+                continue;
+            }
+            c.kind = InputCommand::Kind::Key;
+            c.name = w[3];
+        } else if (cmd == "pause" && argc == 0) {
+            c.kind = InputCommand::Kind::Pause;
+        } else if (cmd == "resume" && argc == 0) {
+            c.kind = InputCommand::Kind::Resume;
+        } else if (cmd == "quit" && argc == 0) {
+            c.kind = InputCommand::Kind::Quit;
+        } else {
+            fail("unknown command '" + cmd + "' or wrong number of arguments");
+            continue;
+        }
+        script.commands.push_back(c);
+    }
+    std::stable_sort(script.commands.begin(), script.commands.end(),
+                     [](const InputCommand& a, const InputCommand& b) { return a.at < b.at; });
+    return script;
+}
+
+InputScript LoadInputScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        InputScript s;
+        s.errors.push_back("Cannot read the input script '" + path + "'");
+        return s;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseInputScript(ss.str(), path);
+}
+
+InputScriptPlayer::InputScriptPlayer(InputScript script, InputHooks hooks)
+    : script_(std::move(script)), hooks_(std::move(hooks)) {
+    for (auto& e : script_.errors) Log::Warning(e);
+}
+
+void InputScriptPlayer::OnPhase(FramePhase phase, World& world) {
+    if (phase != FramePhase::Input) return;
+    for (Key k : releaseNextFrame_) world.input.SetKey(k, false);
+    releaseNextFrame_.clear();
+    const double now = world.time.RealtimeSinceStartup();
+    while (next_ < script_.commands.size() && script_.commands[next_].at <= now + 1e-9) Run(script_.commands[next_++], world);
+}
+
+void InputScriptPlayer::Run(const InputCommand& c, World& world) {
+    auto failed = [&](const std::string& what) {
+        const std::string msg = Str("input script line ", c.line, ": ", what);
+        Log::Warning(msg);
+        Trace::Emit("script_error", {{"line", c.line}, {"message", what}});
+        if (hooks_.report) hooks_.report(msg);
+    };
+    switch (c.kind) {
+        case InputCommand::Kind::Joystick:
+            if (hooks_.setJoystick) hooks_.setJoystick(c.x, c.y);
+            else failed("no joystick to steer");
+            break;
+        case InputCommand::Kind::Release:
+            if (hooks_.releaseJoystick) hooks_.releaseJoystick();
+            else failed("no joystick to release");
+            break;
+        case InputCommand::Kind::Tap:
+            if (!hooks_.tap || !hooks_.tap(c.name)) failed("no visible button named '" + c.name + "'");
+            break;
+        case InputCommand::Kind::Key: {
+            const Key k = KeyFromName(c.name);
+            world.input.SetKey(k, true);
+            releaseNextFrame_.push_back(k);
+            break;
+        }
+        case InputCommand::Kind::Pause: world.SendApplicationPause(true); break;
+        case InputCommand::Kind::Resume: world.SendApplicationPause(false); break;
+        case InputCommand::Kind::Quit: world.RequestQuit(); break;
+    }
+}
+
+}  // namespace hideout

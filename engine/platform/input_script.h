@@ -1,0 +1,58 @@
+#pragma once
+// Timed input from a text file (docs/input-script.md). One command per line, '#' starts a comment:
+//   at SECONDS joystick X Y | at SECONDS release | at SECONDS tap NAME | at SECONDS key NAME
+//   at SECONDS pause | at SECONDS resume | at SECONDS quit
+// SECONDS count on the world's clock (virtual when headless). Lines that make no sense are
+// reported and skipped; commands that cannot be carried out are reported and the script goes on.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/world.h"
+
+namespace hideout {
+
+struct InputCommand {
+    enum class Kind { Joystick, Release, Tap, Key, Pause, Resume, Quit };
+    double at = 0.0;
+    Kind kind = Kind::Release;
+    float x = 0.0f, y = 0.0f;  // joystick units, -1..1
+    std::string name;          // tap target or key name
+    int line = 0;
+};
+
+struct InputScript {
+    std::vector<InputCommand> commands;  // sorted by time, stable
+    std::vector<std::string> errors;     // "FILE:LINE: message"
+};
+
+InputScript ParseInputScript(const std::string& text, const std::string& fileName);
+InputScript LoadInputScript(const std::string& path);
+
+// What the game lets a script (or a bot) do. Unset hooks make the command fail (reported).
+struct InputHooks {
+    std::function<void(float x, float y)> setJoystick;
+    std::function<void()> releaseJoystick;
+    std::function<bool(const std::string& name)> tap;  // false: no such visible button
+    std::function<void(const std::string& message)> report;  // a command that failed
+};
+
+// Plays a script in the Input phase of every frame.
+class InputScriptPlayer : public WorldSystem {
+public:
+    InputScriptPlayer(InputScript script, InputHooks hooks);
+    void OnPhase(FramePhase phase, World& world) override;
+    bool Finished() const { return next_ >= script_.commands.size(); }
+    InputHooks& Hooks() { return hooks_; }
+
+private:
+    void Run(const InputCommand& c, World& world);
+
+    InputScript script_;
+    InputHooks hooks_;
+    size_t next_ = 0;
+    std::vector<Key> releaseNextFrame_;
+};
+
+}  // namespace hideout
