@@ -1,0 +1,214 @@
+#include "engine/services/local_remote_config.h"
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/services/service_timers.h"
+
+namespace hideout {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+std::string UtcText(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+// A fetched value is kept only if it can be read as the type of its default.
+bool SameKind(const ojson& def, const ojson& v) {
+    if (def.is_number_integer()) return v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>());
+    if (def.is_number()) return v.is_number() && std::isfinite(v.get<double>());
+    if (def.is_boolean()) return v.is_boolean();
+    if (def.is_string()) return v.is_string();
+    return !v.is_object() && !v.is_array() && !v.is_null();
+}
+
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(ServiceTimers& timers, std::string path)
+    : timers_(timers), path_(std::move(path)) {}
+
+void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
+    if (!defaults.is_object()) {
+        Log::Warning("remote config: defaults must be an object of key -> value; ignored");
+        return;
+    }
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) defaults_[it.key()] = it.value();
+}
+
+void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTaskResult)> onDone) {
+    // The outcome and latency are decided by the file as it is at fetch time.
+    double latency = 0.3;
+    std::ifstream in(path_, std::ios::binary);
+    if (in) {
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ojson root = ojson::parse(ss.str(), nullptr, false);
+        if (root.is_object()) {
+            auto l = root.find("_latencySeconds");
+            if (l != root.end()) {
+                if (l->is_number() && std::isfinite(l->get<double>()) && l->get<double>() >= 0)
+                    latency = l->get<double>();
+                else
+                    Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
+            }
+        }
+    }
+    std::weak_ptr<bool> alive = alive_;
+    timers_.After(latency, [this, alive, onDone = std::move(onDone)]() mutable {
+        if (alive.expired()) return;
+        CompleteFetch(std::move(onDone));
+    });
+}
+
+void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDone) {
+    auto finish = [&](FetchTaskResult r) {
+        if (onDone) onDone(r);
+    };
+    auto fail = [&](FetchFailureReason reason, FetchTaskResult r) {
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = reason;
+        finish(r);
+    };
+
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        Log::Info(Str(path_, ": no remote configuration file; the fetch fails"));
+        return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ojson root = ojson::parse(ss.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Warning(Str(path_, ": not a JSON object; the fetch fails and the values in force stay"));
+        return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
+    }
+
+    std::string outcome = "success";
+    if (auto f = root.find("_fetch"); f != root.end()) {
+        if (f->is_string())
+            outcome = f->get<std::string>();
+        else
+            Log::Warning(Str(path_, ": \"_fetch\" must be a string; \"success\" used"));
+    }
+    if (outcome == "failure" || outcome == "error") return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
+    if (outcome == "canceled") return fail(FetchFailureReason::Error, FetchTaskResult::Canceled);
+    if (outcome == "throttled") {
+        double seconds = 3600;
+        if (auto t = root.find("_throttleSeconds"); t != root.end()) {
+            if (t->is_number() && std::isfinite(t->get<double>()) && t->get<double>() >= 0)
+                seconds = t->get<double>();
+            else
+                Log::Warning(Str(path_, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
+        }
+        info_.throttledEndTime = UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds));
+        return fail(FetchFailureReason::Throttled, FetchTaskResult::Faulted);
+    }
+    if (outcome == "pending") {
+        info_.lastFetchStatus = LastFetchStatus::Pending;
+        info_.lastFetchFailureReason = FetchFailureReason::None;
+        return finish(FetchTaskResult::Completed);
+    }
+    if (outcome != "success") {
+        Log::Warning(Str(path_, ": \"_fetch\" \"", outcome,
+                         "\" is not success, failure, error, throttled, pending or canceled; success used"));
+    }
+
+    fetched_ = ojson::object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome controls
+        auto def = defaults_.find(it.key());
+        if (def != defaults_.end() && !SameKind(*def, it.value())) {
+            Log::Warning(Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(),
+                             "); its default stays"));
+            continue;
+        }
+        if (it.value().is_object() || it.value().is_array() || it.value().is_null()) {
+            Log::Warning(Str(path_, ": \"", it.key(), "\" must be a number, boolean or string; ignored"));
+            continue;
+        }
+        fetched_[it.key()] = it.value();
+    }
+    hasFetched_ = true;
+    info_.lastFetchStatus = LastFetchStatus::Success;
+    info_.lastFetchFailureReason = FetchFailureReason::None;
+    info_.fetchTime = UtcText(std::time(nullptr));
+    finish(FetchTaskResult::Completed);
+}
+
+void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
+    const bool changed = hasFetched_ && fetched_ != active_;
+    if (hasFetched_) active_ = fetched_;
+    std::weak_ptr<bool> alive = alive_;
+    timers_.After(0.0, [alive, changed, onDone = std::move(onDone)] {
+        if (!alive.expired() && onDone) onDone(changed);
+    });
+}
+
+const ojson* LocalRemoteConfig::Find(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end()) return &*it;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return &*it;
+    return nullptr;
+}
+
+bool LocalRemoteConfig::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
+int64_t LocalRemoteConfig::GetLong(const std::string& key) const {
+    const ojson* v = Find(key);
+    if (!v) return 0;
+    if (v->is_number_integer()) return v->get<int64_t>();
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
+    }
+    if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+    if (v->is_string()) {
+        try {
+            size_t used = 0;
+            const std::string s = v->get<std::string>();
+            const long long n = std::stoll(s, &used);
+            return used == s.size() ? n : 0;
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+double LocalRemoteConfig::GetDouble(const std::string& key) const {
+    const ojson* v = Find(key);
+    if (!v) return 0.0;
+    if (v->is_number()) return v->get<double>();
+    if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
+    if (v->is_string()) {
+        try {
+            size_t used = 0;
+            const std::string s = v->get<std::string>();
+            const double d = std::stod(s, &used);
+            return used == s.size() ? d : 0.0;
+        } catch (...) {
+            return 0.0;
+        }
+    }
+    return 0.0;
+}
+
+std::string LocalRemoteConfig::GetString(const std::string& key) const {
+    const ojson* v = Find(key);
+    if (!v) return {};
+    if (v->is_string()) return v->get<std::string>();
+    if (v->is_boolean()) return v->get<bool>() ? "true" : "false";
+    if (v->is_number_integer()) return std::to_string(v->get<int64_t>());
+    if (v->is_number()) return v->dump();
+    return {};
+}
+
+}  // namespace hideout

@@ -1,0 +1,44 @@
+#pragma once
+// LocalRemoteConfig: fetches from remote_config.json in the data directory. The file is a JSON
+// object of key -> value; its member "_fetch" chooses the outcome: "success" (default),
+// "failure" or "error" (failed, reason error), "throttled" (failed, reason throttled; "_throttleSeconds"
+// sets how long, default 3600), "pending" (the task completes, the fetch stays pending) or
+// "canceled". "_latencySeconds" sets the fetch time (default 0.3 s). No file = a failed fetch; a
+// file that does not parse, or a value whose type does not match its default, is logged and the
+// defaults stay.
+#include <string>
+
+#include "engine/services/remote_config_service.h"
+
+namespace hideout {
+
+class ServiceTimers;
+
+class LocalRemoteConfig final : public RemoteConfigService {
+public:
+    LocalRemoteConfig(ServiceTimers& timers, std::string path);
+    void SetDefaults(const nlohmann::ordered_json& defaults) override;
+    void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskResult)> onDone) override;
+    void ActivateAsync(std::function<void(bool changed)> onDone = {}) override;
+    const ConfigInfo& Info() const override { return info_; }
+    int64_t GetLong(const std::string& key) const override;
+    double GetDouble(const std::string& key) const override;
+    std::string GetString(const std::string& key) const override;
+    bool HasKey(const std::string& key) const override;
+    const std::string& Path() const { return path_; }
+
+private:
+    const nlohmann::ordered_json* Find(const std::string& key) const;
+    void CompleteFetch(std::function<void(FetchTaskResult)> onDone);
+
+    ServiceTimers& timers_;
+    std::string path_;
+    nlohmann::ordered_json defaults_ = nlohmann::ordered_json::object();
+    nlohmann::ordered_json fetched_ = nlohmann::ordered_json::object();
+    nlohmann::ordered_json active_ = nlohmann::ordered_json::object();
+    bool hasFetched_ = false;
+    ConfigInfo info_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace hideout

@@ -1,0 +1,103 @@
+#include "engine/services/phone_services.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/services/service_timers.h"
+
+extern char** environ;
+
+namespace hideout {
+
+PhoneServices::PhoneServices(ServiceTimers& timers, std::string deviceIdPath, bool allowSpawn)
+    : timers_(timers), deviceIdPath_(std::move(deviceIdPath)), allowSpawn_(allowSpawn) {}
+
+PhoneServices::~PhoneServices() { ReapChildren(); }
+
+void PhoneServices::ReapChildren() {
+    std::erase_if(children_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void PhoneServices::ShowToast(const std::string& text) {
+    Log::Info(Str("toast: ", text));
+    toast_ = text;
+    toastUntil_ = timers_.Now() + kToastSeconds;
+    toastShown.Raise(text);
+}
+
+const std::string& PhoneServices::CurrentToast() const {
+    static const std::string kNone;
+    return timers_.Now() < toastUntil_ ? toast_ : kNone;
+}
+
+bool PhoneServices::IsOpenableUrl(const std::string& url) {
+    if (url.empty() || url.size() > 2048) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;  // no blanks or controls
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string rest = url.substr(colon + 1);
+    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.rfind("//", 0) == 0;
+    if (scheme == "market" || scheme == "itms-apps") return rest.size() > 2 && rest.rfind("//", 0) == 0;
+    return false;
+}
+
+bool PhoneServices::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warning(Str("open page: refused \"", url, "\" (only http, https and store addresses open)"));
+        return false;
+    }
+    lastOpenedUrl_ = url;
+    if (!allowSpawn_) {
+        Log::Info(Str("open page (headless, not opened): ", url));
+        return true;
+    }
+    // The address is one argument of the opener: no shell ever sees it.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Log::Warning(Str("open page: cannot start xdg-open (", std::strerror(rc), ") for ", url));
+        return false;
+    }
+    Log::Info(Str("open page: ", url));
+    // Reaped without blocking the frame: the opener hands over to the browser and exits soon.
+    children_.push_back(pid);
+    ReapChildren();
+    return true;
+}
+
+const std::string& PhoneServices::DeviceIdentifier() {
+    if (!deviceId_.empty()) return deviceId_;
+    if (!deviceIdPath_.empty()) {
+        std::ifstream in(deviceIdPath_);
+        std::string id;
+        if (in && std::getline(in, id)) {
+            bool ok = id.size() == 32;
+            for (char c : id) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+            if (ok) return deviceId_ = id;
+            Log::Warning(Str(deviceIdPath_, ": not a device identifier; a new one is made"));
+        }
+    }
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+    deviceId_ = id;
+    if (!deviceIdPath_.empty() && !Preferences::WriteFileAtomically(deviceIdPath_, id + "\n", false))
+        Log::Warning(Str(deviceIdPath_, ": cannot store the device identifier; it changes next run"));
+    return deviceId_;
+}
+
+}  // namespace hideout

@@ -1,0 +1,20 @@
+#pragma once
+// SerializeEventHandler: loads the profile when created and saves it when the application goes
+// to the background or quits. One per game; a second one removes its own object.
+#include "engine/core/component.h"
+
+namespace hideout {
+
+class UserData;
+
+class SerializeEventHandler final : public Component {
+public:
+    UserData* userData = nullptr;  // UserData::current once loaded
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void SaveData();
+};
+
+}  // namespace hideout
