@@ -1,0 +1,82 @@
+#pragma once
+// LevelData: one level as read from its JSON file (format in docs/levels.md), already validated.
+// All positions are relative to the level's root; y is the height, floor tops are at `top`.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hideout {
+
+// An axis-aligned walkable (floor) or swimmable (water) area, seen from above.
+struct LevelArea {
+    vec2 min{0.0f};  // [units] x, z of one corner
+    vec2 max{0.0f};  // [units] x, z of the opposite corner
+    float top = 0.0f;  // [units] height of the walking surface
+};
+
+// A wall or a door: a straight upright slab from `from` to `to` (x, z), standing on `base`.
+struct LevelSlab {
+    vec2 from{0.0f};
+    vec2 to{0.0f};
+    float base = 0.0f;       // [units] height of the slab's foot
+    float height = 2.0f;     // [units]
+    float thickness = 0.3f;  // [units]
+};
+
+struct LevelCoin {
+    vec3 position{0.0f};
+    int value = 1;  // [Limit: 1..1000] coins credited for the pickup
+};
+
+struct LevelGate {
+    std::string id;
+    vec3 position{0.0f};
+    std::string partner;  // id of the gate this one sends characters to
+    int partnerIndex = -1;  // index of the partner in LevelData::gates (filled by the validator)
+};
+
+enum class LevelBoosterKind { Invisible = 0, SpeedUp = 1, IgnoreWall = 2 };
+
+struct LevelBooster {
+    LevelBoosterKind kind = LevelBoosterKind::SpeedUp;
+    vec3 position{0.0f};
+};
+
+struct LevelPuddle {
+    vec3 position{0.0f};
+    float radius = 1.0f;  // [units]
+    Color colour{1.0f};
+};
+
+struct LevelData {
+    std::string file;  // where it came from, for messages
+    std::string name;
+    float duration = 30.0f;          // [s] length of a level play
+    float minHiderSeekCount = 6.0f;  // catches needed in seek mode (truncated when loaded)
+    float offsetY = 0.0f;            // [units] added to the placement height on every load
+    vec3 startCentre{0.0f};
+    float startRadius = 1.6f;  // [units]
+    std::string startAnimation = "Idle";
+    std::vector<vec3> hidingPoints;  // [Limit: >= 3]
+    std::vector<LevelArea> floors;
+    std::vector<LevelArea> water;
+    std::vector<LevelSlab> walls;
+    std::vector<LevelSlab> doors;
+    std::vector<LevelCoin> coins;
+    std::vector<LevelGate> gates;
+    std::vector<LevelBooster> boosters;
+    std::vector<LevelPuddle> puddles;
+    Color wallColour{0.8f, 0.8f, 0.85f, 1.0f};
+    Color floorColour{0.6f, 0.7f, 0.8f, 1.0f};
+    Color waterColour{0.3f, 0.6f, 0.9f, 1.0f};
+    Color doorColour{0.6f, 0.4f, 0.25f, 1.0f};
+
+    // The area (floor or water) under the point (x, z), or nullptr.
+    const LevelArea* AreaUnder(vec2 xz) const;
+    // Height of the surface under (x, z); 0 outside every area.
+    float SurfaceHeight(vec2 xz) const;
+};
+
+}  // namespace hideout
