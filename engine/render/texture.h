@@ -18,6 +18,10 @@ class Texture {
 public:
     Texture() = default;
     Texture(int width, int height, Color fill = Color(1.0f));
+    ~Texture();
+    // Copies share no GPU storage: the copy uploads its own.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     // Loads a PNG; nullptr (logged, naming the file) when it is missing or unreadable.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
@@ -35,6 +39,8 @@ public:
     // Call after changing pixels so the renderer uploads them again.
     void MarkChanged() { ++revision_; }
     uint64_t Revision() const { return revision_; }
+    // Unique id of this texture for GPU caches.
+    uint64_t Id() const { return id_; }
 
     std::string name;
     TextureFilter filter = TextureFilter::Linear;
@@ -49,6 +55,8 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
+    uint64_t id_ = NextId();
+    static uint64_t NextId();
 };
 
 class RenderTexture;

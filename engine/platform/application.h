@@ -1,0 +1,42 @@
+#pragma once
+// Application: builds the world from the program options, adds the engine systems (renderer
+// first: OpenGL in a window, null headless; then audio), lets the game start, and runs the frame
+// loop until quit or the --frames / --seconds limit, taking the requested screenshots.
+// In a window the steady clock drives time and frames are limited to time.targetFrameRate
+// (60 when -1); headless the virtual clock advances one target frame per step, as fast as the
+// CPU allows. A window that cannot be opened is logged and the run goes on headless.
+#include <functional>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/platform/app_options.h"
+
+namespace hideout {
+
+class Window;
+
+class Application {
+public:
+    using StartCallback = std::function<void(World&, const AppOptions&)>;
+
+    explicit Application(AppOptions options);
+    ~Application();
+
+    // Runs the whole program; returns the process exit code.
+    int Run(const StartCallback& startGame);
+
+    World* GetWorld() { return world_.get(); }
+    bool IsHeadless() const { return headless_; }
+
+private:
+    void CreateWorld();
+    void TakeDueScreenshots(bool final);
+
+    AppOptions options_;
+    bool headless_ = false;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<World> world_;
+    std::vector<bool> screenshotTaken_;
+};
+
+}  // namespace hideout

@@ -1,0 +1,32 @@
+#pragma once
+// OffscreenContext: a hidden OpenGL 3.3 core context for render tests and tools, made through
+// SDL (the offscreen video driver when SDL_VIDEODRIVER is unset). Check Available(); when it is
+// false, Error() says why (tests skip with it).
+#include <string>
+
+struct SDL_Window;
+
+namespace hideout {
+
+class OffscreenContext {
+public:
+    explicit OffscreenContext(int width = 64, int height = 64);
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    bool Available() const { return context_ != nullptr; }
+    const std::string& Error() const { return error_; }
+    void MakeCurrent();
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::string error_;
+    int width_, height_;
+    bool sdlInit_ = false;
+};
+
+}  // namespace hideout

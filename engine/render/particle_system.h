@@ -1,0 +1,108 @@
+#pragma once
+// ParticleSystem: CPU particles drawn as quads, camera-facing (View) or laid in the world by
+// their 3D rotation (World: a quad in the XY plane turned by the particle's rotation, so
+// rotation (90, 0, a) lies flat on the ground). Simulated by the render system each frame with
+// scaled time. Emission: a rate over time and bursts while playing; Emit() adds particles at once.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace hideout {
+
+class Material;
+
+enum class ParticleSimulationSpace { Local, World };
+enum class ParticleRenderAlignment { View, World };
+enum class ParticleShape { None, Sphere, Cone };
+
+struct ParticleBurst {
+    float time = 0.0f;  // [s] into the cycle
+    int count = 10;
+};
+
+// Overrides for one Emit call; unset fields take the system's settings.
+struct EmitParams {
+    std::optional<vec3> position;     // in the simulation space
+    std::optional<vec3> rotation3D;   // Euler degrees
+    std::optional<vec3> velocity;
+    std::optional<float> startSize;
+    std::optional<float> startLifetime;
+    std::optional<Color> startColor;
+};
+
+struct Particle {
+    vec3 position{0.0f};
+    vec3 velocity{0.0f};
+    vec3 rotation{0.0f};  // Euler degrees
+    Color color{1.0f};
+    float size = 1.0f;
+    float lifetime = 1.0f;
+    float age = 0.0f;
+};
+
+class ParticleSystem : public Component {
+public:
+    // --- Main settings ---
+    float duration = 5.0f;        // [s] one cycle
+    bool looping = true;
+    bool playOnAwake = true;
+    float startLifetime = 5.0f;   // [s]
+    float startSpeed = 5.0f;      // [m/s] along the shape's direction
+    float startSize = 1.0f;       // [m]
+    Color startColor{1.0f};
+    vec3 startRotation{0.0f};     // Euler degrees
+    float gravityModifier = 0.0f; // times 9.81 m/s^2 downwards
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    int maxParticles = 1000;
+    // --- Emission ---
+    float rateOverTime = 10.0f;   // particles per second while playing
+    std::vector<ParticleBurst> bursts;
+    // --- Shape (in the system's local space, along +y for the cone) ---
+    ParticleShape shape = ParticleShape::Cone;
+    float shapeAngle = 25.0f;     // [deg] cone half angle
+    float shapeRadius = 0.5f;
+    // --- Over lifetime ---
+    float endSizeMultiplier = 1.0f;      // size at the end of life, times the start size
+    float endAlphaMultiplier = 1.0f;     // alpha at the end of life, times the start alpha
+    // --- Rendering ---
+    ParticleRenderAlignment renderAlignment = ParticleRenderAlignment::View;
+    std::shared_ptr<Material> material;  // empty = the built-in soft round "Particle" material
+
+    void Play();
+    // Stops emitting; with clear, also removes the living particles.
+    void Stop(bool clear = false);
+    void Clear();
+    void Emit(int count);
+    void Emit(const EmitParams& params, int count = 1);
+    // Playing or with particles still alive.
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    bool IsPlaying() const { return playing_; }
+    bool IsEmitting() const { return playing_ && !stopped_; }
+    int ParticleCount() const { return int(particles_.size()); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+    float Time() const { return time_; }
+
+    // Advances by `dt` seconds (the render system calls it once per frame).
+    void Simulate(float dt);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void EmitOne(const EmitParams* params);
+
+    std::vector<Particle> particles_;
+    float time_ = 0.0f;
+    float emitAccumulator_ = 0.0f;
+    size_t nextBurst_ = 0;
+    bool playing_ = false;
+    bool stopped_ = false;
+    bool awoken_ = false;
+};
+
+}  // namespace hideout

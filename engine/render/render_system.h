@@ -1,0 +1,113 @@
+#pragma once
+// RenderSystem: the world's renderer. Keeps the cameras, renderers, lights and particle systems,
+// and in the Render frame phase raises onPreRender (the UI submits its quads then), simulates
+// particles, renders the enabled cameras in depth order, then draws the 2D overlay over the 3D
+// image in submission order and clears it. Screenshots are written at the end of the frame.
+// Default-constructed it uses the null backend: the same bookkeeping without a GPU.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/world.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_settings.h"
+
+namespace hideout {
+
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+class RenderTexture;
+
+// Counters of the last rendered frame.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;      // mesh draws (submeshes)
+    int culled = 0;         // renderers outside every view
+    int triangles = 0;
+    int particles = 0;
+    int overlayQuads = 0;
+    double cpuMilliseconds = 0.0;  // the render system's own work in the Render phase
+};
+
+class RenderSystem : public WorldSystem {
+public:
+    RenderSystem();  // null backend
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    // The world's render system, added with the null backend when missing.
+    static RenderSystem& Get(World& world);
+
+    RenderSettings settings;
+    // Raised at the start of the Render phase, before anything is drawn.
+    Event<> onPreRender;
+    // Screen-space quads drawn over the 3D image this frame.
+    Draw2DList& Overlay() { return overlay_; }
+    const Draw2DList& Overlay() const { return overlay_; }
+
+    // Writes the current frame as PNG at the end of the frame. Headless it logs and writes nothing.
+    void Screenshot(std::string path);
+    bool HasGpu() const { return backend_->HasGpu(); }
+    RenderBackend& Backend() { return *backend_; }
+    const RenderStats& LastFrameStats() const { return stats_; }
+
+    // --- Immediate drawing (tools, texture-space painting) ---
+    // The active target of DrawMeshNow; nullptr = the screen.
+    void SetRenderTarget(std::shared_ptr<RenderTexture> target) { activeTarget_ = std::move(target); }
+    const std::shared_ptr<RenderTexture>& GetRenderTarget() const { return activeTarget_; }
+    // Draws `mesh` now into the active target with identity view and projection.
+    void DrawMeshNow(const Mesh& mesh, const mat4& model, const Material& material, int subMesh = -1);
+    // Copies a texture into a render texture, optionally through a material ("_MainTex" = source).
+    void Blit(const TextureRef& source, const std::shared_ptr<RenderTexture>& dest, const Material* material = nullptr);
+    void ClearRenderTexture(const std::shared_ptr<RenderTexture>& target, Color color);
+    // Renders one camera now (Camera::Render).
+    void RenderCamera(Camera& camera);
+
+    // --- Registration (called by the components) ---
+    void Register(Camera* c);
+    void Unregister(Camera* c);
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void Register(Light* l);
+    void Unregister(Light* l);
+    void Register(ParticleSystem* p);
+    void Unregister(ParticleSystem* p);
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+
+    void OnPhase(FramePhase phase, World& world) override;
+
+private:
+    void RenderFrame(World& world);
+    void WriteScreenshots(World& world);
+    ViewConstants MakeViewConstants(const Camera& camera) const;
+    void CollectDrawItems(const Camera& camera, const ViewConstants& view);
+    void BuildParticleQuads(const ParticleSystem& ps, const ViewConstants& view);
+    const Material& DefaultParticleMaterial();
+    const Material& DefaultMaterial();
+
+    std::unique_ptr<RenderBackend> backend_;
+    World* world_ = nullptr;
+    Draw2DList overlay_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<std::string> pendingScreenshots_;
+    std::shared_ptr<RenderTexture> activeTarget_;
+    std::shared_ptr<Material> defaultMaterial_;
+    std::shared_ptr<Material> defaultParticleMaterial_;
+    // Scratch lists reused every frame so an idle frame does not allocate.
+    std::vector<Camera*> sortedCameras_;
+    std::vector<DrawItem> items_;
+    std::vector<ParticleVertex> particleQuads_;
+    std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
+    RenderStats stats_;
+    RenderStats building_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace hideout

@@ -1,0 +1,66 @@
+#pragma once
+// Renderer: a component that draws something with a list of materials (one per submesh slot).
+// MeshRenderer draws a Mesh. Its layer (the game object's layer) is tested against each
+// camera's culling mask. Materials are shared by default; GetMaterial() makes the renderer's
+// own copy on first use, and property blocks override values without touching either.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/physics/bounds.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace hideout {
+
+class RenderSystem;
+
+class Renderer : public Component {
+public:
+    ~Renderer() override;
+
+    // Shared materials, one per submesh (the last one repeats for extra submeshes).
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::shared_ptr<Material> SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    // The renderer's own instance of slot `slot` (copied from the shared one on first call).
+    Material* GetMaterial(int slot = 0);
+
+    // Per-renderer block (slot -1) or per-material-slot block. An empty block removes it.
+    void SetPropertyBlock(const MaterialPropertyBlock& block, int slot = -1);
+    // Copies the block into `out` (cleared when there is none).
+    void GetPropertyBlock(MaterialPropertyBlock& out, int slot = -1) const;
+    bool HasPropertyBlock(int slot = -1) const;
+    // The renderer block with the slot block laid over it.
+    const MaterialPropertyBlock* RendererBlock() const { return rendererBlock_.IsEmpty() ? nullptr : &rendererBlock_; }
+    const MaterialPropertyBlock* SlotBlock(int slot) const;
+
+    // World-space bounds (mesh bounds through the transform).
+    virtual Bounds GetWorldBounds() const = 0;
+    // Drawn by some camera in the last rendered frame.
+    bool IsVisible() const { return visible_; }
+
+    // Lower draws first within a render queue (transparent objects are sorted back to front).
+    int sortingOrder = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class RenderSystem;
+    MaterialPropertyBlock rendererBlock_;
+    std::vector<MaterialPropertyBlock> slotBlocks_;
+    bool visible_ = false;
+    bool registered_ = false;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> mesh;
+    Bounds GetWorldBounds() const override;
+};
+
+// Character bodies: drawn like a mesh renderer (poses come from the animated child transforms).
+class SkinnedMeshRenderer : public MeshRenderer {};
+
+}  // namespace hideout

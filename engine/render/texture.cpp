@@ -1,0 +1,111 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/render_backend.h"
+
+// Private copies of the stb implementations, so no other module's copy can clash with them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace hideout {
+namespace {
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+uint64_t Texture::NextId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+
+Texture::~Texture() {
+    if (gpuHandle) RenderBackend::NotifyTextureDestroyed(id_);
+}
+
+Texture::Texture(const Texture& o)
+    : name(o.name), filter(o.filter), wrap(o.wrap), width_(o.width_), height_(o.height_), pixels_(o.pixels_) {}
+
+Texture& Texture::operator=(const Texture& o) {
+    if (this == &o) return *this;
+    name = o.name;
+    filter = o.filter;
+    wrap = o.wrap;
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_ = o.pixels_;
+    MarkChanged();
+    return *this;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Warning(Str("Texture '", path, "' could not be loaded (", stbi_failure_reason(), "); using a plain colour"));
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    const size_t slash = path.find_last_of('/');
+    t->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return t;
+}
+
+bool Texture::SavePng(const std::string& path) const {
+    if (width_ <= 0 || height_ <= 0) {
+        Log::Warning(Str("Texture '", name, "' is empty; not saved to '", path, "'"));
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+        Log::Warning(Str("Could not write PNG '", path, "'"));
+        return false;
+    }
+    return true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    MarkChanged();
+}
+
+void Texture::Fill(Color c) {
+    const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
+    MarkChanged();
+}
+
+void Texture::Resize(int width, int height, Color fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    Fill(fill);
+}
+
+}  // namespace hideout
