@@ -1,0 +1,80 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/ui/ui_system.h"
+
+namespace hideout {
+
+Font& Text::GetFont() const {
+    if (font) return *font;
+    return *UiSystem::Get(GetWorld()).DefaultFont();
+}
+
+TextSettings Text::Settings() const {
+    TextSettings st;
+    st.fontSize = fontSize;
+    st.alignment = alignment;
+    st.horizontalOverflow = horizontalOverflow;
+    st.verticalOverflow = verticalOverflow;
+    st.lineSpacing = lineSpacing;
+    st.bold = fontStyle == FontStyle::Bold;
+    if (const RectTransform* rt = GetRectTransform()) st.extents = rt->Rect().Size();
+    return st;
+}
+
+float Text::PreferredWidth() const { return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).x; }
+float Text::PreferredHeight() const { return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).y; }
+
+const TextLayoutResult& Text::Layout() const {
+    LayoutText(GetFont(), text, Settings(), layout_);
+    return layout_;
+}
+
+void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
+    const Color c = color * cx.tint;
+    if (text.empty() || c.a <= 0.0f) return;
+    Font& f = GetFont();
+    TextSettings st = Settings();
+    st.extents = cx.rect.Size();
+    LayoutText(f, text, st, layout_);
+    if (layout_.glyphs.empty()) return;
+
+    // Raster at the size the label covers on screen so one atlas texel is about one pixel.
+    const int pixelSize = std::max(1, int(std::lround(fontSize * cx.scaleFactor)));
+    const float k = fontSize / float(pixelSize);  // canvas units per atlas pixel
+    const TextureRef atlas = f.Atlas(pixelSize, st.bold);
+    const bool axisAligned = cx.toScreen.ax.y == 0.0f && cx.toScreen.ay.x == 0.0f;
+    const float top = cx.rect.y + cx.rect.height;
+    for (const PlacedGlyph& pg : layout_.glyphs) {
+        const Glyph& g = f.GetGlyph(pg.codepoint, pixelSize, st.bold);
+        if (g.empty) continue;
+        UiRect r;
+        r.x = cx.rect.x + pg.pen.x + g.bearing.x * k;
+        r.width = g.size.x * k;
+        r.height = g.size.y * k;
+        r.y = top - pg.pen.y + g.bearing.y * k - r.height;
+        Quad2D q;
+        q.corners[0] = cx.toScreen.Apply({r.x, r.y + r.height});
+        q.corners[1] = cx.toScreen.Apply({r.x + r.width, r.y + r.height});
+        q.corners[2] = cx.toScreen.Apply({r.x + r.width, r.y});
+        q.corners[3] = cx.toScreen.Apply({r.x, r.y});
+        if (axisAligned) {
+            // Snap to whole pixels so glyph texels land on pixels (crisp, no shimmer).
+            const vec2 shift = glm::round(q.corners[0]) - q.corners[0];
+            for (vec2& p : q.corners) p += shift;
+        }
+        q.uv[0] = {g.uv.x, g.uv.y};
+        q.uv[1] = {g.uv.x + g.uv.z, g.uv.y};
+        q.uv[2] = {g.uv.x + g.uv.z, g.uv.y + g.uv.w};
+        q.uv[3] = {g.uv.x, g.uv.y + g.uv.w};
+        q.color = c;
+        q.texture = atlas;
+        q.alphaMask = true;
+        q.clip = cx.clip;
+        out.Submit(q);
+    }
+}
+
+}  // namespace hideout

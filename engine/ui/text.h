@@ -1,0 +1,42 @@
+#pragma once
+// Text: a label drawn from a font atlas. The atlas is rasterised at the label's size times the
+// canvas scale factor, so the glyphs map about one to one onto window pixels.
+#include <memory>
+#include <string>
+
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace hideout {
+
+class Text : public Graphic {
+public:
+    std::string text;
+    std::shared_ptr<Font> font;  // empty = the UI system's default font
+    float fontSize = 40.0f;      // canvas units
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1.0f;
+
+    // Text does not catch presses unless asked (labels on buttons let the button take them).
+    Text() { raycastTarget = false; }
+
+    // The font in use (the default one when `font` is empty).
+    Font& GetFont() const;
+    // Size the text needs without wrapping, canvas units.
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+    // Lays the text out in the current rect (canvas units, box top-left origin, y down).
+    const TextLayoutResult& Layout() const;
+
+    void Populate(const GraphicContext& context, Draw2DList& out) const override;
+
+private:
+    TextSettings Settings() const;
+    mutable TextLayoutResult layout_;
+};
+
+}  // namespace hideout

@@ -1,0 +1,348 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+
+namespace hideout {
+
+namespace {
+
+constexpr int kMouse = -1;
+
+// The canvas's own rect and its map to window pixels (it covers the window, pivot centred).
+void CanvasFrame(const Canvas& c, UiRect& rect, UiMatrix& map) {
+    const vec2 size = c.Size();
+    const float s = c.ScaleFactor();
+    rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    map = UiMatrix{};
+    map.origin = c.ScreenSize() * 0.5f;
+    map.ax = {s, 0.0f};
+    map.ay = {0.0f, -s};
+}
+
+bool IsRootCanvas(const Canvas* c) {
+    return c->IsActiveAndEnabled() && !c->GetGameObject()->GetComponent<RectTransform>()->ParentRect();
+}
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+}  // namespace
+
+Component* FindPointerHandler(GameObject* object) {
+    for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+        GameObject* go = t->GetGameObject();
+        if (!go->IsAlive()) return nullptr;
+        for (auto& c : go->Components())
+            if (c->IsAlive() && c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Get(World& world) {
+    UiSystem& ui = world.GetOrAddSystem<UiSystem>();
+    ui.world_ = &world;
+    return ui;
+}
+
+std::shared_ptr<Font> UiSystem::DefaultFont() {
+    if (!defaultFont_) {
+        const std::string path = world_ ? world_->ContentPath("fonts/DejaVuSans.ttf") : std::string();
+        const std::string bold = world_ ? world_->ContentPath("fonts/DejaVuSans-Bold.ttf") : std::string();
+        defaultFont_ = Font::Load(path, bold);
+    }
+    return defaultFont_;
+}
+
+void UiSystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void UiSystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UiSystem::AddJoystick(Joystick* j) {
+    if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end()) joysticks_.push_back(j);
+}
+void UiSystem::RemoveJoystick(Joystick* j) {
+    joysticks_.erase(std::remove(joysticks_.begin(), joysticks_.end(), j), joysticks_.end());
+}
+
+void UiSystem::SortCanvases() {
+    // Stable: equal orders keep creation order (the later one on top).
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = focused_.Get();
+    if (old == field) return;
+    focused_ = field;
+    if (old) old->DeactivateInputField();
+}
+
+void UiSystem::OnObjectDestroyed(GameObject&) {}
+
+// --- Drawing ---
+
+void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, float alpha,
+                        float scaleFactor, Draw2DList& out) const {
+    if (!node.IsAlive() || !node.ActiveInHierarchy()) return;
+    RectTransform* rt = node.GetComponent<RectTransform>();
+    if (!rt) return;  // a non-UI object ends the UI subtree
+    UiRect rect;
+    UiMatrix map;
+    rt->ComputeLayout(parentRect, parentMap, rect, map);
+    for (auto* g : node.GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    }
+    if (alpha <= 0.0f) return;  // nothing below can show
+    GraphicContext cx;
+    cx.rect = rect;
+    cx.toScreen = map;
+    cx.scaleFactor = scaleFactor;
+    for (auto& c : node.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->IsAlive() || !g->Enabled()) continue;
+        cx.tint = g->transitionTint * Color(1, 1, 1, alpha);
+        g->Populate(cx, out);
+    }
+    for (Transform* child : node.GetTransform().Children())
+        DrawNode(*child->GetGameObject(), rect, map, alpha, scaleFactor, out);
+}
+
+void UiSystem::BuildDrawList(World& world, Draw2DList& out) {
+    world_ = &world;
+    SortCanvases();
+    for (Canvas* c : canvases_) {
+        if (!IsRootCanvas(c)) continue;
+        UiRect rect;
+        UiMatrix map;
+        CanvasFrame(*c, rect, map);
+        GameObject& go = *c->GetGameObject();
+        float alpha = 1.0f;
+        for (auto* g : go.GetComponents<CanvasGroup>())
+            if (g->Enabled()) alpha *= g->alpha;
+        if (alpha <= 0.0f) continue;
+        GraphicContext cx;
+        cx.rect = rect;
+        cx.toScreen = map;
+        cx.scaleFactor = c->ScaleFactor();
+        for (auto& comp : go.Components())
+            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsAlive() && g->Enabled()) {
+                cx.tint = g->transitionTint * Color(1, 1, 1, alpha);
+                g->Populate(cx, out);
+            }
+        for (Transform* child : go.GetTransform().Children())
+            DrawNode(*child->GetGameObject(), rect, map, alpha, cx.scaleFactor, out);
+    }
+}
+
+// --- Hit testing ---
+
+void UiSystem::RaycastNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, vec2 pixel,
+                           Graphic*& hit) const {
+    if (!node.IsAlive() || !node.ActiveInHierarchy()) return;
+    RectTransform* rt = node.GetComponent<RectTransform>();
+    if (!rt) return;
+    for (auto* g : node.GetComponents<CanvasGroup>())
+        if (g->Enabled() && !g->blocksRaycasts) return;  // the whole subtree lets presses through
+    UiRect rect;
+    UiMatrix map;
+    rt->ComputeLayout(parentRect, parentMap, rect, map);
+    vec2 local;
+    if (map.Inverse(pixel, local)) {
+        for (auto& c : node.Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect)) hit = g;
+        }
+    }
+    // Later siblings draw on top, so a later hit replaces an earlier one.
+    for (Transform* child : node.GetTransform().Children()) RaycastNode(*child->GetGameObject(), rect, map, pixel, hit);
+}
+
+Graphic* UiSystem::RaycastTop(World& world, vec2 pixel) const {
+    (void)world;
+    // Highest sorting order first; among equal orders the later canvas is on top.
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+        Canvas* c = *it;
+        if (!IsRootCanvas(c)) continue;
+        UiRect rect;
+        UiMatrix map;
+        CanvasFrame(*c, rect, map);
+        Graphic* hit = nullptr;
+        GameObject& go = *c->GetGameObject();
+        bool blocked = false;
+        for (auto* g : go.GetComponents<CanvasGroup>())
+            if (g->Enabled() && !g->blocksRaycasts) blocked = true;
+        if (blocked) continue;
+        vec2 local;
+        if (map.Inverse(pixel, local))
+            for (auto& comp : go.Components())
+                if (auto* g = dynamic_cast<Graphic*>(comp.get());
+                    g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect))
+                    hit = g;
+        for (Transform* child : go.GetTransform().Children()) RaycastNode(*child->GetGameObject(), rect, map, pixel, hit);
+        if (hit) return hit;
+    }
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi(int pointerId) const {
+    if (!world_) return false;
+    // Asked at the moment of the call, so it holds for pointers moved after the events phase too.
+    const_cast<UiSystem*>(this)->SortCanvases();
+    const Input& in = world_->input;
+    if (pointerId == kMouse) {
+        if (in.Touches().empty()) return RaycastTop(*world_, in.PointerPosition()) != nullptr;
+        for (const Touch& t : in.Touches())
+            if (RaycastTop(*world_, t.position)) return true;
+        return false;
+    }
+    for (const Touch& t : in.Touches())
+        if (t.id == pointerId) return RaycastTop(*world_, t.position) != nullptr;
+    return false;
+}
+
+// --- Scripts and tests ---
+
+Button* UiSystem::FindVisibleButton(World& world, std::string_view name) const {
+    for (Button* b : world.FindObjectsOfType<Button>()) {
+        GameObject* go = b->GetGameObject();
+        if (go->name != name || !b->IsInteractable()) continue;
+        auto* rt = go->GetComponent<RectTransform>();
+        Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        const GroupState gs = ComputeGroupState(*go);
+        if (gs.alpha > 0.0f && gs.blocksRaycasts) return b;
+    }
+    return nullptr;
+}
+
+bool UiSystem::PressButtonNamed(World& world, std::string_view name) {
+    Button* b = FindVisibleButton(world, name);
+    if (!b) {
+        Log::Warning(Str("UI: no visible, interactable button named '", name, "' to press"));
+        return false;
+    }
+    return b->Press();
+}
+
+// --- Pointer routing ---
+
+UiSystem::PointerState& UiSystem::StateFor(int id) {
+    for (auto& p : pointers_)
+        if (p.id == id) return p;
+    PointerState p;
+    p.id = id;
+    pointers_.push_back(p);
+    return pointers_.back();
+}
+
+void UiSystem::RoutePointer(World& world, PointerState& p, bool nowDown, vec2 position) {
+    PointerEvent e;
+    e.pointerId = p.id;
+    e.position = position;
+    e.delta = position - p.position;
+    e.pressPosition = p.pressPosition;
+    p.position = position;
+
+    Graphic* hit = RaycastTop(world, position);
+    p.overUi = hit != nullptr;
+    Component* under = hit ? FindPointerHandler(hit->GetGameObject()) : nullptr;
+
+    // Hover: a mouse hovers freely, a finger only while it touches.
+    Component* hoverNow = (p.id == kMouse || nowDown || p.down) ? under : nullptr;
+    if (hoverNow != p.hovered.Get()) {
+        if (auto* h = AsHandler(p.hovered.Get())) h->OnPointerExit(e);
+        p.hovered = hoverNow;
+        if (auto* h = AsHandler(hoverNow)) h->OnPointerEnter(e);
+    }
+
+    if (nowDown && !p.down) {
+        p.down = true;
+        p.pressPosition = e.pressPosition = position;
+        // A press anywhere but on the focused field ends its edit.
+        if (InputField* f = focused_.Get(); f && static_cast<Component*>(f) != under) f->DeactivateInputField();
+        p.pressed = under;
+        e.pressTarget = under ? under->GetGameObject() : nullptr;
+        if (auto* h = AsHandler(under)) h->OnPointerDown(e);
+    } else if (nowDown && p.down) {
+        Component* pressed = p.pressed.Get();
+        e.pressTarget = pressed ? pressed->GetGameObject() : nullptr;
+        if (e.delta != vec2(0.0f))
+            if (auto* h = AsHandler(pressed)) h->OnDrag(e);
+    } else if (!nowDown && p.down) {
+        p.down = false;
+        Component* pressed = p.pressed.Get();
+        p.pressed.Reset();
+        e.pressTarget = pressed ? pressed->GetGameObject() : nullptr;
+        if (auto* h = AsHandler(pressed)) {
+            h->OnPointerUp(e);
+            // Click: released over the control that took the press (and it still exists).
+            Component* stillUnder = hit && hit->IsAlive() ? FindPointerHandler(hit->GetGameObject()) : nullptr;
+            if (pressed->IsAlive() && stillUnder == pressed) h->OnPointerClick(e);
+        }
+        if (p.id != kMouse) {
+            if (auto* h = AsHandler(p.hovered.Get())) h->OnPointerExit(e);
+            p.hovered.Reset();
+        }
+    }
+}
+
+void UiSystem::RoutePointers(World& world) {
+    const Input& in = world.input;
+    if (!in.Touches().empty()) {
+        for (auto& p : pointers_) p.seen = false;
+        for (size_t i = 0; i < in.Touches().size(); ++i) {
+            const Touch t = in.Touches()[i];
+            PointerState& p = StateFor(t.id);
+            p.seen = true;
+            const bool down = t.phase != TouchPhase::Ended;
+            // A touch that began and ended within one frame is still a tap.
+            if (!down && !p.down) RoutePointer(world, p, true, t.position);
+            RoutePointer(world, StateFor(t.id), down, t.position);
+        }
+        for (auto& p : pointers_)
+            if (p.id != kMouse && !p.seen && p.down) RoutePointer(world, p, false, p.position);
+    } else {
+        PointerState& mouse = StateFor(kMouse);
+        const bool held = in.PointerHeld();
+        if (in.PointerDown() && !held && !mouse.down) RoutePointer(world, mouse, true, in.PointerPosition());
+        RoutePointer(world, StateFor(kMouse), held || (in.PointerDown() && !in.PointerUp()), in.PointerPosition());
+        for (auto& p : pointers_)
+            if (p.id != kMouse && p.down) RoutePointer(world, p, false, p.position);
+    }
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                   [](const PointerState& p) { return p.id != kMouse && !p.down && !p.seen; }),
+                    pointers_.end());
+}
+
+void UiSystem::OnPhase(FramePhase phase, World& world) {
+    world_ = &world;
+    if (phase == FramePhase::Events) {
+        SortCanvases();
+        RoutePointers(world);
+        if (InputField* f = focused_.Get())
+            f->ProcessTyping(world.input.TextThisFrame(), world.input.GetKeyDown(Key::Backspace),
+                             world.input.GetKeyDown(Key::Enter));
+        for (size_t i = 0; i < joysticks_.size(); ++i) joysticks_[i]->ReadDevices(world.input);
+        HookRenderer(world);
+    }
+}
+
+void UiSystem::HookRenderer(World&) {
+    // Drawing is pulled by BuildDrawList until the renderer offers a pre-render hook.
+}
+
+}  // namespace hideout
