@@ -1,0 +1,259 @@
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_impl.h"
+
+namespace hideout {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr int kMaxSlideIterations = 5;
+constexpr int kMaxRecoveryIterations = 4;
+
+// What the mover may touch: solid colliders of layers its own layer collides with, outside its
+// own hierarchy.
+bool Blocks(const ColliderBody* b, LayerMask collideMask, const Transform* self) {
+    if (b->trigger || !(collideMask & (1u << uint32_t(b->layer)))) return false;
+    return !b->collider->GetTransform().IsChildOf(self);
+}
+
+struct MoverSweep : btCollisionWorld::ConvexResultCallback {
+    LayerMask collideMask = kAllLayers;
+    const Transform* self = nullptr;
+    vec3 dir{0.0f};
+    bool hit = false;
+    vec3 normal{0.0f};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), collideMask, self);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        vec3 n = Glm(normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        const float l = glm::length(n);
+        if (!(l > 1e-6f)) return m_closestHitFraction;
+        n /= l;
+        // Surfaces we touch while moving away from them or along them do not stop the move.
+        if (glm::dot(n, dir) > -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit = true;
+        normal = n;
+        return r.m_hitFraction;
+    }
+};
+
+struct MoverContacts : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* me = nullptr;
+    LayerMask collideMask = kAllLayers;
+    const Transform* self = nullptr;
+    float deepest = 0;
+    vec3 push{0.0f};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return o != me && Blocks(BodyOf(o), collideMask, self);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const float d = cp.getDistance();
+        if (d >= deepest) return 0;
+        vec3 n = Glm(cp.m_normalWorldOnB);  // on B, pointing towards A
+        if (b->getCollisionObject() == me) n = -n;
+        if (!IsFinite(n)) return 0;
+        deepest = d;
+        push = n * -d;
+        return 0;
+    }
+};
+
+struct Mover {
+    btCollisionWorld* world;
+    btCapsuleShape* shape;
+    LayerMask collideMask;
+    const Transform* self;
+    float skin;
+    float cosLimit;
+
+    bool Sweep(const vec3& from, const vec3& dir, float dist, float& hitDist, vec3& n) const {
+        MoverSweep cb;
+        cb.collideMask = collideMask;
+        cb.self = self;
+        cb.dir = dir;
+        btTransform a, b;
+        a.setIdentity();
+        b.setIdentity();
+        a.setOrigin(Bt(from));
+        b.setOrigin(Bt(from + dir * dist));
+        world->convexSweepTest(shape, a, b, cb);
+        if (!cb.hit) return false;
+        hitDist = cb.m_closestHitFraction * dist;
+        n = cb.normal;
+        return true;
+    }
+
+    void Recover(vec3& pos) const {
+        btCollisionObject probe;
+        probe.setCollisionShape(shape);
+        for (int i = 0; i < kMaxRecoveryIterations; ++i) {
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(Bt(pos));
+            probe.setWorldTransform(t);
+            MoverContacts cb;
+            cb.me = &probe;
+            cb.collideMask = collideMask;
+            cb.self = self;
+            cb.deepest = -1e-4f;
+            world->contactTest(&probe, cb);
+            if (glm::dot(cb.push, cb.push) <= 0) return;
+            pos += cb.push * 1.001f;
+        }
+    }
+
+    enum class Pass { Up, Side, Down };
+
+    // Collide and slide along `disp`. Returns true when something was hit; `landed` reports a
+    // walkable surface met by the down pass, `steep` a surface the side pass treated as a wall.
+    bool Slide(vec3& pos, const vec3& disp, Pass pass, bool& landed, bool& steep) const {
+        vec3 remaining = disp;
+        bool any = false;
+        for (int iter = 0; iter < kMaxSlideIterations; ++iter) {
+            const float len = glm::length(remaining);
+            if (len < 1e-6f) break;
+            const vec3 dir = remaining / len;
+            float hitDist;
+            vec3 n;
+            if (!Sweep(pos, dir, len + skin, hitDist, n)) {
+                pos += remaining;
+                break;
+            }
+            const float move = std::clamp(hitDist - skin, 0.0f, len);
+            pos += dir * move;
+            const vec3 rest = dir * (len - move);
+            any = true;
+            if (pass == Pass::Up) break;
+            if (pass == Pass::Down) {
+                if (n.y >= cosLimit) {
+                    landed = true;
+                    break;
+                }
+            } else if (n.y < cosLimit) {
+                // Too steep to walk up (or a wall): it blocks horizontally only.
+                steep = true;
+                n.y = 0;
+                const float l = glm::length(n);
+                if (l < 1e-6f) break;
+                n /= l;
+            }
+            remaining = rest - n * glm::dot(rest, n);
+            if (glm::dot(remaining, disp) <= 0) break;
+        }
+        return any;
+    }
+};
+
+}  // namespace
+
+CollisionFlags CharacterController::Move(const vec3& motion) {
+    if (!IsAlive() || !GetGameObject()) return CollisionFlags::None;
+    if (!IsFinite(motion)) {
+        Log::Warning(Str("CharacterController.Move on '", GetGameObject()->name, "': non-finite motion ignored"));
+        return CollisionFlags::None;
+    }
+    if (!IsActiveAndEnabled()) {
+        Log::Warning(Str("CharacterController.Move on '", GetGameObject()->name, "': the controller is not active"));
+        return CollisionFlags::None;
+    }
+    World& world = GetWorld();
+    const float dt = world.time.deltaTime;
+    if (glm::length(motion) < minMoveDistance) {
+        velocity = vec3(0.0f);
+        return CollisionFlags::None;
+    }
+    Physics& physics = Physics::Get(world);
+    physics.Sync(false);
+    PhysicsImpl& impl = physics.Impl();
+
+    Transform& t = GetTransform();
+    const vec3 start = t.Position() + center;
+    if (!IsFinite(start)) {
+        Log::Error(Str("CharacterController.Move on '", GetGameObject()->name, "': non-finite position"));
+        return CollisionFlags::None;
+    }
+    const float r = std::max(radius, 1e-4f);
+    const float halfHeight = std::max(height * 0.5f, r);
+    btCapsuleShape shape(r, 2.0f * (halfHeight - r));
+    const float limit = std::clamp(slopeLimit, 0.0f, 90.0f);
+    Mover mover{&impl.world, &shape, physics.CollisionMask(GetGameObject()->Layer()), &t, std::max(skinWidth, 1e-4f),
+                std::cos(glm::radians(limit)) - 1e-4f};
+
+    vec3 pos = start;
+    mover.Recover(pos);
+
+    CollisionFlags flags = CollisionFlags::None;
+    const vec3 horizontal(motion.x, 0.0f, motion.z);
+    const bool movesSideways = glm::dot(horizontal, horizontal) > 1e-12f;
+    const float step = (movesSideways && motion.y <= 0 && isGrounded) ? std::clamp(stepOffset, 0.0f, 2 * halfHeight) : 0;
+    bool landed = false, steep = false;
+
+    // Up: the rise of the motion, or the step height to climb over.
+    float lifted = 0;
+    const float up = std::max(motion.y, 0.0f) + step;
+    if (up > 0) {
+        const float before = pos.y;
+        if (mover.Slide(pos, vec3(0, up, 0), Mover::Pass::Up, landed, steep) && motion.y > 0) flags |= CollisionFlags::Above;
+        lifted = std::min(pos.y - before, step);
+    }
+    // Sideways, sliding along what it meets.
+    if (movesSideways && mover.Slide(pos, horizontal, Mover::Pass::Side, landed, steep) && steep)
+        flags |= CollisionFlags::Sides;
+    // Down: the fall of the motion plus the step height climbed (so it lands on the step or
+    // follows the ground down).
+    const float down = std::max(-motion.y, 0.0f) + lifted;
+    if (down > 0) {
+        vec3 before = pos;
+        bool downSteep = false;
+        const bool hit = mover.Slide(pos, vec3(0, -down, 0), Mover::Pass::Down, landed, downSteep);
+        if (hit && (landed || pos.y > before.y - down + 1e-5f)) flags |= CollisionFlags::Below;
+    }
+
+    collisionFlags = flags;
+    isGrounded = Any(flags & CollisionFlags::Below) && landed;
+    velocity = dt > 0 ? (pos - start) / dt : vec3(0.0f);
+    if (pos != start) {
+        const bool wasInSync = !impl.dirty && impl.syncedEpoch == Transform::Epoch();
+        t.SetPosition(t.Position() + (pos - start));
+        if (wasInSync) {
+            // Only this hierarchy moved: resync it alone instead of the whole world.
+            physics.SyncSubtree(t);
+            impl.syncedEpoch = Transform::Epoch();
+        }
+    }
+    return flags;
+}
+
+bool CharacterController::SimpleMove(const vec3& speed) {
+    if (!IsFinite(speed)) {
+        Log::Warning(Str("CharacterController.SimpleMove on '", GetGameObject()->name, "': non-finite speed ignored"));
+        return isGrounded;
+    }
+    const float dt = GetWorld().time.deltaTime;
+    if (dt <= 0) return isGrounded;
+    const vec3 g = Physics::Get(GetWorld()).gravity;
+    if (isGrounded) fallSpeed_ = 0;
+    fallSpeed_ += glm::length(g) * dt;
+    const vec3 down = glm::length(g) > 0 ? glm::normalize(g) : vec3(0.0f);
+    Move(vec3(speed.x, 0.0f, speed.z) * dt + down * (fallSpeed_ * dt));
+    return isGrounded;
+}
+
+}  // namespace hideout

@@ -1,0 +1,805 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_impl.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace hideout {
+
+using namespace physics_detail;
+
+namespace {
+
+// Rays longer than this are cut (Bullet needs finite end points).
+constexpr float kMaxRayLength = 1.0e5f;
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+
+bool Finite(float f) { return std::isfinite(f); }
+
+// The object that counts as one moving body for trigger events: the nearest object up the chain
+// that has a Rigidbody or a CharacterController. Colliders of one body never trigger each other.
+GameObject* BodyOwner(Collider* c) {
+    for (Transform* t = &c->GetTransform(); t; t = t->Parent()) {
+        GameObject* g = t->GetGameObject();
+        if (!g->IsAlive()) continue;
+        if (g->GetComponent<Rigidbody>() || g->GetComponent<CharacterController>()) return g;
+    }
+    return nullptr;
+}
+
+void CallOn(GameObject* g, bool enter, Collider* other) {
+    if (!g || !g->IsAlive() || !g->ActiveInHierarchy()) return;
+    // Index loop: callbacks may add components (the list may grow, never shrinks mid-frame).
+    const auto& comps = g->Components();
+    const size_t n = comps.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = comps[i].get();
+        if (!c->IsAlive()) continue;
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
+    }
+}
+
+// Trigger callbacks go to every component of the collider's object and, when it differs, of the
+// attached rigid body's object.
+void DeliverSide(Collider* self, bool enter, Collider* other) {
+    GameObject* g = self->GetGameObject();
+    if (!g || !g->IsAlive() || !g->ActiveInHierarchy()) return;
+    Rigidbody* rb = self->AttachedRigidbody();
+    CallOn(g, enter, other);
+    if (rb && rb->IsAlive() && rb->GetGameObject() != g) CallOn(rb->GetGameObject(), enter, other);
+}
+
+bool IsFiniteQuat(const quat& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+
+}  // namespace
+
+// --- Construction ---------------------------------------------------------------------------
+
+Physics::Physics() : impl_(std::make_unique<PhysicsImpl>()) { collides_.fill(kAllLayers); }
+
+Physics::~Physics() {
+    for (Collider* c : impl_->colliders) {
+        if (c->body_ && c->body_->inWorld) impl_->world.removeCollisionObject(&c->body_->object);
+        c->slot_ = -1;
+        c->physics_ = nullptr;
+    }
+}
+
+Physics& Physics::Get(World& world) { return world.GetOrAddSystem<Physics>(); }
+
+int Physics::ColliderCount() const { return int(impl_->colliders.size()); }
+
+// --- Registration ----------------------------------------------------------------------------
+
+void Physics::Register(Collider* c) {
+    if (c->slot_ >= 0) return;
+    if (!c->body_) {
+        c->body_ = std::make_unique<ColliderBody>();
+        c->body_->collider = c;
+        c->body_->object.setUserPointer(c->body_.get());
+    }
+    c->physics_ = this;
+    c->slot_ = int(impl_->colliders.size());
+    impl_->colliders.push_back(c);
+    impl_->dirty = true;
+}
+
+void Physics::Unregister(Collider* c, bool destroyed) {
+    if (c->slot_ < 0) return;
+    auto& list = impl_->colliders;
+    const int slot = c->slot_;
+    list[size_t(slot)] = list.back();
+    list[size_t(slot)]->slot_ = slot;
+    list.pop_back();
+    c->slot_ = -1;
+    ColliderBody& b = *c->body_;
+    if (b.inWorld) {
+        impl_->world.removeCollisionObject(&b.object);
+        b.inWorld = false;
+    }
+    // Every pair it was in ends now; the exits go to whichever side can still receive them.
+    auto& pairs = impl_->pairs;
+    bool queued = false;
+    for (size_t i = 0; i < pairs.size();) {
+        if (pairs[i].a == c || pairs[i].b == c) {
+            if (pairs[i].entered) {
+                QueueExit(pairs[i]);
+                queued = true;
+            }
+            pairs.erase(pairs.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+    if (destroyed) {
+        c->body_.reset();
+    }
+    if (queued && !impl_->delivering) DeliverEvents();
+}
+
+void Physics::QueueExit(const TriggerPair& p) {
+    TriggerEvent e;
+    e.enter = false;
+    e.idA = p.idA;
+    e.idB = p.idB;
+    e.a = p.a;
+    e.b = p.b;
+    e.refA = Ref<Collider>(p.a);
+    e.refB = Ref<Collider>(p.b);
+    impl_->events.push_back(std::move(e));
+}
+
+void Physics::OnObjectDestroyed(GameObject& object) {
+    // Colliders leave in their OnDisable; this catches any that did not get one.
+    for (auto& comp : object.Components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this)
+            Unregister(c, true);
+}
+
+// --- Sync ------------------------------------------------------------------------------------
+
+Prim physics_detail::BuildPrim(Collider& c) {
+    Transform& t = c.GetTransform();
+    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        const float r = std::max(cc->radius, 1e-4f);
+        const float segHalf = std::max(cc->height * 0.5f - r, 0.0f);
+        return CapsulePrim(t.Position() + cc->center, r, segHalf, 1, quat(1, 0, 0, 0));
+    }
+    const vec3 pos = t.Position();
+    const quat rot = t.Rotation();
+    const vec3 s = glm::abs(t.LossyScale());
+    const vec3 centre = pos + rot * (t.LossyScale() * c.center);
+    switch (c.Shape()) {
+        case Collider::ShapeType::Box: {
+            auto& b = static_cast<BoxCollider&>(c);
+            return BoxPrim(centre, glm::max(glm::abs(b.size) * s * 0.5f, vec3(1e-4f)), rot);
+        }
+        case Collider::ShapeType::Sphere: {
+            auto& sp = static_cast<SphereCollider&>(c);
+            return SpherePrim(centre, std::max(std::abs(sp.radius) * std::max({s.x, s.y, s.z}), 1e-4f));
+        }
+        case Collider::ShapeType::Capsule: {
+            auto& cp = static_cast<CapsuleCollider&>(c);
+            int axis = cp.direction;
+            if (axis < 0 || axis > 2) axis = 1;
+            const float side = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            const float r = std::max(std::abs(cp.radius) * side, 1e-4f);
+            const float half = std::abs(cp.height) * s[axis] * 0.5f;
+            return CapsulePrim(centre, r, std::max(half - r, 0.0f), axis, rot);
+        }
+        case Collider::ShapeType::Mesh: {
+            Prim p;
+            p.type = Collider::ShapeType::Mesh;
+            p.c = pos;
+            p.R = glm::mat3_cast(rot);
+            p.scale = t.LossyScale();
+            return p;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+bool SameShape(const Prim& a, const Prim& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case Collider::ShapeType::Box: return a.h == b.h;
+        case Collider::ShapeType::Sphere: return a.r == b.r;
+        case Collider::ShapeType::Capsule: return a.r == b.r && a.segHalf == b.segHalf && a.axis == b.axis;
+        case Collider::ShapeType::Mesh: return a.scale == b.scale;
+    }
+    return false;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Prim& p) {
+    switch (p.type) {
+        case Collider::ShapeType::Box: return std::make_unique<btBoxShape>(Bt(p.h));
+        case Collider::ShapeType::Sphere: return std::make_unique<btSphereShape>(p.r);
+        case Collider::ShapeType::Capsule:
+            if (p.axis == 0) return std::make_unique<btCapsuleShapeX>(p.r, p.segHalf * 2);
+            if (p.axis == 2) return std::make_unique<btCapsuleShapeZ>(p.r, p.segHalf * 2);
+            return std::make_unique<btCapsuleShape>(p.r, p.segHalf * 2);
+        case Collider::ShapeType::Mesh: return nullptr;
+    }
+    return nullptr;
+}
+
+bool FinitePrim(const Prim& p) {
+    return IsFinite(p.c) && IsFinite(p.h) && Finite(p.r) && Finite(p.segHalf) && IsFinite(p.R[0]) && IsFinite(p.R[1]) &&
+           IsFinite(p.R[2]) && IsFinite(p.scale);
+}
+
+}  // namespace
+
+void Physics::SyncOne(Collider* c) {
+    ColliderBody& b = *c->body_;
+    Prim p = BuildPrim(*c);
+    const bool trigger = c->isTrigger && !dynamic_cast<CharacterController*>(c);
+    const int layer = c->GetGameObject()->Layer();
+    bool valid = FinitePrim(p);
+    if (!valid) {
+        if (!b.badPoseLogged)
+            Log::Error(Str("Physics: collider on '", c->GetGameObject()->name,
+                           "' has a non-finite position, rotation, scale or size; it takes no part until fixed"));
+        b.badPoseLogged = true;
+    } else {
+        b.badPoseLogged = false;
+    }
+
+    bool shapeChanged = !b.shape || !SameShape(p, b.prim);
+    if (p.type == Collider::ShapeType::Mesh) {
+        auto* mc = static_cast<MeshCollider*>(c);
+        if (mc->MeshVersion() != b.meshVersion) {
+            b.meshVersion = mc->MeshVersion();
+            b.shape.reset();
+            b.meshData.reset();
+            b.meshVertices.clear();
+            b.meshIndices.clear();
+            if (mc->TriangleCount() > 0) {
+                for (const vec3& v : mc->Vertices()) b.meshVertices.insert(b.meshVertices.end(), {v.x, v.y, v.z});
+                for (uint32_t i : mc->Indices()) b.meshIndices.push_back(int(i));
+                b.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                    mc->TriangleCount(), b.meshIndices.data(), 3 * int(sizeof(int)), int(mc->Vertices().size()),
+                    b.meshVertices.data(), 3 * int(sizeof(float)));
+                b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshData.get(), true);
+            }
+            shapeChanged = true;
+        }
+        if (b.shape && valid && (shapeChanged || !SameShape(p, b.prim))) {
+            b.shape->setLocalScaling(Bt(p.scale));
+            shapeChanged = true;
+        }
+        p.mesh = static_cast<const btBvhTriangleMeshShape*>(b.shape.get());
+        if (!b.shape) valid = false;
+    } else if (shapeChanged && valid) {
+        b.shape = MakeShape(p);
+    }
+    if (shapeChanged && b.shape) b.object.setCollisionShape(b.shape.get());
+
+    const bool poseChanged = p.c != b.prim.c || p.R != b.prim.R;
+    if (valid && (poseChanged || shapeChanged)) {
+        btTransform tr;
+        tr.setOrigin(Bt(p.c));
+        tr.setBasis(btMatrix3x3(p.R[0][0], p.R[1][0], p.R[2][0], p.R[0][1], p.R[1][1], p.R[2][1], p.R[0][2], p.R[1][2],
+                                p.R[2][2]));
+        b.object.setWorldTransform(tr);
+    }
+    b.prim = p;
+    b.layer = layer;
+
+    if (b.inWorld && (!valid || trigger != b.trigger)) {
+        impl_->world.removeCollisionObject(&b.object);
+        b.inWorld = false;
+    }
+    b.trigger = trigger;
+    if (!valid) return;
+    if (!b.inWorld) {
+        b.object.setCollisionFlags(trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
+        impl_->world.addCollisionObject(&b.object, trigger ? kTriggerGroup : kSolidGroup,
+                                        trigger ? (kTriggerGroup | kSolidGroup) : kTriggerGroup);
+        b.inWorld = true;
+    } else if (poseChanged || shapeChanged) {
+        impl_->world.updateSingleAabb(&b.object);
+    }
+}
+
+void Physics::Sync(bool force) {
+    const uint64_t epoch = Transform::Epoch();
+    if (!force && !impl_->dirty && epoch == impl_->syncedEpoch) return;
+    for (size_t i = 0; i < impl_->colliders.size(); ++i) SyncOne(impl_->colliders[i]);
+    impl_->syncedEpoch = epoch;
+    impl_->dirty = false;
+}
+
+void Physics::SyncTransforms() { Sync(true); }
+
+// After a mover moved its own object in a world that was in sync, only that hierarchy needs work.
+void Physics::SyncSubtree(Transform& root) {
+    for (auto& comp : root.GetGameObject()->Components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
+    for (Transform* child : root.Children())
+        if (child->GetGameObject()->IsAlive()) SyncSubtree(*child);
+}
+
+// --- Ray casts -------------------------------------------------------------------------------
+
+namespace {
+
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    vec3 o, d;
+    float len = 0;
+    LayerMask mask = kAllLayers;
+    bool triggers = true;
+    bool all = false;
+    std::vector<RaycastHit>* out = nullptr;  // all mode
+    mutable RaycastHit best;
+    mutable bool found = false;
+
+    bool Accept(const ColliderBody* b) const {
+        return (mask & (1u << uint32_t(b->layer))) && (triggers || !b->trigger);
+    }
+    void Record(ColliderBody* b, float t, const vec3& n, int tri) const {
+        if (all) {
+            for (RaycastHit& h : *out)
+                if (h.collider == b->collider) {
+                    if (t < h.distance) {
+                        h.distance = t;
+                        h.point = o + d * t;
+                        h.normal = n;
+                        h.triangleIndex = tri;
+                    }
+                    return;
+                }
+            RaycastHit h;
+            h.distance = t;
+            h.point = o + d * t;
+            h.normal = n;
+            h.collider = b->collider;
+            h.triangleIndex = tri;
+            out->push_back(h);
+            return;
+        }
+        if (found && t >= best.distance) return;
+        found = true;
+        best.distance = t;
+        best.point = o + d * t;
+        best.normal = n;
+        best.collider = b->collider;
+        best.triangleIndex = tri;
+        const_cast<RayQuery*>(this)->m_closestHitFraction = std::max(t / len, 1e-7f);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!Accept(b)) return false;
+        if (b->prim.type == Collider::ShapeType::Mesh) return true;  // Bullet's triangle test
+        const float limit = (all || !found) ? len : best.distance;
+        float t;
+        vec3 n;
+        if (RayPrim(b->prim, o, d, limit, t, n)) Record(b, t, n, -1);
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        auto* b = BodyOf(r.m_collisionObject);
+        vec3 n = Glm(normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        if (glm::dot(n, n) > 0) n = glm::normalize(n);
+        const int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Record(b, r.m_hitFraction * len, n, tri);
+        return all ? r.m_hitFraction : m_closestHitFraction;
+    }
+};
+
+void FillHit(RaycastHit& h) {
+    h.rigidbody = h.collider ? h.collider->AttachedRigidbody() : nullptr;
+    h.transform = h.rigidbody ? &h.rigidbody->GetTransform() : h.collider ? &h.collider->GetTransform() : nullptr;
+}
+
+bool CheckRay(const char* what, const vec3& origin, const vec3& direction, float maxDistance) {
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+        Log::Warning(Str("Physics.", what, ": non-finite origin, direction or distance; nothing is hit"));
+        return false;
+    }
+    if (glm::dot(direction, direction) < 1e-20f) {
+        Log::Warning(Str("Physics.", what, ": zero-length direction; nothing is hit"));
+        return false;
+    }
+    return maxDistance > 0;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction q) {
+    if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
+    Sync(false);
+    RayQuery cb;
+    cb.o = origin;
+    cb.d = glm::normalize(direction);
+    cb.len = std::min(maxDistance, kMaxRayLength);
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    if (!cb.found) return false;
+    hit = cb.best;
+    FillHit(hit);
+    return true;
+}
+
+bool Physics::Raycast(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, mask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const vec3& origin, const vec3& direction, float maxDistance,
+                                            LayerMask mask, QueryTriggerInteraction q) {
+    std::vector<RaycastHit> out;
+    if (!CheckRay("RaycastAll", origin, direction, maxDistance)) return out;
+    Sync(false);
+    RayQuery cb;
+    cb.o = origin;
+    cb.d = glm::normalize(direction);
+    cb.len = std::min(maxDistance, kMaxRayLength);
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.all = true;
+    cb.out = &out;
+    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (RaycastHit& h : out) FillHit(h);
+    return out;
+}
+
+int Physics::RaycastNonAlloc(const vec3& origin, const vec3& direction, std::span<RaycastHit> results,
+                             float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
+    if (results.empty() || !CheckRay("RaycastNonAlloc", origin, direction, maxDistance)) return 0;
+    Sync(false);
+    static thread_local std::vector<RaycastHit> scratch;  // keeps its capacity between calls
+    scratch.clear();
+    RayQuery cb;
+    cb.o = origin;
+    cb.d = glm::normalize(direction);
+    cb.len = std::min(maxDistance, kMaxRayLength);
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.all = true;
+    cb.out = &scratch;
+    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    std::sort(scratch.begin(), scratch.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    const size_t n = std::min(results.size(), scratch.size());
+    for (size_t i = 0; i < n; ++i) {
+        results[i] = scratch[i];
+        FillHit(results[i]);
+    }
+    return int(n);
+}
+
+bool Physics::Linecast(const vec3& start, const vec3& end, RaycastHit& hit, LayerMask mask, QueryTriggerInteraction q) {
+    if (!IsFinite(start) || !IsFinite(end)) {
+        Log::Warning("Physics.Linecast: non-finite start or end; nothing is hit");
+        return false;
+    }
+    const vec3 d = end - start;
+    const float len = glm::length(d);
+    if (len <= 1e-9f) return false;
+    return Raycast(start, d / len, hit, len, mask, q);
+}
+
+bool Physics::Linecast(const vec3& start, const vec3& end, LayerMask mask, QueryTriggerInteraction q) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, mask, q);
+}
+
+// --- Overlaps --------------------------------------------------------------------------------
+
+namespace {
+
+struct OverlapQuery : btBroadphaseAabbCallback {
+    const Prim* shape = nullptr;
+    LayerMask mask = kAllLayers;
+    bool triggers = true;
+    std::span<Collider*> out;  // fixed buffer, or empty with `grow`
+    std::vector<Collider*>* grow = nullptr;
+    int count = 0;
+    bool stopAtFirst = false;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (stopAtFirst && count > 0) return false;
+        if (!grow && count >= int(out.size())) return false;
+        auto* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!(mask & (1u << uint32_t(b->layer))) || (!triggers && b->trigger)) return true;
+        if (!Overlap(b->prim, *shape)) return true;
+        if (grow)
+            grow->push_back(b->collider);
+        else if (!out.empty())
+            out[size_t(count)] = b->collider;
+        ++count;
+        return true;
+    }
+};
+
+}  // namespace
+
+namespace {
+bool RunOverlap(PhysicsImpl& impl, const Prim& shape, OverlapQuery& cb) {
+    cb.shape = &shape;
+    const Bounds bb = PrimBounds(shape);
+    impl.broadphase.aabbTest(Bt(bb.Min()), Bt(bb.Max()), cb);
+    return cb.count > 0;
+}
+
+bool CheckSphereArgs(const char* what, const vec3& c, float r) {
+    if (!IsFinite(c) || !Finite(r) || r < 0) {
+        Log::Warning(Str("Physics.", what, ": non-finite centre or bad radius ", r, "; nothing overlaps"));
+        return false;
+    }
+    return true;
+}
+
+bool CheckBoxArgs(const char* what, const vec3& c, const vec3& h, const quat& q) {
+    if (!IsFinite(c) || !IsFinite(h) || h.x < 0 || h.y < 0 || h.z < 0 || !IsFiniteQuat(q) || glm::length(q) < 1e-6f) {
+        Log::Warning(Str("Physics.", what, ": non-finite centre/rotation or negative half extents; nothing overlaps"));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(const vec3& center, float radius, LayerMask mask,
+                                              QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    if (!CheckSphereArgs("OverlapSphere", center, radius)) return out;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.grow = &out;
+    RunOverlap(*impl_, SpherePrim(center, radius), cb);
+    return out;
+}
+
+int Physics::OverlapSphereNonAlloc(const vec3& center, float radius, std::span<Collider*> results, LayerMask mask,
+                                   QueryTriggerInteraction q) {
+    if (results.empty() || !CheckSphereArgs("OverlapSphereNonAlloc", center, radius)) return 0;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.out = results;
+    RunOverlap(*impl_, SpherePrim(center, radius), cb);
+    return cb.count;
+}
+
+std::vector<Collider*> Physics::OverlapBox(const vec3& center, const vec3& halfExtents, const quat& rotation,
+                                           LayerMask mask, QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    if (!CheckBoxArgs("OverlapBox", center, halfExtents, rotation)) return out;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.grow = &out;
+    RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
+    return out;
+}
+
+int Physics::OverlapBoxNonAlloc(const vec3& center, const vec3& halfExtents, std::span<Collider*> results,
+                                const quat& rotation, LayerMask mask, QueryTriggerInteraction q) {
+    if (results.empty() || !CheckBoxArgs("OverlapBoxNonAlloc", center, halfExtents, rotation)) return 0;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.out = results;
+    RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
+    return cb.count;
+}
+
+bool Physics::CheckSphere(const vec3& center, float radius, LayerMask mask, QueryTriggerInteraction q) {
+    if (!CheckSphereArgs("CheckSphere", center, radius)) return false;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.stopAtFirst = true;
+    Collider* one[1];
+    cb.out = one;
+    return RunOverlap(*impl_, SpherePrim(center, radius), cb);
+}
+
+bool Physics::CheckBox(const vec3& center, const vec3& halfExtents, const quat& rotation, LayerMask mask,
+                       QueryTriggerInteraction q) {
+    if (!CheckBoxArgs("CheckBox", center, halfExtents, rotation)) return false;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.stopAtFirst = true;
+    Collider* one[1];
+    cb.out = one;
+    return RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
+}
+
+// --- Sphere cast -----------------------------------------------------------------------------
+
+namespace {
+struct SweepQuery : btCollisionWorld::ConvexResultCallback {
+    Prim start;
+    vec3 dir{0.0f};
+    float len = 0;
+    LayerMask mask = kAllLayers;
+    bool triggers = true;
+    ColliderBody* body = nullptr;
+    vec3 normal{0.0f}, point{0.0f};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!(mask & (1u << uint32_t(b->layer))) || (!triggers && b->trigger)) return false;
+        return !Overlap(b->prim, start);  // already touching at the start: not reported
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        vec3 n = Glm(normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        if (glm::dot(n, n) > 0) n = glm::normalize(n);
+        if (glm::dot(n, dir) > 0) n = -n;
+        m_closestHitFraction = r.m_hitFraction;
+        body = BodyOf(r.m_hitCollisionObject);
+        normal = n;
+        point = Glm(r.m_hitPointLocal);
+        return r.m_hitFraction;
+    }
+};
+}  // namespace
+
+bool Physics::SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit& hit, float maxDistance,
+                         LayerMask mask, QueryTriggerInteraction q) {
+    if (!CheckRay("SphereCast", origin, direction, maxDistance) || !CheckSphereArgs("SphereCast", origin, radius))
+        return false;
+    Sync(false);
+    SweepQuery cb;
+    cb.dir = glm::normalize(direction);
+    cb.len = std::min(maxDistance, kMaxRayLength);
+    cb.start = SpherePrim(origin, radius);
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    btSphereShape shape(std::max(radius, 1e-4f));
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(Bt(origin));
+    to.setOrigin(Bt(origin + cb.dir * cb.len));
+    impl_->world.convexSweepTest(&shape, from, to, cb);
+    if (!cb.body) return false;
+    hit = RaycastHit{};
+    hit.collider = cb.body->collider;
+    hit.distance = cb.m_closestHitFraction * cb.len;
+    hit.normal = cb.normal;
+    hit.point = cb.point;
+    FillHit(hit);
+    return true;
+}
+
+// --- Layer matrix ----------------------------------------------------------------------------
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
+        Log::Error(Str("Physics.IgnoreLayerCollision: layers ", layerA, " and ", layerB, " must be in 0..31"));
+        return;
+    }
+    const LayerMask ba = 1u << uint32_t(layerB), bb = 1u << uint32_t(layerA);
+    if (ignore) {
+        collides_[size_t(layerA)] &= ~ba;
+        collides_[size_t(layerB)] &= ~bb;
+    } else {
+        collides_[size_t(layerA)] |= ba;
+        collides_[size_t(layerB)] |= bb;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
+        Log::Error(Str("Physics.GetIgnoreLayerCollision: layers ", layerA, " and ", layerB, " must be in 0..31"));
+        return false;
+    }
+    return !(collides_[size_t(layerA)] & (1u << uint32_t(layerB)));
+}
+
+LayerMask Physics::CollisionMask(int layer) const { return ValidLayer(layer) ? collides_[size_t(layer)] : 0; }
+
+// --- Step and triggers -----------------------------------------------------------------------
+
+void Physics::OnPhase(FramePhase phase, World& world) {
+    if (phase == FramePhase::PhysicsStep) Step();
+}
+
+void Physics::Step() {
+    Sync(true);
+    impl_->world.computeOverlappingPairs();
+    auto& fresh = impl_->newPairs;
+    fresh.clear();
+    btBroadphasePairArray& arr = impl_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < arr.size(); ++i) {
+        auto* A = BodyOf(static_cast<btCollisionObject*>(arr[i].m_pProxy0->m_clientObject));
+        auto* B = BodyOf(static_cast<btCollisionObject*>(arr[i].m_pProxy1->m_clientObject));
+        if (!A->trigger && !B->trigger) continue;
+        if (!(collides_[size_t(A->layer)] & (1u << uint32_t(B->layer)))) continue;
+        GameObject* ownerA = BodyOwner(A->collider);
+        GameObject* ownerB = BodyOwner(B->collider);
+        if ((!ownerA && !ownerB) || ownerA == ownerB) continue;
+        if (!Overlap(A->prim, B->prim)) continue;
+        TriggerPair p;
+        p.a = A->collider;
+        p.b = B->collider;
+        p.idA = p.a->InstanceId();
+        p.idB = p.b->InstanceId();
+        if (p.idB < p.idA) {
+            std::swap(p.a, p.b);
+            std::swap(p.idA, p.idB);
+        }
+        fresh.push_back(p);
+    }
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end(),
+                            [](const TriggerPair& x, const TriggerPair& y) { return !(x < y) && !(y < x); }),
+                fresh.end());
+
+    // Exits first (a body leaving one volume for another sees the exit before the enter).
+    auto& old = impl_->pairs;
+    size_t i = 0, j = 0;
+    const size_t firstEnter = impl_->events.size();
+    std::vector<TriggerEvent>& ev = impl_->events;
+    size_t enterCount = 0;
+    while (i < old.size() || j < fresh.size()) {
+        if (j >= fresh.size() || (i < old.size() && old[i] < fresh[j])) {
+            if (old[i].entered) QueueExit(old[i]);
+            ++i;
+        } else if (i >= old.size() || fresh[j] < old[i]) {
+            ++enterCount;
+            ++j;
+        } else {
+            fresh[j].entered = old[i].entered;
+            ++i;
+            ++j;
+        }
+    }
+    (void)firstEnter;
+    if (enterCount) {
+        for (const TriggerPair& p : fresh) {
+            if (p.entered) continue;
+            TriggerEvent e;
+            e.enter = true;
+            e.idA = p.idA;
+            e.idB = p.idB;
+            e.a = p.a;
+            e.b = p.b;
+            e.refA = Ref<Collider>(p.a);
+            e.refB = Ref<Collider>(p.b);
+            ev.push_back(std::move(e));
+        }
+    }
+    old.swap(fresh);
+    if (!ev.empty() && !impl_->delivering) DeliverEvents();
+}
+
+void Physics::DeliverEvents() {
+    impl_->delivering = true;
+    for (size_t k = 0; k < impl_->events.size(); ++k) {
+        TriggerEvent e = impl_->events[k];  // copy: callbacks may queue more
+        if (e.enter) {
+            if (!e.refA || !e.refB) continue;
+            TriggerPair key;
+            key.idA = e.idA;
+            key.idB = e.idB;
+            auto& pairs = impl_->pairs;
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+            if (it == pairs.end() || it->idA != e.idA || it->idB != e.idB) continue;  // ended before delivery
+            it->entered = true;
+            DeliverSide(e.a, true, e.b);
+            if (e.refA && e.refB) DeliverSide(e.b, true, e.a);
+        } else {
+            // A destroyed side gets nothing; the survivor hears about the destroyed collider,
+            // whose memory stays valid until the end of the frame.
+            if (e.refA) DeliverSide(e.a, false, e.b);
+            if (e.refB) DeliverSide(e.b, false, e.a);
+        }
+    }
+    impl_->events.clear();
+    impl_->delivering = false;
+}
+
+}  // namespace hideout

@@ -1,0 +1,125 @@
+#pragma once
+// Physics: the world's collision system (Bullet's collision world, no dynamics). It keeps the
+// colliders in a broadphase, answers ray/line/sphere casts and sphere/box overlaps against layer
+// masks, owns the 32 x 32 layer collision matrix, and in each fixed step (FramePhase::PhysicsStep)
+// reports trigger enters and exits to the components of both objects.
+//
+// Index: Get / settings / ray and line casts / overlaps and checks / sphere casts / layer matrix.
+// Transforms moved by game code are synced lazily before each query and step.
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/layers.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/physics/raycast_hit.h"
+
+namespace hideout {
+
+class Collider;
+class CharacterController;
+namespace physics_detail {
+struct PhysicsImpl;
+struct TriggerPair;
+}
+
+class Physics : public WorldSystem {
+public:
+    Physics();
+    ~Physics() override;
+
+    // The physics system of `world`, created on first use.
+    static Physics& Get(World& world);
+
+    // --- Settings ---
+    vec3 gravity{0.0f, -9.81f, 0.0f};  // units per second squared; used by SimpleMove
+    bool queriesHitTriggers = true;    // what QueryTriggerInteraction::UseGlobal means
+
+    // --- Ray and line casts --------------------------------------------------------------
+    // A ray that starts inside a box, sphere or capsule does not report that collider (it does
+    // report the others it meets). A zero or non-finite direction, or a non-finite origin, is
+    // logged and hits nothing.
+    bool Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const vec3& origin, const vec3& direction, float maxDistance = kInfinity,
+                 LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Every collider the ray meets (one hit each), nearest first.
+    std::vector<RaycastHit> RaycastAll(const vec3& origin, const vec3& direction, float maxDistance = kInfinity,
+                                       LayerMask mask = kAllLayers,
+                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // As RaycastAll into a caller's buffer; returns how many were written (nearest first).
+    int RaycastNonAlloc(const vec3& origin, const vec3& direction, std::span<RaycastHit> results,
+                        float maxDistance = kInfinity, LayerMask mask = kAllLayers,
+                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Ray from `start` towards `end`, as long as the segment. start == end hits nothing.
+    bool Linecast(const vec3& start, const vec3& end, RaycastHit& hit, LayerMask mask = kAllLayers,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool Linecast(const vec3& start, const vec3& end, LayerMask mask = kAllLayers,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+    // --- Overlaps and checks (touching counts as overlapping) ------------------------------
+    std::vector<Collider*> OverlapSphere(const vec3& center, float radius, LayerMask mask = kAllLayers,
+                                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Fills `results` (up to its size) and returns how many were written; no allocation.
+    int OverlapSphereNonAlloc(const vec3& center, float radius, std::span<Collider*> results,
+                              LayerMask mask = kAllLayers,
+                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*> OverlapBox(const vec3& center, const vec3& halfExtents, const quat& rotation = quat(1, 0, 0, 0),
+                                      LayerMask mask = kAllLayers,
+                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    int OverlapBoxNonAlloc(const vec3& center, const vec3& halfExtents, std::span<Collider*> results,
+                           const quat& rotation = quat(1, 0, 0, 0), LayerMask mask = kAllLayers,
+                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool CheckSphere(const vec3& center, float radius, LayerMask mask = kAllLayers,
+                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool CheckBox(const vec3& center, const vec3& halfExtents, const quat& rotation = quat(1, 0, 0, 0),
+                  LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+    // --- Sphere casts ---------------------------------------------------------------------
+    // Sweeps a sphere; colliders the sphere already overlaps at the start are not reported.
+    bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit& hit,
+                    float maxDistance = kInfinity, LayerMask mask = kAllLayers,
+                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+    // --- Layer collision matrix (contacts, the character mover, trigger events) -----------
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // Layers that `layer` collides with.
+    LayerMask CollisionMask(int layer) const;
+
+    // Pushes every moved transform and changed collider field into the collision world now.
+    // Queries and steps do this by themselves; it is public for code that wants to pay the
+    // cost at a chosen moment.
+    void SyncTransforms();
+
+    // Colliders currently taking part (enabled, active, alive).
+    int ColliderCount() const;
+
+    // --- WorldSystem ---
+    void OnPhase(FramePhase phase, World& world) override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+private:
+    friend class Collider;
+    friend class CharacterController;
+    friend class MeshCollider;
+    void Register(Collider* c);
+    void Unregister(Collider* c, bool destroyed);
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    }
+    void Step();
+    void Sync(bool force);
+    void SyncOne(Collider* c);
+    void SyncSubtree(Transform& root);
+    void QueueExit(const physics_detail::TriggerPair& pair);
+    void DeliverEvents();
+    physics_detail::PhysicsImpl& Impl() { return *impl_; }
+
+    std::unique_ptr<physics_detail::PhysicsImpl> impl_;
+    std::array<LayerMask, kLayerCount> collides_;  // row i: layers layer i collides with
+};
+
+}  // namespace hideout

@@ -1,0 +1,179 @@
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace hideout::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {};
+
+TEST_F(RaycastTest, RayAgainstBoxFromOutsideReportsFaceDistanceAndNormal) {
+    BoxCollider* box = Box("Crate", vec3(0, 0, 5), vec3(2, 2, 2));
+    struct Case {
+        vec3 origin, dir;
+        float distance;
+        vec3 normal;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},
+        {{0, 0, 10}, {0, 0, -1}, 4.0f, {0, 0, 1}},
+        {{-5, 0.5f, 5}, {1, 0, 0}, 4.0f, {-1, 0, 0}},
+        {{0, 7, 5}, {0, -1, 0}, 6.0f, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(P().Raycast(c.origin, c.dir, hit)) << c.origin.x << "," << c.origin.z;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + c.dir * c.distance)), 0.0f, 1e-4f);
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_EQ(hit.transform, &box->GetTransform());
+    }
+    // Too short, pointing away, passing beside.
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, 1), 3.9f));
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, -1)));
+    EXPECT_FALSE(P().Raycast(vec3(1.01f, 0, 0), vec3(0, 0, 1)));
+}
+
+TEST_F(RaycastTest, RayStartingInsideBoxIgnoresItButSeesWhatLiesBeyond) {
+    BoxCollider* inner = Box("Room", vec3(0), vec3(4, 4, 4));
+    BoxCollider* wall = Box("Wall", vec3(0, 0, 6), vec3(4, 4, 1));
+    RaycastHit hit;
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, -1)));
+    // The same ray from outside does see the room box.
+    ASSERT_TRUE(P().Raycast(vec3(0, 0, -5), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, inner);
+}
+
+TEST_F(RaycastTest, ClosestHitAmongSpheresCapsulesAndRotatedBoxes) {
+    Sphere("Ball", vec3(0, 0, 10), 1.0f);
+    GameObject* pill = Create("Pill");
+    pill->GetTransform().SetPosition(vec3(0, 0, 6));
+    auto* cap = pill->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 3.0f;
+    cap->direction = 0;  // along x: the ray meets the cylinder body
+    RaycastHit hit;
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, cap);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    // Ray along the capsule's axis meets the cap.
+    ASSERT_TRUE(P().Raycast(vec3(-5, 0, 6), vec3(1, 0, 0), hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+
+    BoxCollider* diamond = Box("Diamond", vec3(10, 0, 0), vec3(2, 2, 2));
+    diamond->GetTransform().SetEulerAngles(vec3(0, 45, 0));
+    ASSERT_TRUE(P().Raycast(vec3(0, 0, 0), vec3(1, 0, 0), hit));
+    EXPECT_EQ(hit.collider, diamond);
+    EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-3f);
+}
+
+TEST_F(RaycastTest, MasksAndTriggerChoice) {
+    BoxCollider* trigger = Box("Zone", vec3(0, 0, 3), vec3(2, 2, 1), 8, true);
+    BoxCollider* wall = Box("Wall", vec3(0, 0, 6), vec3(2, 2, 1), 9);
+    RaycastHit hit;
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, trigger);  // triggers are hit by default
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit, kInfinity, kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, wall);
+    P().queriesHitTriggers = false;
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, wall);
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit, kInfinity, kAllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, trigger);
+    P().queriesHitTriggers = true;
+    ASSERT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1), hit, kInfinity, 1u << 9));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, 1), hit, kInfinity, 1u << 10));
+
+    auto all = P().RaycastAll(vec3(0), vec3(0, 0, 1));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, trigger);
+    EXPECT_EQ(all[1].collider, wall);
+    RaycastHit buf[1];
+    EXPECT_EQ(P().RaycastNonAlloc(vec3(0), vec3(0, 0, 1), buf), 1);
+    EXPECT_EQ(buf[0].collider, trigger);
+}
+
+TEST_F(RaycastTest, LinecastStopsAtTheSegmentEnd) {
+    Box("Wall", vec3(0, 0, 5), vec3(2, 2, 1));
+    RaycastHit hit;
+    EXPECT_FALSE(P().Linecast(vec3(0), vec3(0, 0, 4.49f)));
+    ASSERT_TRUE(P().Linecast(vec3(0), vec3(0, 0, 4.51f), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(P().Linecast(vec3(1), vec3(1)));
+}
+
+TEST_F(RaycastTest, MeshColliderIsHitFromBothSides) {
+    GameObject* g = Create("Ramp");
+    g->GetTransform().SetPosition(vec3(0, 0, 5));
+    auto* mc = g->AddComponent<MeshCollider>();
+    mc->SetMesh({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(P().Raycast(vec3(0.2f, 0.3f, 0), vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, mc);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    ASSERT_TRUE(P().Raycast(vec3(0.2f, 0.3f, 9), vec3(0, 0, -1), hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
+    // Scale is applied.
+    g->GetTransform().SetLocalScale(vec3(3));
+    EXPECT_TRUE(P().Raycast(vec3(2.5f, 0, 0), vec3(0, 0, 1)));
+}
+
+TEST_F(RaycastTest, MovedDisabledAndDeactivatedCollidersAreSeenWithoutAsking) {
+    BoxCollider* box = Box("Crate", vec3(0, 0, 5), vec3(1));
+    EXPECT_TRUE(P().Raycast(vec3(0), vec3(0, 0, 1)));
+    box->GetTransform().SetPosition(vec3(3, 0, 5));
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, 1)));
+    EXPECT_TRUE(P().Raycast(vec3(3, 0, 0), vec3(0, 0, 1)));
+    box->SetEnabled(false);
+    EXPECT_FALSE(P().Raycast(vec3(3, 0, 0), vec3(0, 0, 1)));
+    box->SetEnabled(true);
+    EXPECT_TRUE(P().Raycast(vec3(3, 0, 0), vec3(0, 0, 1)));
+    box->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(P().Raycast(vec3(3, 0, 0), vec3(0, 0, 1)));
+    box->GetGameObject()->SetActive(true);
+    // A field changed after creation is picked up before the next query.
+    box->size = vec3(10, 1, 1);
+    P().SyncTransforms();
+    EXPECT_TRUE(P().Raycast(vec3(7, 0, 0), vec3(0, 0, 1)));
+    // A parent's move carries its child collider along.
+    GameObject* parent = Create("Parent");
+    box->GetTransform().SetParent(&parent->GetTransform());
+    parent->GetTransform().SetPosition(vec3(0, 10, 0));
+    EXPECT_TRUE(P().Raycast(vec3(3, 10, 0), vec3(0, 0, 1)));
+    W().Destroy(box->GetGameObject());
+    EXPECT_FALSE(P().Raycast(vec3(3, 10, 0), vec3(0, 0, 1)));
+    StepFrames(1);
+    EXPECT_EQ(P().ColliderCount(), 0);
+}
+
+TEST_F(RaycastTest, BadInputIsLoggedAndHitsNothing) {
+    Box("Crate", vec3(0, 0, 5), vec3(1));
+    const int before = Log::ProblemCount();
+    const float nan = std::nanf("");
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0)));
+    EXPECT_FALSE(P().Raycast(vec3(nan, 0, 0), vec3(0, 0, 1)));
+    EXPECT_FALSE(P().Raycast(vec3(0), vec3(0, 0, 1), nan));
+    EXPECT_TRUE(P().OverlapSphere(vec3(nan), 1).empty());
+    EXPECT_FALSE(P().CheckBox(vec3(0), vec3(-1)));
+    EXPECT_EQ(Log::ProblemCount() - before, 5);
+    // A collider moved to NaN is reported once and takes no part; fixing it brings it back.
+    GameObject* g = Create("Lost");
+    g->AddComponent<SphereCollider>();
+    g->GetTransform().SetPosition(vec3(nan, 0, 0));
+    EXPECT_EQ(P().OverlapSphere(vec3(0), 100).size(), 1u);  // the crate only
+    StepFrames(3);
+    EXPECT_EQ(Log::ProblemCount() - before, 6);
+    g->GetTransform().SetPosition(vec3(0, 0, 5));
+    EXPECT_EQ(P().OverlapSphere(vec3(0), 100).size(), 2u);
+}
+
+}  // namespace
+}  // namespace hideout::test
