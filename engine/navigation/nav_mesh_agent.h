@@ -84,12 +84,12 @@ public:
 
     // --- NavigationSystem use ---
     void Step(NavigationSystem& system, float dt);
+    void ForgetSystem();
 
 private:
     bool Place(NavigationSystem& system, const vec3& worldPoint, bool logFailure);
     void Detach();
     bool PlanPath();
-    void UpdateCorners() const;
     vec3 ToWorld(const vec3& local) const;
     vec3 ToLocal(const vec3& world) const;
     void WriteTransform(float dt);
