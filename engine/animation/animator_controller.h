@@ -110,6 +110,7 @@ public:
     // reference stays valid until the next AddState on the same layer.
     AnimatorState& AddState(int layer, std::string name, float length = 1.0f, bool loop = true);
     void SetDefaultState(int layer, std::string name);
+    // Transitions by state name; the reference stays valid until the next Add*Transition.
     AnimatorStateTransition& AddTransition(int layer, std::string from, std::string to);
     AnimatorStateTransition& AddAnyStateTransition(int layer, std::string to);
 

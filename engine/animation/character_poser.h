@@ -3,7 +3,7 @@
 // Animator on its object (current state, and the cross-fade weight towards the next one) and sets
 // the local pose of the named child parts "Body", "Head", "ArmL", "ArmR", "LegL", "LegR" (searched
 // anywhere below the object; missing parts are skipped) as offsets from the pose they had when the
-// poser first ran. Motions: "idle" (breathing bob), "walk" (leg/arm swing, body bob), "celebrate"
+// poser first ran (its rest pose). Motions: "idle" (breathing bob), "walk" (leg/arm swing, body bob), "celebrate"
 // (jumping with arms up), "caught" (slumped, arms down). The motion is the state's motion tag, or
 // else its name (case-insensitive: "move"/"run" count as walk, "win"/"dance" as celebrate,
 // "died"/"dead"/"lose" as caught, anything else as idle).
@@ -43,8 +43,9 @@ public:
     bool HasPart(Part p) const { return parts_[p].object.Get() != nullptr; }
     // Poses now from the animator (LateUpdate calls it).
     void ApplyPose();
-    // Poses a motion at a time directly (used by ApplyPose; handy for previews).
-    void ApplyMotion(CharacterMotion motion, float seconds);
+    // Poses a motion directly at `seconds` into it, one motion cycle lasting `cycle` seconds
+    // (ApplyPose passes the state's time and length; handy for previews and portraits).
+    void ApplyMotion(CharacterMotion motion, float seconds, float cycle = 1.0f);
 
     void Start() override;
     void LateUpdate() override;
@@ -61,7 +62,7 @@ private:
         quat restRotation{1, 0, 0, 0};
     };
 
-    Pose Evaluate(CharacterMotion motion, float seconds) const;
+    Pose Evaluate(CharacterMotion motion, float seconds, float cycle) const;
     void Write(const Pose& pose);
 
     std::array<PartRef, PartCount> parts_{};
