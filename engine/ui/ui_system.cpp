@@ -342,7 +342,7 @@ void UiSystem::OnPhase(FramePhase phase, World& world) {
 }
 
 void UiSystem::HookRenderer(World&) {
-    // Drawing is pulled by BuildDrawList until the renderer offers a pre-render hook.
+    // RENDER_HOOK: subscribe BuildDrawList to RenderSystem::onPreRender once it links.
 }
 
 }  // namespace hideout
