@@ -269,7 +269,7 @@ void Physics::SyncOne(Collider* c) {
     }
     if (shapeChanged && b.shape) b.object.setCollisionShape(b.shape.get());
 
-    const bool poseChanged = p.c != b.prim.c || p.R != b.prim.R;
+    bool poseChanged = p.c != b.prim.c || p.R != b.prim.R;
     if (valid && (poseChanged || shapeChanged)) {
         btTransform tr;
         tr.setOrigin(Bt(p.c));
@@ -291,8 +291,15 @@ void Physics::SyncOne(Collider* c) {
         impl_->world.addCollisionObject(&b.object, trigger ? kTriggerGroup : kSolidGroup,
                                         trigger ? (kTriggerGroup | kSolidGroup) : kTriggerGroup);
         b.inWorld = true;
-    } else if (poseChanged || shapeChanged) {
-        impl_->world.updateSingleAabb(&b.object);
+        poseChanged = true;
+    }
+    if (poseChanged || shapeChanged) {
+        // Broadphase boxes are padded a little so that touching shapes still pair up; the exact
+        // tests decide.
+        btVector3 lo, hi;
+        b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+        const btVector3 pad(1e-3f, 1e-3f, 1e-3f);
+        impl_->broadphase.setAabb(b.object.getBroadphaseHandle(), lo - pad, hi + pad, &impl_->dispatcher);
     }
 }
 
@@ -518,7 +525,9 @@ namespace {
 bool RunOverlap(PhysicsImpl& impl, const Prim& shape, OverlapQuery& cb) {
     cb.shape = &shape;
     const Bounds bb = PrimBounds(shape);
-    impl.broadphase.aabbTest(Bt(bb.Min()), Bt(bb.Max()), cb);
+    // Widened a little: broadphase boxes are exact, and the exact test decides touching cases.
+    const vec3 pad(1e-3f);
+    impl.broadphase.aabbTest(Bt(bb.Min() - pad), Bt(bb.Max() + pad), cb);
     return cb.count > 0;
 }
 
@@ -789,8 +798,10 @@ void Physics::DeliverEvents() {
             auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
             if (it == pairs.end() || it->idA != e.idA || it->idB != e.idB) continue;  // ended before delivery
             it->entered = true;
+            // The second side hears the enter even when the first side's callback destroyed the
+            // first collider: it then gets the matching exit right after.
             DeliverSide(e.a, true, e.b);
-            if (e.refA && e.refB) DeliverSide(e.b, true, e.a);
+            if (e.refB) DeliverSide(e.b, true, e.a);
         } else {
             // A destroyed side gets nothing; the survivor hears about the destroyed collider,
             // whose memory stays valid until the end of the frame.

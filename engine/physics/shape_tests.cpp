@@ -110,7 +110,8 @@ bool BoxBox(const Prim& A, const Prim& B) {
         const float len = glm::length(axis);
         if (len < 1e-6f) return false;
         axis /= len;
-        return std::abs(glm::dot(d, axis)) > Project(A, axis) + Project(B, axis) + 1e-6f;
+        const float reach = Project(A, axis) + Project(B, axis);
+        return std::abs(glm::dot(d, axis)) > reach + 1e-5f * (1.0f + reach);
     };
     for (int i = 0; i < 3; ++i)
         if (separated(A.R[i]) || separated(B.R[i])) return false;

@@ -1,0 +1,124 @@
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace hideout::test {
+namespace {
+
+class OverlapTest : public PhysicsTest {
+protected:
+    bool Contains(const std::vector<Collider*>& v, Collider* c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+};
+
+TEST_F(OverlapTest, TouchingCountsAndAHairBeyondDoesNot) {
+    BoxCollider* box = Box("Box", vec3(0), vec3(2, 2, 2));  // faces at +-1
+    SphereCollider* ball = Sphere("Ball", vec3(10, 0, 0), 1.0f);
+    GameObject* pillObject = Create("Pill");
+    pillObject->GetTransform().SetPosition(vec3(-10, 0, 0));
+    auto* pill = pillObject->AddComponent<CapsuleCollider>();  // y axis, segment y in [-0.5, 0.5]
+    struct Case {
+        const char* what;
+        vec3 centre;
+        float radius;
+        Collider* target;
+        bool expected;
+    } spheres[] = {
+        {"box face", {2, 0, 0}, 1.0f, box, true},
+        {"box face, beyond", {2.001f, 0, 0}, 1.0f, box, false},
+        {"box edge", {1 + 0.6f, 1 + 0.8f, 0}, 1.0f, box, true},
+        {"box edge, beyond", {1 + 0.6f, 1 + 0.8f, 0}, 0.999f, box, false},
+        {"sphere", {12, 0, 0}, 1.0f, ball, true},
+        {"sphere, beyond", {12.001f, 0, 0}, 1.0f, ball, false},
+        {"capsule side", {-10, 0.5f, 1.5f}, 1.0f, pill, true},
+        {"capsule cap", {-10, 2, 0}, 1.0f, pill, true},
+        {"capsule cap, beyond", {-10, 2.001f, 0}, 1.0f, pill, false},
+    };
+    for (const Case& c : spheres) {
+        EXPECT_EQ(Contains(P().OverlapSphere(c.centre, c.radius), c.target), c.expected) << c.what;
+        EXPECT_EQ(P().CheckSphere(c.centre, c.radius), c.expected) << c.what;
+    }
+    struct BoxCase {
+        const char* what;
+        vec3 centre, half;
+        vec3 euler;
+        Collider* target;
+        bool expected;
+    } boxes[] = {
+        {"box face", {3, 0, 0}, {2, 1, 1}, {0, 0, 0}, box, true},
+        {"box face, beyond", {3.001f, 0, 0}, {2, 1, 1}, {0, 0, 0}, box, false},
+        {"rotated box corner", {1 + std::sqrt(2.0f), 0, 0}, {1, 1, 1}, {0, 45, 0}, box, true},
+        {"rotated box corner, beyond", {1.002f + std::sqrt(2.0f), 0, 0}, {1, 1, 1}, {0, 45, 0}, box, false},
+        {"sphere", {10, 0, 2}, {1, 1, 1}, {0, 0, 0}, ball, true},
+        {"sphere, beyond", {10, 0, 2.001f}, {1, 1, 1}, {0, 0, 0}, ball, false},
+        {"capsule", {-10, 1.5f, 0}, {1, 0.5f, 1}, {0, 0, 0}, pill, true},
+        {"capsule, beyond", {-10, 1.501f, 0}, {1, 0.5f, 1}, {0, 0, 0}, pill, false},
+    };
+    for (const BoxCase& c : boxes) {
+        const quat q = EulerToQuat(c.euler);
+        EXPECT_EQ(Contains(P().OverlapBox(c.centre, c.half, q), c.target), c.expected) << c.what;
+        EXPECT_EQ(P().CheckBox(c.centre, c.half, q), c.expected) << c.what;
+    }
+}
+
+TEST_F(OverlapTest, MeshTrianglesOverlapSpheresAndBoxes) {
+    GameObject* g = Create("Ground");
+    auto* mc = g->AddComponent<MeshCollider>();
+    mc->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3});
+    EXPECT_TRUE(P().CheckSphere(vec3(1, 0.5f, 1), 0.5f));
+    EXPECT_FALSE(P().CheckSphere(vec3(1, 0.51f, 1), 0.5f));
+    EXPECT_FALSE(P().CheckSphere(vec3(6, 0, 0), 0.9f));
+    EXPECT_TRUE(P().CheckBox(vec3(0, 1, 0), vec3(1)));
+    EXPECT_FALSE(P().CheckBox(vec3(0, 1.01f, 0), vec3(1)));
+    EXPECT_FALSE(P().CheckBox(vec3(0, 1.3f, 0), vec3(1), EulerToQuat(vec3(0, 0, 10))));
+    EXPECT_TRUE(P().CheckBox(vec3(0, 1.3f, 0), vec3(1), EulerToQuat(vec3(0, 0, 45))));
+    g->GetTransform().SetPosition(vec3(0, 3, 0));
+    EXPECT_FALSE(P().CheckSphere(vec3(1, 0.5f, 1), 0.5f));
+    EXPECT_TRUE(P().CheckSphere(vec3(1, 3, 1), 0.1f));
+}
+
+TEST_F(OverlapTest, MasksTriggersAndCallerBuffers) {
+    SphereCollider* a = Sphere("A", vec3(0), 1, 8);
+    SphereCollider* b = Sphere("B", vec3(1, 0, 0), 1, 9, true);
+    Sphere("C", vec3(0, 1, 0), 1, 10);
+    EXPECT_EQ(P().OverlapSphere(vec3(0), 1).size(), 3u);
+    EXPECT_EQ(P().OverlapSphere(vec3(0), 1, kAllLayers, QueryTriggerInteraction::Ignore).size(), 2u);
+    auto only = P().OverlapSphere(vec3(0), 1, (1u << 8) | (1u << 9));
+    EXPECT_TRUE(Contains(only, a) && Contains(only, b) && only.size() == 2);
+    Collider* buf[2] = {nullptr, nullptr};
+    EXPECT_EQ(P().OverlapSphereNonAlloc(vec3(0), 1, buf), 2);
+    EXPECT_NE(buf[0], buf[1]);
+    EXPECT_EQ(P().OverlapBoxNonAlloc(vec3(0), vec3(0.1f), buf, quat(1, 0, 0, 0), 1u << 8), 1);
+    EXPECT_EQ(buf[0], a);
+    P().queriesHitTriggers = false;
+    EXPECT_FALSE(P().CheckSphere(vec3(2.5f, 0, 0), 0.6f));
+    EXPECT_TRUE(P().CheckSphere(vec3(2.5f, 0, 0), 0.6f, kAllLayers, QueryTriggerInteraction::Collide));
+}
+
+TEST_F(OverlapTest, SphereCastSkipsWhatItStartsInAndReportsTheFirstSurface) {
+    Box("Start", vec3(0), vec3(1));
+    BoxCollider* wall = Box("Wall", vec3(0, 0, 10), vec3(4, 4, 1));
+    RaycastHit hit;
+    ASSERT_TRUE(P().SphereCast(vec3(0), 0.5f, vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
+    EXPECT_FALSE(P().SphereCast(vec3(0), 0.5f, vec3(0, 0, 1), hit, 8.9f));
+    EXPECT_FALSE(P().SphereCast(vec3(3, 0, 0), 0.5f, vec3(0, 0, 1), hit));
+}
+
+TEST_F(OverlapTest, BoundsFollowTransformAndShape) {
+    BoxCollider* box = Box("Box", vec3(1, 2, 3), vec3(2, 4, 6));
+    box->center = vec3(1, 0, 0);
+    Bounds b = box->Bounds();
+    EXPECT_NEAR(glm::length(b.center - vec3(2, 2, 3)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(b.extents - vec3(1, 2, 3)), 0, 1e-5f);
+    box->GetTransform().SetLocalScale(vec3(2));
+    b = box->Bounds();
+    EXPECT_NEAR(glm::length(b.center - vec3(3, 2, 3)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(b.extents - vec3(2, 4, 6)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(box->ClosestPoint(vec3(10, 2, 3)) - vec3(5, 2, 3)), 0, 1e-5f);
+}
+
+}  // namespace
+}  // namespace hideout::test
