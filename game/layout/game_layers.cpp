@@ -16,3 +16,25 @@ void DefineGameLayers(World& world) {
 }
 
 }  // namespace hideout
+
+#include "engine/physics/physics.h"
+
+namespace hideout {
+
+void DefineGameCollisionMatrix(World& world) {
+    using namespace GameLayer;
+    Physics& physics = Physics::Get(world);
+    physics.IgnoreLayerCollision(Player, AI);
+    physics.IgnoreLayerCollision(Player, AITrigger);
+    physics.IgnoreLayerCollision(PlayerTrigger, AI);
+    physics.IgnoreLayerCollision(PlayerTrigger, AITrigger);
+    physics.IgnoreLayerCollision(AITrigger, AITrigger);
+    physics.IgnoreLayerCollision(AI, AI);
+    physics.IgnoreLayerCollision(Player, Door);
+    physics.IgnoreLayerCollision(AI, Door);
+    for (int layer = 0; layer < kLayerCount; ++layer) physics.IgnoreLayerCollision(Invisible, layer);
+    physics.IgnoreLayerCollision(Player, Wall, false);
+    physics.IgnoreLayerCollision(PlayerTrigger, Door, false);
+}
+
+}  // namespace hideout

@@ -27,3 +27,17 @@ inline constexpr int Invisible = 15;
 void DefineGameLayers(World& world);
 
 }  // namespace hideout
+
+namespace hideout {
+
+// Sets the layer collision matrix. Everything collides by default; this switches off:
+//  - the steered character's mover and the computer characters (they never push each other;
+//    catches and rescues are distance tests),
+//  - character trigger against character trigger (nothing listens to those contacts),
+//  - doors against the character movers (doors stop sight, not feet),
+//  - "Invisible" against everything (it only hides parts from the camera).
+// The pass-through-walls booster switches "Player"/"Wall" and "PlayerTrigger"/"Door" off for
+// its duration and back on afterwards, so both pairs start switched on.
+void DefineGameCollisionMatrix(World& world);
+
+}  // namespace hideout

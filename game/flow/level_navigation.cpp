@@ -1,0 +1,39 @@
+// Navigation bake of a level, from the same boxes the builder gives colliders.
+#include "engine/core/log.h"
+#include "engine/navigation/nav_mesh_builder.h"
+#include "game/flow/level_asset.h"
+
+namespace hideout {
+
+const std::shared_ptr<const NavMeshData>& LevelAsset::NavigationData() {
+    if (bakeTried_ || !data) return navigation_;
+    bakeTried_ = true;
+    constexpr float kSlab = 0.2f;  // the builder's floor thickness
+    std::vector<NavMeshBuildSource> sources;
+    for (const auto* list : {&data->floors, &data->water})
+        for (const LevelArea& a : *list) {
+            const vec2 mid = (a.min + a.max) * 0.5f;
+            sources.push_back(NavMeshBuildSource::Box(vec3(mid.x, a.top - kSlab * 0.5f, mid.y),
+                                                      vec3(a.max.x - a.min.x, kSlab, a.max.y - a.min.y)));
+        }
+    for (const LevelSlab& s : data->walls) {
+        const vec2 d = s.to - s.from;
+        const vec2 mid = (s.from + s.to) * 0.5f;
+        sources.push_back(NavMeshBuildSource::Box(vec3(mid.x, s.base + s.height * 0.5f, mid.y),
+                                                  vec3(s.thickness, s.height, glm::length(d)),
+                                                  LookRotation(vec3(d.x, 0.0f, d.y)), NavMeshArea::NotWalkable));
+    }
+    // Characters are 0.8 units tall and about 0.25 across; the agents walk with radius 0.1, so a
+    // small bake radius keeps doorways of one unit open.
+    NavMeshBuildSettings settings;
+    settings.agentRadius = 0.2f;
+    settings.agentHeight = 1.0f;
+    settings.agentClimb = 0.3f;
+    settings.cellSize = 0.1f;
+    settings.cellHeight = 0.05f;
+    navigation_ = NavMeshBuilder::Build(sources, settings, {}, data->name.empty() ? data->file : data->name);
+    if (!navigation_) Log::Error(Str(data->file, ": the navigation bake failed; computer characters will stand still"));
+    return navigation_;
+}
+
+}  // namespace hideout
