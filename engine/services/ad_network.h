@@ -2,6 +2,7 @@
 // AdNetwork: the ad mediation service seen from the game: account key and initialisation,
 // interstitial and rewarded units (load, ready, show), a banner unit, and per-format callbacks.
 // Every callback arrives on the main thread. LocalAdNetwork is the implementation shipped here.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@ struct AdInfo {
     std::string networkName;   // the network that filled the request
     std::string placement;     // the placement passed to Show, may be empty
     double revenue = 0.0;      // [US dollars] of this impression
+    uint64_t impressionId = 0; // the same for every report of one impression (0: unknown)
 };
 
 struct AdError {

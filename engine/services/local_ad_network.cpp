@@ -279,6 +279,7 @@ void LocalAdNetwork::ShowFullScreen(const std::string& unitId, AdFormat format, 
     unit.ready = false;  // a loaded advertisement shows once
     if (Roll(tuning_.displayFailureRate)) return failDisplay({-5001, "the advertisement failed to display"});
 
+    info.impressionId = nextToken_++;
     show_ = std::make_unique<Show>();
     show_->info = info;
     show_->started = timers_.Now();
@@ -369,6 +370,7 @@ void LocalAdNetwork::BannerImpression(const std::string& unitId) {
                 if (bb.id != unitId || !bb.showing) continue;
                 if (Roll(tuning_.fillRate)) {
                     AdInfo info = MakeInfo(unitId, AdFormat::Banner, "");
+                    info.impressionId = nextToken_++;
                     Deliver(0.0, [this, info] {
                         bannerEvents.loaded.Raise(info);
                         bannerEvents.revenuePaid.Raise(info);

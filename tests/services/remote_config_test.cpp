@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/services/services.h"
+#include "support/test_world.h"
+#include "services_test_util.h"
+
+namespace hideout::test {
+namespace {
+
+class RemoteConfigTest : public TestWorld {
+protected:
+    RemoteConfigService& Rc() {
+        auto& rc = Services::Get(W()).RemoteConfig();
+        nlohmann::ordered_json d;
+        d["interval"] = 30;
+        d["threshold"] = 0.01;
+        d["levels"] = "3|10|20";
+        rc.SetDefaults(d);
+        return rc;
+    }
+    std::optional<FetchTaskResult> Fetch(RemoteConfigService& rc) {
+        std::optional<FetchTaskResult> result;
+        rc.FetchAsync(0, [&](FetchTaskResult r) { result = r; });
+        EXPECT_FALSE(result) << "a fetch never completes in the frame it was asked for";
+        StepSeconds(1.0);
+        return result;
+    }
+};
+
+TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
+    struct Case {
+        const char* file;  // nullptr: no file
+        FetchTaskResult task;
+        LastFetchStatus status;
+        FetchFailureReason reason;
+    };
+    const Case cases[] = {
+        {R"({"interval": 12})", FetchTaskResult::Completed, LastFetchStatus::Success, FetchFailureReason::None},
+        {R"({"_fetch": "failure", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {R"({"_fetch": "error"})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {R"({"_fetch": "throttled", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled},
+        {R"({"_fetch": "pending", "interval": 12})", FetchTaskResult::Completed, LastFetchStatus::Pending, FetchFailureReason::None},
+        {R"({"_fetch": "canceled"})", FetchTaskResult::Canceled, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {"{ not json", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {nullptr, FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        if (c.file) WriteText(dataDir_.File("remote_config.json"), c.file);
+        std::remove(dataDir_.File(c.file ? "none" : "remote_config.json").c_str());
+        auto& rc = Rc();
+        const auto result = Fetch(rc);
+        ASSERT_TRUE(result) << (c.file ? c.file : "no file");
+        EXPECT_EQ(*result, c.task) << (c.file ? c.file : "no file");
+        EXPECT_EQ(rc.Info().lastFetchStatus, c.status) << (c.file ? c.file : "no file");
+        EXPECT_EQ(rc.Info().lastFetchFailureReason, c.reason) << (c.file ? c.file : "no file");
+        rc.ActivateAsync();
+        const int64_t expected = c.status == LastFetchStatus::Success ? 12 : 30;
+        EXPECT_EQ(rc.GetLong("interval"), expected) << (c.file ? c.file : "no file");
+        if (c.reason == FetchFailureReason::Throttled) EXPECT_FALSE(rc.Info().throttledEndTime.empty());
+    }
+}
+
+TEST_F(RemoteConfigTest, FetchedValuesApplyOnlyAfterActivation) {
+    WriteText(dataDir_.File("remote_config.json"), R"({"interval": 0, "threshold": 0, "levels": "5|15|30", "extra": "x"})");
+    auto& rc = Rc();
+    ASSERT_TRUE(Fetch(rc));
+    EXPECT_EQ(rc.GetLong("interval"), 30);
+    bool changed = false;
+    rc.ActivateAsync([&](bool c) { changed = c; });
+    EXPECT_EQ(rc.GetLong("interval"), 0);
+    EXPECT_DOUBLE_EQ(rc.GetDouble("threshold"), 0.0);
+    EXPECT_EQ(rc.GetString("levels"), "5|15|30");
+    EXPECT_EQ(rc.GetString("extra"), "x");
+    StepFrames(2);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(rc.Info().fetchTime.empty());
+}
+
+TEST_F(RemoteConfigTest, AValueOfTheWrongTypeIsDroppedAndItsDefaultStays) {
+    WriteText(dataDir_.File("remote_config.json"), R"({"interval": "soon", "threshold": true, "levels": 7})");
+    auto& rc = Rc();
+    const int problems = Log::ProblemCount();
+    ASSERT_TRUE(Fetch(rc));
+    rc.ActivateAsync();
+    EXPECT_GE(Log::ProblemCount(), problems + 3);
+    EXPECT_EQ(rc.GetLong("interval"), 30);
+    EXPECT_DOUBLE_EQ(rc.GetDouble("threshold"), 0.01);
+    EXPECT_EQ(rc.GetString("levels"), "3|10|20");
+}
+
+}  // namespace
+}  // namespace hideout::test
