@@ -68,15 +68,14 @@ void EmitTriangle(const GraphicContext& cx, const UiRect& r, const vec4& uv, Col
     out.Submit(q);
 }
 
-// Where a ray from the rect's centre at `deg` (counter-clockwise from +x) leaves the rect.
+// Where a ray from the centre at `deg` (counter-clockwise from +x) leaves the rect. Angles are
+// measured in the rect's normalised square, so a sweep looks the same on any aspect ratio and the
+// corners are always at 45 degrees.
 vec2 EdgePoint(const UiRect& r, float deg) {
     const float rad = glm::radians(deg);
-    const vec2 d(std::cos(rad), std::sin(rad));
-    const vec2 h = r.Size() * 0.5f;
-    float t = 1e30f;
-    if (std::abs(d.x) > 1e-7f) t = std::min(t, h.x / std::abs(d.x));
-    if (std::abs(d.y) > 1e-7f) t = std::min(t, h.y / std::abs(d.y));
-    return r.Center() + d * t;
+    vec2 d(std::cos(rad), std::sin(rad));
+    d /= std::max(std::abs(d.x), std::abs(d.y));
+    return r.Center() + d * (r.Size() * 0.5f);
 }
 
 }  // namespace
@@ -112,9 +111,7 @@ void Image::Populate(const GraphicContext& cx, Draw2DList& out) const {
     const float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
     const float dir = fillClockwise ? -1.0f : 1.0f;
     const float sweep = fill * 360.0f;
-    const vec2 h = r.Size() * 0.5f;
-    const float cornerDeg = glm::degrees(std::atan2(h.y, h.x));
-    const float corners[4] = {cornerDeg, 180.0f - cornerDeg, 180.0f + cornerDeg, 360.0f - cornerDeg};
+    const float corners[4] = {45.0f, 135.0f, 225.0f, 315.0f};
     float cuts[6];
     int n = 0;
     cuts[n++] = 0.0f;
