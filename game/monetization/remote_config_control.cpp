@@ -1,0 +1,152 @@
+#include "game/monetization/remote_config_control.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/services/services.h"
+#include "game/profile/game_prefs.h"
+
+namespace hideout {
+
+int RemoteConfigControl::interstitialAds_Interval = RemoteConfigControl::kDefaultInterval;
+int RemoteConfigControl::interstitialAds_MinLevel = RemoteConfigControl::kDefaultMinLevel;
+std::string RemoteConfigControl::levelRateData = RemoteConfigControl::kDefaultLevelRateData;
+std::vector<int> RemoteConfigControl::rateLevels;
+
+namespace {
+
+constexpr const char* kInterval = "interstitialAds_Interval";
+constexpr const char* kMinLevel = "interstitialAds_MinLevel";
+constexpr const char* kThreshold = "taichi_Threshold";
+constexpr const char* kLevelRate = "levelRateData";
+
+// A decimal integer with an optional sign and surrounding blanks.
+bool ParseInt(const std::string& part, int& out) {
+    size_t b = 0, e = part.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(part[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(part[e - 1]))) --e;
+    size_t i = b;
+    if (i < e && (part[i] == '+' || part[i] == '-')) ++i;
+    if (i == e) return false;
+    for (size_t k = i; k < e; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(part[k]))) return false;
+    errno = 0;
+    const long long v = std::strtoll(part.c_str() + b, nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+}  // namespace
+
+void RemoteConfigControl::ResetStatics() {
+    interstitialAds_Interval = kDefaultInterval;
+    interstitialAds_MinLevel = kDefaultMinLevel;
+    levelRateData = kDefaultLevelRateData;
+    rateLevels.clear();
+}
+
+void RemoteConfigControl::InitializeRemoteConfig() {
+    nlohmann::ordered_json defaults = nlohmann::ordered_json::object();
+    defaults[kInterval] = interstitialAds_Interval;
+    defaults[kMinLevel] = interstitialAds_MinLevel;
+    defaults[kThreshold] = static_cast<double>(taichi_Threshold);
+    defaults[kLevelRate] = levelRateData;
+    Services::Get(GetWorld()).RemoteConfig().SetDefaults(defaults);
+    Log::Info("RemoteConfig configured and ready!");
+    FetchDataAsync();
+}
+
+void RemoteConfigControl::FetchDataAsync() {
+    Log::Info("Fetching data...");
+    Ref<RemoteConfigControl> self(this);
+    Services::Get(GetWorld()).RemoteConfig().FetchAsync(0.0, [self](FetchTaskResult result) {
+        if (RemoteConfigControl* c = self.Get()) c->FetchComplete(result);
+    });
+}
+
+void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
+    if (result == FetchTaskResult::Canceled)
+        Log::Info("Fetch canceled.");
+    else if (result == FetchTaskResult::Faulted)
+        Log::Info("Fetch encountered an error.");
+    else
+        Log::Info("Fetch completed successfully!");
+
+    RemoteConfigService& rc = Services::Get(GetWorld()).RemoteConfig();
+    const ConfigInfo& info = rc.Info();
+    switch (info.lastFetchStatus) {
+        case LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Failure:
+            if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
+                Log::Info(Str("Fetch throttled until ", info.throttledEndTime));
+            else if (info.lastFetchFailureReason == FetchFailureReason::Error)
+                Log::Info("Fetch failed for unknown reason");
+            break;
+        case LastFetchStatus::Success:
+            rc.ActivateAsync();
+            Log::Info(Str("Remote data loaded and ready (last fetch time ", info.fetchTime, ")."));
+            RefrectProperties();
+            break;
+        case LastFetchStatus::NoFetchYet: break;
+    }
+    if (OnFetchDone) OnFetchDone();
+}
+
+void RemoteConfigControl::RefrectProperties() {
+    RemoteConfigService& rc = Services::Get(GetWorld()).RemoteConfig();
+    interstitialAds_Interval = ClampToInt(rc.GetLong(kInterval));
+    interstitialAds_MinLevel = ClampToInt(rc.GetLong(kMinLevel));
+    taichi_Threshold = static_cast<float>(rc.GetDouble(kThreshold));
+    levelRateData = rc.GetString(kLevelRate);
+    ParseRateLevelData();
+    std::string levels;
+    for (int l : rateLevels) levels += (levels.empty() ? "" : ",") + std::to_string(l);
+    Log::Info(Str("remote config: ", kInterval, " = ", interstitialAds_Interval, ", ", kMinLevel, " = ",
+                  interstitialAds_MinLevel, ", ", kThreshold, " = ", taichi_Threshold, ", ", kLevelRate, " = \"",
+                  levelRateData, "\" (levels ", levels, ")"));
+    SaveData();
+    isDataFetched = true;
+}
+
+void RemoteConfigControl::ParseRateLevelData() {
+    rateLevels.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t bar = levelRateData.find('|', start);
+        const std::string part = levelRateData.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        int v = 0;
+        if (!ParseInt(part, v)) {
+            rateLevels = {3, 10, 20};
+            return;
+        }
+        rateLevels.push_back(v);
+        if (bar == std::string::npos) return;
+        start = bar + 1;
+    }
+}
+
+void RemoteConfigControl::SaveData() {
+    Preferences& prefs = GamePrefs::Get(GetWorld());
+    prefs.SetInt(kInterval, interstitialAds_Interval);
+    prefs.SetInt(kMinLevel, interstitialAds_MinLevel);
+    prefs.SetFloat(kThreshold, taichi_Threshold);
+    prefs.SetString(kLevelRate, levelRateData);
+    prefs.Save();
+}
+
+void RemoteConfigControl::LoadCachedData() {
+    Preferences& prefs = GamePrefs::Get(GetWorld());
+    interstitialAds_Interval = prefs.GetInt(kInterval, kDefaultInterval);
+    interstitialAds_MinLevel = prefs.GetInt(kMinLevel, kDefaultMinLevel);
+    taichi_Threshold = prefs.GetFloat(kThreshold, kDefaultThreshold);
+    levelRateData = prefs.GetString(kLevelRate, kDefaultLevelRateData);
+    ParseRateLevelData();
+}
+
+}  // namespace hideout
