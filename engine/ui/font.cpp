@@ -331,9 +331,9 @@ const Glyph& Font::GetGlyph(uint32_t cp, int pixelSize, bool bold) {
             for (int x = 0; x < bm.width; ++x) {
                 const size_t o = size_t(((oy + y) * t.Width() + ox + x) * 4);
                 const uint8_t c = bm.coverage[size_t(y * bm.width + x)];
-                // Coverage in red (what alpha-mask quads read) and in alpha, white elsewhere.
-                px[o] = c;
-                px[o + 1] = px[o + 2] = 255;
+                // White with coverage as alpha: drawn like any texture (colour x texel) on
+                // screen quads and on 3D label materials alike.
+                px[o] = px[o + 1] = px[o + 2] = 255;
                 px[o + 3] = c;
             }
         t.MarkChanged();

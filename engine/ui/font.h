@@ -47,7 +47,7 @@ public:
 
     // Rasterised glyph at an integer pixel size, added to that size's atlas on first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize, bool bold = false);
-    // The atlas texture of a pixel size (red = coverage; draw with alphaMask).
+    // The atlas texture of a pixel size: white, with the glyph coverage in alpha.
     TextureRef Atlas(int pixelSize, bool bold = false);
     // Number of atlases built so far (one per pixel size and style in use).
     size_t AtlasCount() const;

@@ -71,7 +71,7 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
         q.uv[3] = {g.uv.x, g.uv.y + g.uv.w};
         q.color = c;
         q.texture = atlas;
-        q.alphaMask = true;
+        q.alphaMask = false;  // the atlas is white with coverage in alpha
         q.clip = cx.clip;
         out.Submit(q);
     }

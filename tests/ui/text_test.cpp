@@ -95,7 +95,7 @@ TEST_F(UiText, AMissingFontFileIsReportedAndTheBuiltInFontTakesOver) {
     int covered = 0;
     for (int y = 0; y < int(g.size.y); ++y)
         for (int x = 0; x < int(g.size.x); ++x)
-            if (atlas.GetPixel(int(g.uv.x * atlas.Width()) + x, int(g.uv.y * atlas.Height()) + y).r > 0.5f) ++covered;
+            if (atlas.GetPixel(int(g.uv.x * atlas.Width()) + x, int(g.uv.y * atlas.Height()) + y).a > 0.5f) ++covered;
     EXPECT_GT(covered, 20);
 
     // A text label with a broken default font still draws, with the built-in glyphs.
@@ -124,7 +124,7 @@ TEST_F(UiText, LabelsRasteriseAtTheirOnScreenSizeAndSnapToPixels) {
         Ui().BuildDrawList(W(), list);
         ASSERT_EQ(list.Quads().size(), 2u);
         const Quad2D& h = list.Quads()[0];
-        EXPECT_TRUE(h.alphaMask);
+        EXPECT_EQ(h.color, Color(1.0f));
         EXPECT_EQ(h.texture.texture, font->Atlas(pixelSize).texture);
         const Glyph& g = font->GetGlyph('H', pixelSize);
         EXPECT_NEAR(h.corners[2].y - h.corners[0].y, g.size.y, 1e-3f) << "one atlas texel per pixel";
