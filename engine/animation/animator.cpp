@@ -76,16 +76,21 @@ int Animator::ResolveLayerForState(int stateHash, int layer, int* stateIndex) co
     return layer;
 }
 
+namespace {
+std::string Who(const Animator& a) { return a.GetGameObject() ? a.GetGameObject()->name : std::string("(unattached)"); }
+}  // namespace
+
 void Animator::Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed, std::string_view nameForLog) {
-    std::string who = GetGameObject() ? GetGameObject()->name : std::string("(unattached)");
+    // Names for messages are built only when there is something to report.
+    auto label = [&] { return nameForLog.empty() ? Str("#", stateHash) : std::string(nameForLog); };
     if (!controller_) {
-        WarnOnce(Str("Animator on '", who, "' has no controller; cannot play '", nameForLog, "'"));
+        WarnOnce(Str("Animator on '", Who(*this), "' has no controller; cannot play '", label(), "'"));
         return;
     }
     int state = -1;
     int l = ResolveLayerForState(stateHash, layer, &state);
     if (l < 0) {
-        WarnOnce(Str("Animator on '", who, "': state '", nameForLog, "' not found",
+        WarnOnce(Str("Animator on '", Who(*this), "': state '", label(), "' not found",
                      layer < 0 ? std::string(" on any layer") : Str(" on layer ", layer)));
         return;
     }
@@ -101,19 +106,19 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     Request_(Request::Play, StringToHash(stateName), layer, normalizedTime, 0, false, stateName);
 }
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    Request_(Request::Play, stateHash, layer, normalizedTime, 0, false, Str("#", stateHash));
+    Request_(Request::Play, stateHash, layer, normalizedTime, 0, false, "");
 }
 void Animator::CrossFade(std::string_view stateName, float d, int layer, float offset) {
     Request_(Request::CrossFade, StringToHash(stateName), layer, offset, d, false, stateName);
 }
 void Animator::CrossFade(int stateHash, float d, int layer, float offset) {
-    Request_(Request::CrossFade, stateHash, layer, offset, d, false, Str("#", stateHash));
+    Request_(Request::CrossFade, stateHash, layer, offset, d, false, "");
 }
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float d, int layer, float offset) {
     Request_(Request::CrossFade, StringToHash(stateName), layer, offset, d, true, stateName);
 }
 void Animator::CrossFadeInFixedTime(int stateHash, float d, int layer, float offset) {
-    Request_(Request::CrossFade, stateHash, layer, offset, d, true, Str("#", stateHash));
+    Request_(Request::CrossFade, stateHash, layer, offset, d, true, "");
 }
 
 void Animator::ApplyRequest(int li) {
@@ -355,21 +360,20 @@ const char* TypeName(AnimatorControllerParameterType t) {
 }  // namespace
 
 int Animator::ParameterIndex(std::string_view name, AnimatorControllerParameterType type) const {
-    std::string who = GetGameObject() ? GetGameObject()->name : std::string("(unattached)");
     if (!controller_) {
-        WarnOnce(Str("Animator on '", who, "' has no controller; parameter '", name, "' ignored"));
+        WarnOnce(Str("Animator on '", Who(*this), "' has no controller; parameter '", name, "' ignored"));
         return -1;
     }
     int i = controller_->FindParameter(name);
     if (i < 0) {
-        WarnOnce(Str("Animator on '", who, "': parameter '", name, "' does not exist"));
+        WarnOnce(Str("Animator on '", Who(*this), "': parameter '", name, "' does not exist"));
         return -1;
     }
     auto actual = controller_->Parameters()[size_t(i)].type;
     bool boolish = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
     bool actualBoolish = actual == AnimatorControllerParameterType::Bool || actual == AnimatorControllerParameterType::Trigger;
     if (actual != type && !(boolish && actualBoolish && type == AnimatorControllerParameterType::Bool)) {
-        WarnOnce(Str("Animator on '", who, "': parameter '", name, "' is a ", TypeName(actual), ", not a ", TypeName(type)));
+        WarnOnce(Str("Animator on '", Who(*this), "': parameter '", name, "' is a ", TypeName(actual), ", not a ", TypeName(type)));
         return -1;
     }
     return i;
@@ -436,8 +440,7 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     const LayerRuntime& r = layers_[size_t(layer)];
     if (r.next < 0) return info;
     const auto& l = controller_->Layers()[size_t(layer)];
-    info.fullPathHash = AnimatorStringToHash(l.name + "." + l.states[size_t(r.current)].name + " -> " + l.name + "." +
-                                             l.states[size_t(r.next)].name);
+    info.fullPathHash = int(uint32_t(l.states[size_t(r.current)].fullPathHash) * 31u ^ uint32_t(l.states[size_t(r.next)].fullPathHash));
     info.normalizedTime = r.fadeDuration > 0 ? float(std::clamp(r.fadeElapsed / r.fadeDuration, 0.0, 1.0)) : 1.0f;
     info.duration = r.fadeDurationValue;
     info.durationIsFixed = r.fadeFixed;

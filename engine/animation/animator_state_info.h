@@ -28,7 +28,7 @@ struct AnimatorStateInfo {
 };
 
 struct AnimatorTransitionInfo {
-    int fullPathHash = 0;       // hash of "Layer.From -> Layer.To"; 0 when not in transition
+    int fullPathHash = 0;       // identifies the (from, to) pair of states; 0 when not in transition
     float normalizedTime = 0;   // progress of the cross-fade, 0..1 (the weight of the next state)
     float duration = 0;         // [s] when durationIsFixed, else in source state cycles
     bool durationIsFixed = false;

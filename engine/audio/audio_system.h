@@ -46,6 +46,7 @@ private:
         std::shared_ptr<const AudioClip> clip;  // released on the main thread only
         double frame = 0;       // read position in clip frames
         float gain = 0;
+        float appliedGain = 0;  // gain at the end of the last mix; changes ramp over one buffer
         float pitch = 1;
         bool loop = false;
         bool paused = false;
@@ -57,6 +58,10 @@ private:
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
     uint64_t NewVoiceId() { return nextVoice_++; }
+    // Ends a voice at once (Stop, a restart); voices that simply lose their source play out.
+    void CutVoice(uint64_t id) {
+        if (id) cut_.push_back(id);
+    }
     void Sync();
     Voice* FindVoice(uint64_t id);
 
@@ -65,6 +70,7 @@ private:
     std::vector<AudioSource*> snapshot_;
     mutable std::mutex mutex_;  // guards voices_ between the main and the audio thread
     std::vector<Voice> voices_;
+    std::vector<uint64_t> cut_;
     uint64_t nextVoice_ = 1;
     uint32_t device_ = 0;  // SDL_AudioDeviceID, 0 = null device
     bool sdlAudioInit_ = false;
