@@ -8,8 +8,9 @@ GroupState ComputeGroupState(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (auto* g : t->GetGameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (auto& c : t->GetGameObject()->Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->IsAlive() || !g->Enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -36,6 +36,17 @@ bool IsRootCanvas(const Canvas* c) {
 
 PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
 
+// Group alpha and raycast blocking of one object's own groups (no allocation: this runs per node
+// per frame).
+void ApplyGroups(const GameObject& node, float& alpha, bool& blocks) {
+    for (auto& c : node.Components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->IsAlive() || !g->Enabled()) continue;
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+    }
+}
+
 }  // namespace
 
 Component* FindPointerHandler(GameObject* object) {
@@ -102,10 +113,8 @@ void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatr
     UiRect rect;
     UiMatrix map;
     rt->ComputeLayout(parentRect, parentMap, rect, map);
-    for (auto* g : node.GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    }
+    bool blocks = true;
+    ApplyGroups(node, alpha, blocks);
     if (alpha <= 0.0f) return;  // nothing below can show
     GraphicContext cx;
     cx.rect = rect;
@@ -131,8 +140,8 @@ void UiSystem::BuildDrawList(World& world, Draw2DList& out) {
         CanvasFrame(*c, rect, map);
         GameObject& go = *c->GetGameObject();
         float alpha = 1.0f;
-        for (auto* g : go.GetComponents<CanvasGroup>())
-            if (g->Enabled()) alpha *= g->alpha;
+        bool blocks = true;
+        ApplyGroups(go, alpha, blocks);
         if (alpha <= 0.0f) continue;
         GraphicContext cx;
         cx.rect = rect;
@@ -155,8 +164,10 @@ void UiSystem::RaycastNode(GameObject& node, const UiRect& parentRect, const UiM
     if (!node.IsAlive() || !node.ActiveInHierarchy()) return;
     RectTransform* rt = node.GetComponent<RectTransform>();
     if (!rt) return;
-    for (auto* g : node.GetComponents<CanvasGroup>())
-        if (g->Enabled() && !g->blocksRaycasts) return;  // the whole subtree lets presses through
+    float alpha = 1.0f;
+    bool blocks = true;
+    ApplyGroups(node, alpha, blocks);
+    if (!blocks) return;  // the whole subtree lets presses through
     UiRect rect;
     UiMatrix map;
     rt->ComputeLayout(parentRect, parentMap, rect, map);
@@ -182,10 +193,10 @@ Graphic* UiSystem::RaycastTop(World& world, vec2 pixel) const {
         CanvasFrame(*c, rect, map);
         Graphic* hit = nullptr;
         GameObject& go = *c->GetGameObject();
-        bool blocked = false;
-        for (auto* g : go.GetComponents<CanvasGroup>())
-            if (g->Enabled() && !g->blocksRaycasts) blocked = true;
-        if (blocked) continue;
+        float alpha = 1.0f;
+        bool blocks = true;
+        ApplyGroups(go, alpha, blocks);
+        if (!blocks) continue;
         vec2 local;
         if (map.Inverse(pixel, local))
             for (auto& comp : go.Components())
