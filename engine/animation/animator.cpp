@@ -178,6 +178,7 @@ void Animator::UpdateLayer(int li, double delta) {
     LayerRuntime& r = layers_[size_t(li)];
     if (r.current < 0) return;
     bool wasEntered = r.currentEntered;
+    int currentBefore = r.current;
     int nextBefore = r.next;
     if (r.request != Request::None) ApplyRequest(li);
     if (!r.currentEntered) {
@@ -201,9 +202,10 @@ void Animator::UpdateLayer(int li, double delta) {
         // One transition per layer and update: none starts in an update that began mid-fade.
         if (!inTransitionAtStart) TryStartTransition(li, prevTime, delta);
     }
-    // States that were already playing before this update get their per-update call.
-    if (wasEntered && r.current >= 0 && r.next != r.current) CallUpdate(li, r.current, r.currentTime);
-    if (r.next >= 0 && r.next == nextBefore) CallUpdate(li, r.next, r.nextTime);
+    // States that were already playing before this update and still play get their per-update call.
+    auto playedBefore = [&](int s) { return s >= 0 && ((wasEntered && s == currentBefore) || s == nextBefore); };
+    if (playedBefore(r.current)) CallUpdate(li, r.current, r.currentTime);
+    if (r.next != r.current && playedBefore(r.next)) CallUpdate(li, r.next, r.nextTime);
 }
 
 bool Animator::TryStartTransition(int li, double prevTime, double delta) {

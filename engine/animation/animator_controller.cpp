@@ -354,9 +354,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
         c->name = path;
         return c;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error(Str("Animator controller file '", path, "' is not valid JSON; using an empty controller"));
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(Str("Animator controller file '", path, "' is not valid JSON (", e.what(), "); using an empty controller"));
         auto c = std::make_shared<AnimatorController>();
         c->name = path;
         return c;

@@ -19,6 +19,7 @@ struct Recorder : StateMachineBehaviour {
     std::string state;
     bool pauseOnEnter = false;
     int enters = 0;
+    int updates = 0;
     Recorder(std::vector<std::string>* l, std::string s, bool pause = false) : log(l), state(std::move(s)), pauseOnEnter(pause) {}
     void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
         ++enters;
@@ -26,6 +27,7 @@ struct Recorder : StateMachineBehaviour {
         log->push_back("Enter:" + state + "@" + std::to_string(layer));
         if (pauseOnEnter) a.speed = 0;
     }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { ++updates; }
     void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { log->push_back("Exit:" + state); }
 };
 
@@ -91,6 +93,10 @@ TEST_F(AnimatorTest, CrossFadeBlendsOverAFractionOfTheCurrentStateAndThenSwitche
     EXPECT_NEAR(info.normalizedTime, 0.125f, 1e-5);
     EXPECT_EQ(log, (std::vector<std::string>{"Enter:idle@0", "Enter:walk@0", "Exit:idle"}));
     EXPECT_FALSE(a->GetNextAnimatorStateInfo(0).valid);
+    // Per-update calls come on every update after the entering one, while fading too.
+    auto rec = a->GetBehaviours<Recorder>();
+    EXPECT_EQ(rec[0]->updates, 3) << "idle: 0.5 s, the request update, the half-way update";
+    EXPECT_EQ(rec[1]->updates, 2) << "walk: the half-way and the final update";
 }
 
 TEST_F(AnimatorTest, CrossFadeInFixedTimeAndCrossFadeToTheSameStateRestartIt) {
