@@ -97,7 +97,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     }
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys_.end() && it->time == key.time) return -1;
-    return int(keys_.insert(it, key) - keys_.begin());
+    const auto inserted = keys_.insert(it, key);  // begin() only after the insert may reallocate
+    return int(inserted - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {

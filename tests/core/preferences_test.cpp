@@ -1,0 +1,138 @@
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "support/test_world.h"
+
+namespace hideout::test {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.File("prefs.json");
+};
+
+TEST_F(PreferencesTest, ValuesAndTheirTypesSurviveAReload) {
+    {
+        Preferences p(path);
+        p.SetString("name", "Ünïcode \"quoted\"");
+        p.SetInt("level", 42);
+        p.SetInt("negative", -7);
+        p.SetFloat("volume", 0.1f);
+        p.SetFloat("whole", 2.0f);
+        ASSERT_TRUE(p.Save());
+        EXPECT_FALSE(p.Dirty());
+    }
+    Preferences p(path);
+    EXPECT_EQ(p.GetString("name"), "Ünïcode \"quoted\"");
+    EXPECT_EQ(p.GetInt("level"), 42);
+    EXPECT_EQ(p.GetInt("negative"), -7);
+    EXPECT_EQ(p.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(p.GetFloat("whole"), 2.0f);
+    // A value is read only as the type it was stored as.
+    EXPECT_EQ(p.GetInt("whole", -1), -1);
+    EXPECT_EQ(p.GetFloat("level", -1.0f), -1.0f);
+    EXPECT_EQ(p.GetString("level", "none"), "none");
+    EXPECT_EQ(p.GetInt("missing", 5), 5);
+    p.DeleteKey("level");
+    EXPECT_FALSE(p.HasKey("level"));
+    EXPECT_TRUE(p.Dirty());
+}
+
+TEST_F(PreferencesTest, DamagedFileIsKeptAsBadAndTheBackupIsUsed) {
+    {
+        Preferences p(path);
+        p.SetInt("coins", 10);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("coins", 20);
+        ASSERT_TRUE(p.Save());  // the first file is now the backup
+    }
+    WriteAll(path, "{\"coins\": 3");
+    const int problems = Log::ProblemCount();
+    Preferences p(path);
+    EXPECT_GT(Log::ProblemCount(), problems);
+    EXPECT_EQ(p.GetInt("coins"), 10);
+    EXPECT_EQ(ReadAll(path + ".bad"), "{\"coins\": 3");
+    ASSERT_TRUE(p.Save());  // the restored store is written back
+    EXPECT_EQ(Preferences(path).GetInt("coins"), 10);
+}
+
+TEST_F(PreferencesTest, StrayTempFileFromACrashIsIgnored) {
+    {
+        Preferences p(path);
+        p.SetString("k", "old");
+        ASSERT_TRUE(p.Save());
+    }
+    // A crash after writing part of the temp file and before the rename.
+    WriteAll(path + ".tmp", "{\"k\": \"ne");
+    Preferences p(path);
+    EXPECT_EQ(p.GetString("k"), "old");
+    p.SetString("k", "new");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(Preferences(path).GetString("k"), "new");
+}
+
+TEST_F(PreferencesTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
+    // Big values make each save take long enough to be killed in the middle of it.
+    const std::string a(20000, 'a'), b(20000, 'b');
+    {
+        Preferences p(path);
+        p.SetString("v", "old");
+        ASSERT_TRUE(p.Save());
+    }
+    std::mt19937 rng(5);
+    int sawA = 0, sawB = 0, sawOld = 0;
+    for (int i = 0; i < 200; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Preferences p(path);
+            for (int n = 0;; ++n) {
+                p.SetString("v", n % 2 ? a : b);
+                p.SetInt("n", n);
+                p.Save();
+            }
+        }
+        ::usleep(useconds_t(rng() % 3000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const auto j = nlohmann::json::parse(ReadAll(path), nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "iteration " << i << ": the file does not parse";
+        ASSERT_TRUE(j.contains("v") && j["v"].is_string()) << "iteration " << i;
+        const std::string v = j["v"].get<std::string>();
+        if (v == a) ++sawA;
+        else if (v == b) ++sawB;
+        else if (v == "old") ++sawOld;
+        else FAIL() << "iteration " << i << ": the file holds a mixed value";
+        if (v != "old") {
+            ASSERT_EQ(j["n"].get<int>() % 2 ? a : b, v) << "iteration " << i << ": keys from two saves";
+        }
+    }
+    EXPECT_GT(sawA + sawB, 0) << "no save finished before its kill: the check proved nothing";
+    std::printf("kills left the old file %d times, a save %d times\n", sawOld, sawA + sawB);
+}
+
+}  // namespace
+}  // namespace hideout::test
