@@ -13,6 +13,13 @@ namespace hideout {
 
 using namespace physics_detail;
 
+struct physics_detail::MoverAccess {
+    static bool Ray(Physics& p, const vec3& o, const vec3& d, float len, LayerMask mask, const Transform* exclude,
+                    RaycastHit& hit) {
+        return p.RaycastExcluding(o, d, len, mask, exclude, hit);
+    }
+};
+
 namespace {
 
 constexpr int kMaxSlideIterations = 5;
@@ -30,7 +37,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
     const Transform* self = nullptr;
     vec3 dir{0.0f};
     bool hit = false;
-    vec3 normal{0.0f};
+    vec3 normal{0.0f}, point{0.0f};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), collideMask, self);
@@ -47,6 +54,7 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         hit = true;
         normal = n;
+        point = Glm(r.m_hitPointLocal);
         return r.m_hitFraction;
     }
 };
@@ -83,7 +91,7 @@ struct Mover {
     float skin;
     float cosLimit;
 
-    bool Sweep(const vec3& from, const vec3& dir, float dist, float& hitDist, vec3& n) const {
+    bool Sweep(const vec3& from, const vec3& dir, float dist, float& hitDist, vec3& n, vec3& point) const {
         MoverSweep cb;
         cb.collideMask = collideMask;
         cb.self = self;
@@ -97,7 +105,32 @@ struct Mover {
         if (!cb.hit) return false;
         hitDist = cb.m_closestHitFraction * dist;
         n = cb.normal;
+        point = cb.point;
         return true;
+    }
+
+    // Whether the capsule at `pos` cuts into something it collides with (a hair of overlap is
+    // allowed: resting contact is not penetration).
+    bool Penetrating(const vec3& pos) const {
+        const float r = shape->getRadius() - 1e-3f;
+        if (r <= 0) return false;
+        const Prim cap = CapsulePrim(pos, r, shape->getHalfHeight(), 1, quat(1, 0, 0, 0));
+        struct Query : btBroadphaseAabbCallback {
+            const Mover* m;
+            const Prim* cap;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (found) return false;
+                auto* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                if (Blocks(b, m->collideMask, m->self) && Overlap(b->prim, *cap)) found = true;
+                return !found;
+            }
+        } q;
+        q.m = this;
+        q.cap = &cap;
+        const Bounds bb = PrimBounds(cap);
+        world->getBroadphase()->aabbTest(Bt(bb.Min()), Bt(bb.Max()), q);
+        return q.found;
     }
 
     void Recover(vec3& pos) const {
@@ -119,6 +152,22 @@ struct Mover {
         }
     }
 
+    Physics* physics;
+    bool edgeLanding = false;  // set while trying to climb a step
+
+    // The rounded bottom meets a step's edge at a steep angle; what counts is the surface just
+    // beyond the edge, found by a short ray down next to the contact.
+    bool OnWalkableEdge(const vec3& point, const vec3& n) const {
+        vec3 away(-n.x, 0, -n.z);
+        const float l = glm::length(away);
+        if (n.y <= 0 || l < 1e-6f) return false;
+        away /= l;
+        RaycastHit hit;
+        const vec3 from = point + away * 0.02f + vec3(0, 0.05f, 0);
+        return MoverAccess::Ray(*physics, from, vec3(0, -1, 0), 0.1f, collideMask, self, hit) &&
+               hit.normal.y >= cosLimit && std::abs(hit.point.y - point.y) < 0.02f;
+    }
+
     enum class Pass { Up, Side, Down };
 
     // Collide and slide along `disp`. Returns true when something was hit; `landed` reports a
@@ -131,18 +180,20 @@ struct Mover {
             if (len < 1e-6f) break;
             const vec3 dir = remaining / len;
             float hitDist;
-            vec3 n;
-            if (!Sweep(pos, dir, len + skin, hitDist, n)) {
+            vec3 n, point;
+            if (!Sweep(pos, dir, len + skin, hitDist, n, point)) {
                 pos += remaining;
                 break;
             }
-            const float move = std::clamp(hitDist - skin, 0.0f, len);
+            // Keep a skin width from what was hit; on the way down that may mean rising back to
+            // the skin gap (resting height stays the same wherever the capsule came from).
+            const float move = std::clamp(hitDist - skin, pass == Pass::Down ? -skin : 0.0f, len);
             pos += dir * move;
             const vec3 rest = dir * (len - move);
             any = true;
             if (pass == Pass::Up) break;
             if (pass == Pass::Down) {
-                if (n.y >= cosLimit) {
+                if (n.y >= cosLimit || (edgeLanding && OnWalkableEdge(point, n))) {
                     landed = true;
                     break;
                 }
@@ -194,37 +245,58 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     btCapsuleShape shape(r, 2.0f * (halfHeight - r));
     const float limit = std::clamp(slopeLimit, 0.0f, 90.0f);
     Mover mover{&impl.world, &shape, physics.CollisionMask(GetGameObject()->Layer()), &t, std::max(skinWidth, 1e-4f),
-                std::cos(glm::radians(limit)) - 1e-4f};
+                std::cos(glm::radians(limit)) - 1e-4f, &physics};
 
     vec3 pos = start;
-    mover.Recover(pos);
+    if (mover.Penetrating(pos)) mover.Recover(pos);
 
-    CollisionFlags flags = CollisionFlags::None;
     const vec3 horizontal(motion.x, 0.0f, motion.z);
     const bool movesSideways = glm::dot(horizontal, horizontal) > 1e-12f;
-    const float step = (movesSideways && motion.y <= 0 && isGrounded) ? std::clamp(stepOffset, 0.0f, 2 * halfHeight) : 0;
-    bool landed = false, steep = false;
 
-    // Up: the rise of the motion, or the step height to climb over.
-    float lifted = 0;
-    const float up = std::max(motion.y, 0.0f) + step;
-    if (up > 0) {
-        const float before = pos.y;
-        if (mover.Slide(pos, vec3(0, up, 0), Mover::Pass::Up, landed, steep) && motion.y > 0) flags |= CollisionFlags::Above;
-        lifted = std::min(pos.y - before, step);
+    struct Attempt {
+        vec3 pos;
+        CollisionFlags flags = CollisionFlags::None;
+        bool landed = false, steep = false;
+    };
+    // Up (the rise of the motion, or the step height to climb over), sideways with sliding,
+    // then down (the fall of the motion plus the height climbed, so it lands on the step).
+    auto attempt = [&](float step) {
+        Attempt a{pos};
+        float lifted = 0;
+        const float up = std::max(motion.y, 0.0f) + step;
+        if (up > 0) {
+            const float before = a.pos.y;
+            bool unused = false;
+            if (mover.Slide(a.pos, vec3(0, up, 0), Mover::Pass::Up, unused, unused) && motion.y > 0)
+                a.flags |= CollisionFlags::Above;
+            lifted = std::min(a.pos.y - before, step);
+        }
+        if (movesSideways && mover.Slide(a.pos, horizontal, Mover::Pass::Side, a.landed, a.steep) && a.steep)
+            a.flags |= CollisionFlags::Sides;
+        const float down = std::max(-motion.y, 0.0f) + lifted;
+        if (down > 0) {
+            const vec3 before = a.pos;
+            bool downSteep = false;
+            const bool hit = mover.Slide(a.pos, vec3(0, -down, 0), Mover::Pass::Down, a.landed, downSteep);
+            if (hit && (a.landed || a.pos.y > before.y - down + 1e-5f)) a.flags |= CollisionFlags::Below;
+        }
+        return a;
+    };
+    // The plain move first; only when something steep stopped it, try again stepping over it and
+    // keep that if it got further and stands on walkable ground.
+    Attempt best = attempt(0.0f);
+    const float step = std::clamp(stepOffset, 0.0f, 2 * halfHeight);
+    if (best.steep && step > 0 && motion.y <= 0 && isGrounded) {
+        mover.edgeLanding = true;
+        Attempt stepped = attempt(step);
+        mover.edgeLanding = false;
+        const vec3 hBest(best.pos.x - pos.x, 0, best.pos.z - pos.z), hStep(stepped.pos.x - pos.x, 0, stepped.pos.z - pos.z);
+        const vec3 along = glm::normalize(horizontal);
+        if (stepped.landed && glm::dot(hStep, along) > glm::dot(hBest, along) + 1e-4f) best = stepped;
     }
-    // Sideways, sliding along what it meets.
-    if (movesSideways && mover.Slide(pos, horizontal, Mover::Pass::Side, landed, steep) && steep)
-        flags |= CollisionFlags::Sides;
-    // Down: the fall of the motion plus the step height climbed (so it lands on the step or
-    // follows the ground down).
-    const float down = std::max(-motion.y, 0.0f) + lifted;
-    if (down > 0) {
-        vec3 before = pos;
-        bool downSteep = false;
-        const bool hit = mover.Slide(pos, vec3(0, -down, 0), Mover::Pass::Down, landed, downSteep);
-        if (hit && (landed || pos.y > before.y - down + 1e-5f)) flags |= CollisionFlags::Below;
-    }
+    pos = best.pos;
+    const CollisionFlags flags = best.flags;
+    const bool landed = best.landed;
 
     collisionFlags = flags;
     isGrounded = Any(flags & CollisionFlags::Below) && landed;

@@ -332,11 +332,13 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     bool triggers = true;
     bool all = false;
     std::vector<RaycastHit>* out = nullptr;  // all mode
+    const Transform* exclude = nullptr;      // a hierarchy the ray does not see
     mutable RaycastHit best;
     mutable bool found = false;
 
     bool Accept(const ColliderBody* b) const {
-        return (mask & (1u << uint32_t(b->layer))) && (triggers || !b->trigger);
+        return (mask & (1u << uint32_t(b->layer))) && (triggers || !b->trigger) &&
+               (!exclude || !b->collider->GetTransform().IsChildOf(exclude));
     }
     void Record(ColliderBody* b, float t, const vec3& n, int tri) const {
         if (all) {
@@ -422,6 +424,22 @@ bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit
     if (!cb.found) return false;
     hit = cb.best;
     FillHit(hit);
+    return true;
+}
+
+bool Physics::RaycastExcluding(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
+                               const Transform* exclude, RaycastHit& hit) {
+    Sync(false);
+    RayQuery cb;
+    cb.o = origin;
+    cb.d = direction;
+    cb.len = maxDistance;
+    cb.mask = mask;
+    cb.triggers = false;
+    cb.exclude = exclude;
+    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    if (!cb.found) return false;
+    hit = cb.best;
     return true;
 }
 

@@ -23,6 +23,7 @@ class CharacterController;
 namespace physics_detail {
 struct PhysicsImpl;
 struct TriggerPair;
+struct MoverAccess;
 }
 
 class Physics : public WorldSystem {
@@ -105,6 +106,7 @@ private:
     friend class Collider;
     friend class CharacterController;
     friend class MeshCollider;
+    friend struct physics_detail::MoverAccess;
     void Register(Collider* c);
     void Unregister(Collider* c, bool destroyed);
     bool HitsTriggers(QueryTriggerInteraction q) const {
@@ -112,6 +114,9 @@ private:
     }
     void Step();
     void Sync(bool force);
+    // Ray against solid colliders of `mask` outside `exclude`'s hierarchy; `direction` is unit.
+    bool RaycastExcluding(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
+                          const Transform* exclude, RaycastHit& hit);
     void SyncOne(Collider* c);
     void SyncSubtree(Transform& root);
     void QueueExit(const physics_detail::TriggerPair& pair);
