@@ -1,3 +1,4 @@
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,10 +362,39 @@ TEST_F(AnimatorTest, ControllersLoadFromJsonAndDropBadReferences) {
     int before = Log::ProblemCount();
     auto missing = AnimatorController::Load("/nonexistent/controller.json");
     EXPECT_EQ(Log::ProblemCount(), before + 1);
+    TempDir dir;
+    std::ofstream(dir.File("bad.json")) << "{ \"layers\": [ ";
+    EXPECT_EQ(AnimatorController::Load(dir.File("bad.json"))->LayerCount(), 0);
+    EXPECT_EQ(Log::ProblemCount(), before + 2);
     EXPECT_EQ(missing->LayerCount(), 0);
     Animator* empty = Make(missing, "empty");
     StepFrames(1);
     EXPECT_FALSE(empty->GetCurrentAnimatorStateInfo(0).valid);
+}
+
+struct Waiter : StateMachineBehaviour {
+    float seconds = 0;
+    int entered = 0;
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++entered; }
+};
+
+TEST_F(AnimatorTest, JsonStatesCarryRegisteredBehaviourTypesWithTheirSettings) {
+    AnimatorController::RegisterBehaviourType("Waiter", [](const nlohmann::json& j) {
+        auto w = std::make_unique<Waiter>();
+        w->seconds = j.value("time", 0.0f);
+        return w;
+    });
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({ "layers": [ { "states": [
+        {"name": "wait", "behaviours": [ {"type": "Waiter", "time": 2.5}, {"type": "Nope"} ]} ] } ] })"), "nodes.json");
+    Animator* a = Make(c, "a");
+    Animator* b = Make(c, "b");
+    a->Update(0.0f);
+    ASSERT_NE(a->GetBehaviour<Waiter>(), nullptr);
+    EXPECT_FLOAT_EQ(a->GetBehaviour<Waiter>()->seconds, 2.5f);
+    EXPECT_EQ(a->GetBehaviour<Waiter>()->entered, 1);
+    EXPECT_NE(a->GetBehaviour<Waiter>(), b->GetBehaviour<Waiter>());
+    EXPECT_EQ(b->GetBehaviour<Waiter>()->entered, 0);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Base Layer.wait"));
 }
 
 }  // namespace
