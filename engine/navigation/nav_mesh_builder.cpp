@@ -66,7 +66,7 @@ bool CheckSettings(const NavMeshBuildSettings& s, std::string_view name) {
         {"cellSize", s.cellSize, 0.01f, 10.0f},          {"cellHeight", s.cellHeight, 0.01f, 10.0f},
         {"minRegionArea", s.minRegionArea, 0.0f, 1e6f},  {"mergeRegionArea", s.mergeRegionArea, 0.0f, 1e6f},
         {"maxEdgeLength", s.maxEdgeLength, 0.0f, 1e4f},  {"maxSimplificationError", s.maxSimplificationError, 0.0f, 100.0f},
-        {"detailSampleDistance", s.detailSampleDistance, 0.0f, 1e4f},
+        {"detailSampleDistance", s.detailSampleDistance, 1.0f, 1e4f},
         {"detailSampleMaxError", s.detailSampleMaxError, 0.0f, 1e4f},
     };
     for (const Field& f : fields) {
@@ -186,7 +186,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
     cfg.minRegionArea = int(settings.minRegionArea / (cfg.cs * cfg.cs));
     cfg.mergeRegionArea = int(settings.mergeRegionArea / (cfg.cs * cfg.cs));
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = settings.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * settings.detailSampleDistance;
+    cfg.detailSampleDist = cfg.cs * settings.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * settings.detailSampleMaxError;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
