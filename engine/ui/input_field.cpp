@@ -73,7 +73,8 @@ void InputField::OnDisable() {
     DeactivateInputField();
 }
 
-void InputField::OnPointerClick(const PointerEvent&) {
+void InputField::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
     if (IsInteractable() && !focused_) ActivateInputField();
 }
 

@@ -34,7 +34,7 @@ public:
     void Start() override;
     void LateUpdate() override;
     void OnDisable() override;
-    void OnPointerClick(const PointerEvent& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
 
 private:
     std::string Filter(const std::string& in) const;

@@ -234,8 +234,9 @@ TEST_F(UiEvents, InputFieldTakesFocusOnPressFiltersTypingAndEndsOnEnterOrAPressE
     Frame([](Input& in) { in.AddText("12"); });  // not focused yet: ignored
     EXPECT_EQ(field->GetText(), "");
 
-    Tap(kMid);
-    ASSERT_TRUE(field->IsFocused());
+    Press(kMid);
+    ASSERT_TRUE(field->IsFocused()) << "focus comes with the press";
+    Release();
     EXPECT_EQ(Ui().FocusedInputField(), field);
     Frame([](Input& in) { in.AddText("4a2"); });
     EXPECT_EQ(field->GetText(), "42") << "letters are dropped from an integer field";
