@@ -119,6 +119,49 @@ TEST_F(NavigationTest, MeshSourceFloorBakesLikeABox) {
     EXPECT_EQ(NavMeshBuilder::Build({NavMeshBuildSource::Mesh(v, {0, 2, 1, 0, 3, 2})}, {}, {}, "upside down"), nullptr);
 }
 
+TEST_F(NavigationTest, DoorsAndRampsOpenOrCloseByTheAgentSettingsOfTheBake) {
+    // A wall across the floor at z = 0 with one door of the given width at x = 0; a platform 0.8
+    // high in the north with a ramp of the given pitch up to it.
+    struct Case {
+        const char* what;
+        float doorWidth;
+        float rampPitch;
+        bool throughDoor;
+        bool upRamp;
+    };
+    const Case cases[] = {
+        {"wide door, gentle ramp", 2.0f, 15.0f, true, true},
+        {"door narrower than the agent", 0.8f, 15.0f, false, true},
+        {"ramp steeper than the slope", 2.0f, 60.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        const float side = (20.0f - c.doorWidth) * 0.5f;
+        const float rampLength = 3.0f;
+        const float rise = std::sin(glm::radians(c.rampPitch)) * rampLength * 0.5f;
+        std::vector<NavMeshBuildSource> sources = {
+            Floor(),
+            Wall(vec3(-10.0f + side * 0.5f, 0, 0), vec3(side, 2, 0.3f)),
+            Wall(vec3(10.0f - side * 0.5f, 0, 0), vec3(side, 2, 0.3f)),
+            NavMeshBuildSource::Box(vec3(0, 0.4f, 12), vec3(6, 0.8f, 6)),
+            // The ramp's top edge meets the platform's south edge at the platform's height.
+            NavMeshBuildSource::Box(vec3(0, 0.8f - rise - 0.1f, 9.0f - std::cos(glm::radians(c.rampPitch)) * rampLength * 0.5f),
+                                    vec3(3, 0.2f, rampLength), EulerToQuat(vec3(-c.rampPitch, 0, 0))),
+        };
+        auto data = NavMeshBuilder::Build(sources, {}, {}, c.what);
+        ASSERT_TRUE(data) << c.what;
+        NavMeshDataInstance inst = Nav().AddNavMeshData(data);
+        NavMeshPath path;
+        ASSERT_TRUE(Nav().CalculatePath(vec3(0, 0, -5), vec3(0, 0, 5), path)) << c.what;
+        EXPECT_EQ(path.status == NavMeshPathStatus::PathComplete, c.throughDoor) << c.what;
+        ASSERT_TRUE(Nav().CalculatePath(vec3(6, 0, 4), vec3(0, 0.8f, 13), path)) << c.what;
+        EXPECT_EQ(path.status == NavMeshPathStatus::PathComplete, c.upRamp) << c.what;
+        if (c.upRamp) {
+            EXPECT_NEAR(path.corners.back().y, 0.8f, 0.1f) << c.what;
+        }
+        inst.Remove();
+    }
+}
+
 TEST_F(NavigationTest, AgentWalksRoundTheWallToItsDestination) {
     Nav().AddNavMeshData(BakeWallLevel());
     NavMeshAgent* agent = SpawnAgent(vec3(-5, 0, -5));
