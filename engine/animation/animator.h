@@ -116,6 +116,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The per-frame component callback stays unused: the AnimationSystem calls Update(deltaTime).
+    using Component::Update;
+
     enum class Request { None, Play, CrossFade };
     struct LayerRuntime {
         int current = -1;
