@@ -273,6 +273,30 @@ void BM_MoverSimpleMove(benchmark::State& state) {
 }
 BENCHMARK(BM_MoverSimpleMove);
 
+// The same walk on open floor (nothing in the way but the ground).
+void BM_MoverOpenFloor(benchmark::State& state) {
+    World w;
+    Physics& physics = Physics::Get(w);
+    GameObject* floor = w.CreateObject("Floor");
+    floor->GetTransform().SetPosition(vec3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->size = vec3(1000, 1, 1000);
+    GameObject* c = w.CreateObject("Character");
+    auto* cc = c->AddComponent<CharacterController>();
+    cc->center = vec3(0, 0.4f, 0);
+    cc->height = 0.8f;
+    cc->radius = 0.25f;
+    physics.SyncTransforms();
+    w.time.deltaTime = 1.0f / 60.0f;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        const float t = float(frame++) * 0.01f;
+        cc->SimpleMove(vec3(std::cos(t), 0, std::sin(t)) * 3.5f);
+    }
+    state.counters["grounded"] = cc->isGrounded;
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_MoverOpenFloor);
+
 // A whole 60 Hz frame of the level: 7 characters move, then the fixed steps run the trigger
 // pass over the coins. Reported against the 16.7 ms frame budget.
 void BM_FrameWithMoversAndTriggers(benchmark::State& state) {

@@ -286,7 +286,13 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     // keep that if it got further and stands on walkable ground.
     Attempt best = attempt(0.0f);
     const float step = std::clamp(stepOffset, 0.0f, 2 * halfHeight);
-    if (best.steep && step > 0 && motion.y <= 0 && isGrounded) {
+    // Cheap exact probe first: if the capsule lifted by the step height would still cut into
+    // what is ahead, it is a wall and the swept retry is skipped.
+    auto stepCouldHelp = [&] {
+        const vec3 ahead = glm::normalize(horizontal) * (mover.skin + 0.02f);
+        return !mover.Penetrating(best.pos + vec3(0, step + 1e-3f, 0) + ahead);
+    };
+    if (best.steep && step > 0 && motion.y <= 0 && isGrounded && stepCouldHelp()) {
         mover.edgeLanding = true;
         Attempt stepped = attempt(step);
         mover.edgeLanding = false;
