@@ -245,6 +245,48 @@ TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestPointOnIt) {
     }
 }
 
+TEST_F(NavigationTest, AgentSpeedsUpAtItsAccelerationAndBrakesOnlyWithAutoBraking) {
+    Nav().AddNavMeshData(BakeWallLevel());
+    for (bool braking : {true, false}) {
+        NavMeshAgent* agent = SpawnAgent(vec3(-6, 0, -12));
+        agent->autoBraking = braking;
+        agent->SetDestination(vec3(-6, 0, -2));  // 10 m straight north
+        StepFrames(15);                          // 0.25 s from rest at 8 m/s^2
+        EXPECT_NEAR(glm::length(agent->velocity), 8.0f * 14.0f / 60.0f, 0.15f) << braking;
+        float speedHalfMetreOut = -1.0f;
+        while (agent->HasPath() || agent->PathPending()) {
+            StepFrames(1);
+            if (speedHalfMetreOut < 0.0f && agent->RemainingDistance() < 0.5f && agent->HasPath())
+                speedHalfMetreOut = glm::length(agent->velocity);
+            ASSERT_LT(W().time.time, 30.0) << "never arrived";
+        }
+        EXPECT_LT(Flat(agent->GetTransform().Position(), vec3(-6, 0, -2)), 1e-3f);
+        // Braking to stop on the spot leaves about sqrt(2 a d) = 2.8 m/s half a metre out (a frame late).
+        if (braking) {
+            EXPECT_LT(speedHalfMetreOut, 3.1f);
+        } else {
+            EXPECT_NEAR(speedHalfMetreOut, 3.5f, 0.01f);
+        }
+        W().Destroy(agent->GetGameObject());
+    }
+}
+
+TEST_F(NavigationTest, AgentMovedByItsOwnerGoesOnToItsDestinationFromThere) {
+    Nav().AddNavMeshData(BakeWallLevel());
+    NavMeshAgent* agent = SpawnAgent(vec3(-5, 0, -5));
+    agent->SetDestination(vec3(-5, 0, 5));
+    StepFrames(30);
+    // A teleport to the north side of the wall: the way is now short and direct.
+    agent->GetTransform().SetPosition(vec3(-5, 0, 8));
+    StepFrames(1);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_LT(agent->RemainingDistance(), 3.1f);
+    EXPECT_GT(agent->GetTransform().Position().z, 4.9f);
+    ASSERT_TRUE(WalkUntilArrived(agent, 3.0));
+    EXPECT_LT(Flat(agent->GetTransform().Position(), vec3(-5, 0, 5)), 0.01f);
+}
+
 TEST_F(NavigationTest, StoppedAgentKeepsItsPathAndStandsStill) {
     Nav().AddNavMeshData(BakeWallLevel());
     NavMeshAgent* agent = SpawnAgent(vec3(-5, 0, -10));
