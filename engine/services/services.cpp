@@ -5,6 +5,7 @@
 #include "engine/services/local_analytics.h"
 #include "engine/services/local_attribution.h"
 #include "engine/services/local_remote_config.h"
+#include "engine/services/ui_ad_presenter.h"
 
 namespace hideout {
 
@@ -61,7 +62,9 @@ void Services::OnPhase(FramePhase phase, World&) {
 
 namespace {
 
-std::unique_ptr<AdPresenter> MakePresenter(World&, const ServicesOptions&) {
+std::unique_ptr<AdPresenter> MakePresenter(World& world, const ServicesOptions& options) {
+    // Headless runs keep the same timings and close each advertisement at its end.
+    if (options.windowed && !world.GetClock().IsVirtual()) return std::make_unique<UiAdPresenter>(world);
     return std::make_unique<HeadlessAdPresenter>();
 }
 
