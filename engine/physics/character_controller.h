@@ -17,6 +17,8 @@ inline bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
 
 class CharacterController : public Collider {
 public:
+    CharacterController() { isCharacterController_ = true; }
+
     // `center` (inherited) is the capsule centre relative to the object's position.
     float height = 2.0f;            // full height including caps
     float radius = 0.5f;

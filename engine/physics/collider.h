@@ -34,10 +34,14 @@ public:
     // Closest point on the shape's surface or inside it to `point` (world space).
     vec3 ClosestPoint(const vec3& point) const;
     virtual ShapeType Shape() const = 0;
+    bool IsCharacterController() const { return isCharacterController_; }
 
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;
+
+protected:
+    bool isCharacterController_ = false;  // set by CharacterController (an upright capsule)
 
 private:
     friend class Physics;

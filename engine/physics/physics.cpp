@@ -150,17 +150,35 @@ void Physics::OnObjectDestroyed(GameObject& object) {
 
 // --- Sync ------------------------------------------------------------------------------------
 
+namespace {
+// World position, rotation and lossy scale in one walk up the chain (the same values as
+// Transform::Position/Rotation/LossyScale, which walk it three times).
+void WorldPose(const Transform& t, vec3& pos, quat& rot, vec3& scale) {
+    pos = t.LocalPosition();
+    rot = t.LocalRotation();
+    scale = t.LocalScale();
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        pos = p->LocalRotation() * (p->LocalScale() * pos) + p->LocalPosition();
+        rot = p->LocalRotation() * rot;
+        scale *= p->LocalScale();
+    }
+    rot = glm::normalize(rot);
+}
+}  // namespace
+
 Prim physics_detail::BuildPrim(Collider& c) {
     Transform& t = c.GetTransform();
-    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
-        const float r = std::max(cc->radius, 1e-4f);
-        const float segHalf = std::max(cc->height * 0.5f - r, 0.0f);
-        return CapsulePrim(t.Position() + cc->center, r, segHalf, 1, quat(1, 0, 0, 0));
+    vec3 pos, lossy;
+    quat rot;
+    WorldPose(t, pos, rot, lossy);
+    if (c.IsCharacterController()) {
+        auto& cc = static_cast<CharacterController&>(c);
+        const float r = std::max(cc.radius, 1e-4f);
+        const float segHalf = std::max(cc.height * 0.5f - r, 0.0f);
+        return CapsulePrim(pos + cc.center, r, segHalf, 1, quat(1, 0, 0, 0));
     }
-    const vec3 pos = t.Position();
-    const quat rot = t.Rotation();
-    const vec3 s = glm::abs(t.LossyScale());
-    const vec3 centre = pos + rot * (t.LossyScale() * c.center);
+    const vec3 s = glm::abs(lossy);
+    const vec3 centre = pos + rot * (lossy * c.center);
     switch (c.Shape()) {
         case Collider::ShapeType::Box: {
             auto& b = static_cast<BoxCollider&>(c);
@@ -184,7 +202,7 @@ Prim physics_detail::BuildPrim(Collider& c) {
             p.type = Collider::ShapeType::Mesh;
             p.c = pos;
             p.R = glm::mat3_cast(rot);
-            p.scale = t.LossyScale();
+            p.scale = lossy;
             return p;
         }
     }
@@ -227,7 +245,7 @@ bool FinitePrim(const Prim& p) {
 void Physics::SyncOne(Collider* c) {
     ColliderBody& b = *c->body_;
     Prim p = BuildPrim(*c);
-    const bool trigger = c->isTrigger && !dynamic_cast<CharacterController*>(c);
+    const bool trigger = c->isTrigger && !c->IsCharacterController();
     const int layer = c->GetGameObject()->Layer();
     bool valid = FinitePrim(p);
     if (!valid) {
