@@ -9,6 +9,10 @@
 
 namespace hideout {
 
+namespace {
+std::string Who(const Animator& a) { return a.GetGameObject() ? a.GetGameObject()->name : std::string("(unattached)"); }
+}  // namespace
+
 Animator::~Animator() = default;
 
 void Animator::Awake() { AnimationSystem::Get(GetWorld()); }
@@ -25,6 +29,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     params_.clear();
     if (!controller_) return;
     controller_->Prepare();
+    boundRevision_ = controller_->Revision();
     const auto& layers = controller_->Layers();
     layers_.resize(layers.size());
     behaviours_.resize(layers.size());
@@ -76,9 +81,13 @@ int Animator::ResolveLayerForState(int stateHash, int layer, int* stateIndex) co
     return layer;
 }
 
-namespace {
-std::string Who(const Animator& a) { return a.GetGameObject() ? a.GetGameObject()->name : std::string("(unattached)"); }
-}  // namespace
+void Animator::CheckRevision() {
+    if (!controller_ || boundRevision_ == controller_->Revision() || updateDepth_ > 0) return;
+    std::string message = Str("Animator on '", Who(*this), "': its controller '", controller_->name,
+                              "' changed after binding; binding it again (states and parameters reset)");
+    SetController(std::shared_ptr<AnimatorController>(controller_));
+    WarnOnce(message);
+}
 
 void Animator::Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed, std::string_view nameForLog) {
     // Names for messages are built only when there is something to report.
@@ -87,6 +96,7 @@ void Animator::Request_(Request kind, int stateHash, int layer, float time, floa
         WarnOnce(Str("Animator on '", Who(*this), "' has no controller; cannot play '", label(), "'"));
         return;
     }
+    CheckRevision();
     int state = -1;
     int l = ResolveLayerForState(stateHash, layer, &state);
     if (l < 0) {
@@ -164,6 +174,7 @@ void Animator::Update(float deltaTime) {
         WarnOnce("Animator.Update called from inside a state behaviour; ignored");
         return;
     }
+    CheckRevision();
     ++updateDepth_;
     double delta = double(deltaTime) * double(std::isfinite(speed) ? speed : 0.0f);
     for (int l = 0; l < int(layers_.size()); ++l) UpdateLayer(l, delta);

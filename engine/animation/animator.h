@@ -144,6 +144,7 @@ private:
         bool b = false;
     };
 
+    void CheckRevision();
     int ResolveLayerForState(int stateHash, int layer, int* stateIndex) const;
     void Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed, std::string_view nameForLog);
     void ApplyRequest(int layerIndex);
@@ -168,6 +169,7 @@ private:
     // [layer][state] -> this animator's behaviour instances
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
     mutable std::vector<std::string> warned_;
+    uint64_t boundRevision_ = 0;
     int updateDepth_ = 0;
 };
 

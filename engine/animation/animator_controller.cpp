@@ -59,6 +59,7 @@ int AnimatorController::AddParameter(std::string paramName, AnimatorControllerPa
     p.type = type;
     parameters_.push_back(std::move(p));
     prepared_ = false;
+    ++revision_;
     return int(parameters_.size()) - 1;
 }
 
@@ -85,6 +86,7 @@ int AnimatorController::AddLayer(std::string layerName, float defaultWeight) {
     l.defaultWeight = defaultWeight;
     layers_.push_back(std::move(l));
     prepared_ = false;
+    ++revision_;
     return int(layers_.size()) - 1;
 }
 
@@ -107,6 +109,7 @@ AnimatorState& AnimatorController::AddState(int layer, std::string stateName, fl
     s.loop = loop;
     l.states.push_back(std::move(s));
     prepared_ = false;
+    ++revision_;
     return l.states.back();
 }
 
@@ -117,6 +120,7 @@ void AnimatorController::SetDefaultState(int layer, std::string stateName) {
     }
     layers_[size_t(layer)].defaultState = std::move(stateName);
     prepared_ = false;
+    ++revision_;
 }
 
 AnimatorStateTransition& AnimatorController::AddTransition(int layer, std::string from, std::string to) {
@@ -127,6 +131,7 @@ AnimatorStateTransition& AnimatorController::AddTransition(int layer, std::strin
     t.to = std::move(to);
     layers_[size_t(layer)].transitions.push_back(std::move(t));
     prepared_ = false;
+    ++revision_;
     return layers_[size_t(layer)].transitions.back();
 }
 

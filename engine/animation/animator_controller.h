@@ -1,8 +1,8 @@
 #pragma once
 // AnimatorController: the shared, read-only description of an animation state graph (parameters,
 // layers, states, transitions, state behaviours). Build it in code or load it from JSON, then give
-// it to any number of Animators; each Animator keeps its own runtime state. Do not change a
-// controller once an Animator uses it.
+// it to any number of Animators; each Animator keeps its own runtime state. Finish building before
+// Animators use it: a later change makes them bind again from the defaults (with a warning).
 //
 // JSON form (all fields but names optional):
 //   { "parameters": [ {"name": "ground", "type": "bool", "default": true},
@@ -13,6 +13,7 @@
 //        "transitions": [ {"from": "idle" | "any", "to": "walk", "hasExitTime": false, "exitTime": 1,
 //                          "duration": 0.25, "fixedDuration": false, "offset": 0, "canTransitionToSelf": true,
 //                          "conditions": [ {"parameter": "speed", "mode": "Greater", "threshold": 0.1} ]} ] } ] }
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +123,9 @@ public:
     int FindParameter(int nameHash) const;
     int FindLayer(std::string_view name) const;
 
+    // Grows with every change made through the building calls; Animators re-bind when it moved.
+    uint64_t Revision() const { return revision_; }
+
     // Resolves names to indices; reports bad references (unknown states or parameters, a
     // transition with neither exit time nor conditions) once, and drops those transitions.
     // Animators call it when they bind; idempotent.
@@ -142,6 +146,7 @@ private:
     std::vector<AnimatorControllerParameter> parameters_;
     std::vector<AnimatorControllerLayer> layers_;
     bool prepared_ = false;
+    uint64_t revision_ = 1;
 };
 
 }  // namespace hideout

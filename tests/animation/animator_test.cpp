@@ -372,6 +372,19 @@ TEST_F(AnimatorTest, ControllersLoadFromJsonAndDropBadReferences) {
     EXPECT_FALSE(empty->GetCurrentAnimatorStateInfo(0).valid);
 }
 
+TEST_F(AnimatorTest, AControllerChangedAfterBindingIsBoundAgain) {
+    auto c = IdleWalk();
+    Animator* a = Make(c);
+    a->Update(0.0f);
+    Record(c->AddState(0, "late"));
+    int problems = Log::ProblemCount();
+    a->Play("late", 0, 0.0f);
+    a->Update(0.0f);
+    EXPECT_EQ(Log::ProblemCount(), problems + 1);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("late"));
+    EXPECT_EQ(log.back(), "Enter:late@0");
+}
+
 struct Waiter : StateMachineBehaviour {
     float seconds = 0;
     int entered = 0;
