@@ -300,6 +300,17 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
         const vec3 along = glm::normalize(horizontal);
         if (stepped.landed && glm::dot(hStep, along) > glm::dot(hBest, along) + 1e-4f) best = stepped;
     }
+    // A grounded walk that left the ground (down a slope or a low step) follows the ground down
+    // by up to the step height instead of taking off.
+    if (!best.landed && isGrounded && motion.y <= 0 && movesSideways && step > 0) {
+        float hitDist;
+        vec3 n, point;
+        if (mover.Sweep(best.pos, vec3(0, -1, 0), step + mover.skin, hitDist, n, point) && n.y >= mover.cosLimit) {
+            best.pos.y -= std::max(hitDist - mover.skin, 0.0f);
+            best.landed = true;
+            best.flags |= CollisionFlags::Below;
+        }
+    }
     pos = best.pos;
     const CollisionFlags flags = best.flags;
     const bool landed = best.landed;

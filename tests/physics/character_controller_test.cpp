@@ -111,6 +111,14 @@ TEST_F(CharacterControllerTest, SlopeLimitDecidesWhichRampsItWalksUp) {
     EXPECT_GT(Pos(gentle).y, 0.8f) << "walked up the 30 degree ramp";
     EXPECT_LT(Pos(steep).y, 0.5f) << "stopped by the 60 degree ramp";
     EXPECT_LT(Pos(steep).z, 2.5f);
+    // Walking back down the gentle ramp keeps the mover on the ground every frame.
+    int airborne = 0;
+    for (int i = 0; i < 15; ++i) {
+        gentle->Move(vec3(0, -0.01f, -0.1f));
+        airborne += !gentle->isGrounded;
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_LT(Pos(gentle).y, 0.5f);
 }
 
 TEST_F(CharacterControllerTest, NeverTunnelsThroughAThinWallAtSpeedUnlessTheLayersIgnoreEachOther) {
