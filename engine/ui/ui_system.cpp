@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 
 namespace hideout {
@@ -31,7 +32,9 @@ void CanvasFrame(const Canvas& c, UiRect& rect, UiMatrix& map) {
 }
 
 bool IsRootCanvas(const Canvas* c) {
-    return c->IsActiveAndEnabled() && !c->GetGameObject()->GetComponent<RectTransform>()->ParentRect();
+    if (!c->IsActiveAndEnabled()) return false;
+    const RectTransform* rt = c->GetGameObject()->GetComponent<RectTransform>();
+    return rt && !rt->ParentRect();  // a canvas inside another is drawn as part of it
 }
 
 PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
@@ -45,6 +48,31 @@ void ApplyGroups(const GameObject& node, float& alpha, bool& blocks) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = blocks && g->blocksRaycasts;
     }
+}
+
+bool HasMask(const GameObject& node) {
+    for (auto& c : node.Components())
+        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->IsAlive() && m->Enabled()) return true;
+    return false;
+}
+
+// Axis-aligned window bounds of a rect as a clip (x, y, width, height).
+vec4 ClipOf(const UiRect& r, const UiMatrix& m) {
+    vec2 lo(1e30f), hi(-1e30f);
+    for (vec2 p : {vec2(r.x, r.y), vec2(r.x + r.width, r.y), vec2(r.x, r.y + r.height), vec2(r.x + r.width, r.y + r.height)}) {
+        const vec2 s = m.Apply(p);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Intersection of two clips; a zero-width clip means none.
+vec4 Intersect(vec4 a, vec4 b) {
+    if (a.z <= 0.0f) return b;
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};  // empty: the caller draws nothing
 }
 
 }  // namespace
@@ -106,7 +134,7 @@ void UiSystem::OnObjectDestroyed(GameObject&) {}
 // --- Drawing ---
 
 void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, float alpha,
-                        float scaleFactor, Draw2DList& out) const {
+                        float scaleFactor, vec4 clip, Draw2DList& out) const {
     if (!node.IsAlive() || !node.ActiveInHierarchy()) return;
     RectTransform* rt = node.GetComponent<RectTransform>();
     if (!rt) return;  // a non-UI object ends the UI subtree
@@ -116,10 +144,15 @@ void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatr
     bool blocks = true;
     ApplyGroups(node, alpha, blocks);
     if (alpha <= 0.0f) return;  // nothing below can show
+    if (HasMask(node)) {
+        clip = Intersect(clip, ClipOf(rect, map));
+        if (clip.z <= 0.0f || clip.w <= 0.0f) return;  // clipped away entirely
+    }
     GraphicContext cx;
     cx.rect = rect;
     cx.toScreen = map;
     cx.scaleFactor = scaleFactor;
+    cx.clip = clip;
     for (auto& c : node.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->IsAlive() || !g->Enabled()) continue;
@@ -127,7 +160,7 @@ void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatr
         g->Populate(cx, out);
     }
     for (Transform* child : node.GetTransform().Children())
-        DrawNode(*child->GetGameObject(), rect, map, alpha, scaleFactor, out);
+        DrawNode(*child->GetGameObject(), rect, map, alpha, scaleFactor, clip, out);
 }
 
 void UiSystem::BuildDrawList(World& world, Draw2DList& out) {
@@ -153,7 +186,7 @@ void UiSystem::BuildDrawList(World& world, Draw2DList& out) {
                 g->Populate(cx, out);
             }
         for (Transform* child : go.GetTransform().Children())
-            DrawNode(*child->GetGameObject(), rect, map, alpha, cx.scaleFactor, out);
+            DrawNode(*child->GetGameObject(), rect, map, alpha, cx.scaleFactor, vec4(0.0f), out);
     }
 }
 
@@ -172,7 +205,11 @@ void UiSystem::RaycastNode(GameObject& node, const UiRect& parentRect, const UiM
     UiMatrix map;
     rt->ComputeLayout(parentRect, parentMap, rect, map);
     vec2 local;
-    if (map.Inverse(pixel, local)) {
+    const bool inside = map.Inverse(pixel, local);
+    if (HasMask(node) && !(inside && local.x >= rect.x && local.y >= rect.y && local.x <= rect.x + rect.width &&
+                           local.y <= rect.y + rect.height))
+        return;  // masked: nothing below is hit outside the mask
+    if (inside) {
         for (auto& c : node.Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect)) hit = g;
@@ -353,7 +390,7 @@ void UiSystem::OnPhase(FramePhase phase, World& world) {
 }
 
 void UiSystem::HookRenderer(World&) {
-    // RENDER_HOOK: subscribe BuildDrawList to RenderSystem::onPreRender once it links.
+    // Drawing is pulled through BuildDrawList until the renderer's implementation lands.
 }
 
 }  // namespace hideout

@@ -88,7 +88,7 @@ private:
     PointerState& StateFor(int id);
     void SortCanvases();
     void DrawNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, float alpha,
-                  float scaleFactor, Draw2DList& out) const;
+                  float scaleFactor, vec4 clip, Draw2DList& out) const;
     void RaycastNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, vec2 pixel,
                      Graphic*& hit) const;
     void HookRenderer(World& world);

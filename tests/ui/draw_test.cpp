@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace hideout::test {
 namespace {
@@ -145,6 +146,33 @@ TEST_F(UiDraw, CanvasesDrawInSortingOrderAndPreserveAspectFitsTheSprite) {
     EXPECT_NEAR(q.corners[3].y - q.corners[0].y, 200.0f, 1e-3f);
     sprite->SetNativeSize();
     EXPECT_EQ(a->sizeDelta, vec2(50, 100));
+}
+
+TEST_F(UiDraw, AMaskClipsDrawingAndHitsBelowItToItsRectangle) {
+    SetScreen(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    RectTransform* page = MakeRect("page", canvas, {0, 0}, {400, 400});  // window 340..740, 760..1160
+    page->GetGameObject()->AddComponent<RectMask2D>();
+    int clicks = 0;
+    Button* b = MakeButton("item", page, {300, 0}, {400, 100}, &clicks);  // half of it sticks out right
+    Draw2DList list;
+    Ui().BuildDrawList(W(), list);
+    ASSERT_EQ(list.Quads().size(), 1u);
+    EXPECT_EQ(list.Quads()[0].clip, vec4(340, 760, 400, 400));
+    Tap({700, 960});
+    EXPECT_EQ(clicks, 1);
+    Tap({800, 960});  // on the button, outside the mask
+    EXPECT_EQ(clicks, 1);
+
+    // Slid fully outside, it is not drawn at all.
+    b->GetGameObject()->GetComponent<RectTransform>()->anchoredPosition.x = 900;
+    RectTransform* inner = CreateUiObject(W(), "innerMask", b);
+    inner->GetGameObject()->AddComponent<RectMask2D>();
+    inner->GetGameObject()->AddComponent<Image>();
+    list.Clear();
+    Ui().BuildDrawList(W(), list);
+    ASSERT_EQ(list.Quads().size(), 1u) << "the button itself still submits (clipped by the renderer)";
+    EXPECT_EQ(list.Quads()[0].clip, vec4(340, 760, 400, 400));
 }
 
 }  // namespace
