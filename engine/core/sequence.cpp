@@ -9,7 +9,8 @@ namespace hideout {
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) return p.continuation;
+    // A sequence stopped (or failed) inside a child does not go back into its parent.
+    if (p.continuation && !(p.state && p.state->stopped)) return p.continuation;
     if (p.state) p.state->finished = true;
     return std::noop_coroutine();
 }

@@ -421,7 +421,9 @@ void World::ProcessSceneOps() {
             Scene* loaded = GetScene(s.handle);
             loaded->isLoaded = true;
             op.op->sceneHandle = s.handle;
-            sceneLoaded.Raise(*loaded, op.mode);
+            // Handlers get a copy: one that creates scenes would move the list under the others.
+            const Scene done = *loaded;
+            sceneLoaded.Raise(done, op.mode);
         }
         op.op->isDone = true;
         op.op->progress = 1.0f;

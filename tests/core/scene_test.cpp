@@ -102,5 +102,16 @@ TEST_F(SceneTest, LoadRequestedDuringAFrameCompletesOnTheNextOne) {
     EXPECT_TRUE(l->op->isDone);
 }
 
+TEST_F(SceneTest, LoadedHandlersSeeTheSceneEvenWhenAnEarlierOneCreatesScenes) {
+    std::string seen;
+    W().sceneLoaded.Subscribe([this](const Scene&, LoadSceneMode) {
+        for (int i = 0; i < 16; ++i) W().CreateScene("extra" + std::to_string(i));
+    });
+    W().sceneLoaded.Subscribe([&](const Scene& s, LoadSceneMode) { seen = s.name; });
+    W().LoadSceneAsync("Level", LoadSceneMode::Additive);
+    StepFrames(1);
+    EXPECT_EQ(seen, "Level");
+}
+
 }  // namespace
 }  // namespace hideout::test

@@ -1,6 +1,8 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -38,6 +40,27 @@ Sequence Parent(Log_* log, int* live) {
     log->push_back("parent:after child");
     co_await NextFrame();
     log->push_back("parent:end");
+}
+
+Sequence Failing(Log_* log, int* live) {
+    Guard g(live);
+    log->push_back("failing:begin");
+    co_await NextFrame();
+    throw std::runtime_error("broken data");
+}
+
+Sequence StopsItself(Component* owner, Log_* log, int* live) {
+    Guard g(live);
+    owner->StopAllSequences();
+    log->push_back("stopper:ran");
+    co_return;
+}
+
+template <class Inner>
+Sequence Outer(Log_* log, int* live, Inner inner) {
+    Guard g(live);
+    co_await inner();
+    log->push_back("outer:after child");
 }
 
 class SequenceTest : public TestWorld {
@@ -142,6 +165,19 @@ TEST_F(SequenceTest, OwnerDeactivatedStopsItForGood) {
     // An inactive object cannot start one.
     host->GetGameObject()->SetActive(false);
     EXPECT_FALSE(host->StartSequence(WaitThenLog(&log, NextFrame(), "x", &live)));
+}
+
+TEST_F(SequenceTest, NothingRunsAfterAChildFailsOrStopsTheSequence) {
+    const int problems = Log::ProblemCount();
+    host->StartSequence(Outer(&log, &live, [&] { return Failing(&log, &live); }));
+    StepFrames(3);
+    EXPECT_EQ(log, (Log_{"failing:begin"}));
+    EXPECT_EQ(Log::ProblemCount(), problems + 1);  // the failure is logged
+    log.clear();
+    host->StartSequence(Outer(&log, &live, [&] { return StopsItself(host, &log, &live); }));
+    StepFrames(2);
+    EXPECT_EQ(log, (Log_{"stopper:ran"}));
+    EXPECT_EQ(live, 0);
 }
 
 }  // namespace
