@@ -490,7 +490,7 @@ int Physics::RaycastNonAlloc(const vec3& origin, const vec3& direction, std::spa
                              float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     if (results.empty() || !CheckRay("RaycastNonAlloc", origin, direction, maxDistance)) return 0;
     Sync(false);
-    static thread_local std::vector<RaycastHit> scratch;  // keeps its capacity between calls
+    std::vector<RaycastHit>& scratch = impl_->rayScratch;  // keeps its capacity between calls
     scratch.clear();
     RayQuery cb;
     cb.o = origin;

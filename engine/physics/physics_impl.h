@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_tests.h"
 
 namespace hideout::physics_detail {
@@ -63,6 +64,8 @@ struct PhysicsImpl {
     std::vector<TriggerPair> newPairs;  // scratch of each step
     std::vector<TriggerEvent> events;   // queue being delivered
     bool delivering = false;
+
+    std::vector<RaycastHit> rayScratch;  // RaycastNonAlloc's sorting buffer
 
     PhysicsImpl() { world.setForceUpdateAllAabbs(false); }
 };

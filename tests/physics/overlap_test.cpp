@@ -60,6 +60,17 @@ TEST_F(OverlapTest, TouchingCountsAndAHairBeyondDoesNot) {
     }
 }
 
+TEST_F(OverlapTest, FlatTurnedBoxFindsWhatItCuts) {
+    // A view fan's test box: no height at all, turned to face along +x.
+    BoxCollider* post = Box("Post", vec3(3, 0.5f, 0), vec3(0.2f, 2, 0.2f));
+    const quat faceX = EulerToQuat(vec3(0, 90, 0));
+    EXPECT_TRUE(P().CheckBox(vec3(2, 0.5f, 0), vec3(0.5f, 0, 2), faceX));
+    auto found = P().OverlapBox(vec3(2, 0.5f, 0), vec3(0.5f, 0, 2), faceX);
+    EXPECT_TRUE(found.size() == 1 && found[0] == post);
+    EXPECT_FALSE(P().CheckBox(vec3(2, 0.5f, 0), vec3(2, 0, 0.5f), faceX)) << "turned the other way it falls short";
+    EXPECT_FALSE(P().CheckBox(vec3(2, 1.6f, 0), vec3(0.5f, 0, 2), faceX)) << "above the post";
+}
+
 TEST_F(OverlapTest, MeshTrianglesOverlapSpheresAndBoxes) {
     GameObject* g = Create("Ground");
     auto* mc = g->AddComponent<MeshCollider>();

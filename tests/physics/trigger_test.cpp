@@ -86,6 +86,15 @@ TEST_F(TriggerTest, EnterAndExitReachBothSidesOnceDuringTheStep) {
     Place(vec3(1.6f, 0, 0));  // sphere now ends 0.1 outside the box face
     Step();
     EXPECT_EQ(Take(), (V{"Zone exit Mover", "Mover exit Zone"}));
+    // From one volume straight into another within one step: the exit comes first.
+    BoxCollider* next = Box("Next", vec3(0, 10, 0), vec3(2), 0, true);
+    next->GetGameObject()->AddComponent<Recorder>();
+    Place(vec3(0));
+    Step();
+    Take();
+    mover_->GetGameObject()->GetComponent<Rigidbody>()->MovePosition(vec3(0, 10, 0));
+    Step();
+    EXPECT_EQ(Of(Take(), "Mover"), (V{"Mover exit Zone", "Mover enter Next"}));
 }
 
 TEST_F(TriggerTest, NeedsABodyOnOneSideAndReachesTheBodyObject) {
@@ -157,7 +166,7 @@ TEST_F(TriggerTest, ColliderDestroyedOrDisabledInsideItsOwnCallbackIsSafeAndOrde
     Ref<BoxCollider> zoneRef(zone_);
     Place(vec3(0));
     Step();
-    auto log = Take();
+    std::vector<std::string> log = Take();
     EXPECT_EQ(Of(log, "Zone"), (V{"Zone enter Mover"}));
     EXPECT_EQ(Of(log, "Mover"), (V{"Mover enter Zone", "Mover exit Zone"}));
     EXPECT_FALSE(zoneRef);
