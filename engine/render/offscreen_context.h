@@ -8,6 +8,11 @@ struct SDL_Window;
 
 namespace hideout {
 
+// Keeps every shared library loaded so far in memory until exit. Called once a GL context exists:
+// Mesa's driver keeps process-wide allocations, and unloading it between contexts would turn them
+// into leak reports without a name (the sanitizers' suppressions match library names).
+void KeepGraphicsDriversLoaded();
+
 class OffscreenContext {
 public:
     explicit OffscreenContext(int width = 64, int height = 64);

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 
 namespace hideout {
 
@@ -90,7 +91,10 @@ public:
     void Simulate(float dt);
 
     void Awake() override;
+    // playOnAwake is honoured at the first simulation after enabling, so a template can still
+    // turn it off right after adding the component. Disabling stops and clears the particles.
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -99,10 +103,11 @@ private:
     std::vector<Particle> particles_;
     float time_ = 0.0f;
     float emitAccumulator_ = 0.0f;
-    size_t nextBurst_ = 0;
+    std::vector<uint8_t> burstFired_;  // per burst, this cycle
     bool playing_ = false;
     bool stopped_ = false;
-    bool awoken_ = false;
+    bool autoPlayPending_ = false;
+    Random rng_;
 };
 
 }  // namespace hideout

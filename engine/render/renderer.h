@@ -37,6 +37,8 @@ public:
 
     // World-space bounds (mesh bounds through the transform).
     virtual Bounds GetWorldBounds() const = 0;
+    // The mesh drawn, or nullptr.
+    virtual const Mesh* RenderMesh() const { return nullptr; }
     // Drawn by some camera in the last rendered frame.
     bool IsVisible() const { return visible_; }
 
@@ -50,6 +52,7 @@ private:
     friend class RenderSystem;
     MaterialPropertyBlock rendererBlock_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
+    std::vector<const Material*> instances_;  // per slot: the copy GetMaterial made, if any
     bool visible_ = false;
     bool registered_ = false;
 };
@@ -58,6 +61,7 @@ class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
     Bounds GetWorldBounds() const override;
+    const Mesh* RenderMesh() const override { return mesh.get(); }
 };
 
 // Character bodies: drawn like a mesh renderer (poses come from the animated child transforms).

@@ -60,7 +60,7 @@ public:
     CullMode cull = CullMode::Back;
 
     // Set by the GPU backend when its program failed to compile (it then draws the fallback).
-    bool compileFailed = false;
+    mutable bool compileFailed = false;
 
     // The built-in fallback program's sources.
     static const char* FallbackVertexSource();

@@ -1,0 +1,276 @@
+// Rendering on the software GL driver (SDL offscreen video): pixels of what matters.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "support/test_world.h"
+
+namespace hideout {
+namespace {
+
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_ = std::make_unique<OffscreenContext>(kW, kH);
+        if (!context_->Available()) GTEST_SKIP() << "no GL context: " << context_->Error();
+        WorldSettings s;
+        s.dataDir = dir_.Path();
+        world_ = std::make_unique<World>(s);
+        world_->screen.width = kW;
+        world_->screen.height = kH;
+        rs_ = &world_->AddSystem<RenderSystem>(CreateGlRenderBackend());
+        rs_->settings.fogEnabled = false;
+        GameObject* cam = world_->CreateObject("Camera");
+        cam->tag = "MainCamera";
+        cam->GetTransform().SetPosition(vec3(0, 0, -5));
+        camera_ = cam->AddComponent<Camera>();
+        camera_->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    void TearDown() override {
+        world_.reset();
+        context_.reset();
+    }
+
+    MeshRenderer* AddBox(const char* name, vec3 pos, std::shared_ptr<Material> m, int layer = 0) {
+        GameObject* o = world_->CreateObject(name);
+        o->GetTransform().SetPosition(pos);
+        o->SetLayer(layer);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = Primitives::Box();
+        r->sharedMaterials = {std::move(m)};
+        return r;
+    }
+
+    // Renders one frame and reads the screen.
+    Texture Frame() {
+        rs_->Screenshot(dir_.File("frame.png"));
+        world_->Step(1.0 / 60.0);
+        auto t = Texture::LoadPng(dir_.File("frame.png"));
+        return t ? *t : Texture();
+    }
+
+    static void ExpectColor(const Texture& t, int x, int y, Color want, float tol = 0.02f) {
+        const Color got = t.GetPixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], want[c], tol) << "channel " << c << " at (" << x << ", " << y << ")";
+    }
+
+    static constexpr int kW = 64, kH = 96;
+    test::TempDir dir_;
+    std::unique_ptr<OffscreenContext> context_;
+    std::unique_ptr<World> world_;
+    RenderSystem* rs_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(GlRender, AnUnlitBoxShowsItsColourInTheMiddleAndTheBackgroundAround) {
+    AddBox("Box", vec3(0), Material::Create("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)));
+    const Texture t = Frame();
+    ASSERT_EQ(t.Width(), kW);
+    ExpectColor(t, kW / 2, kH / 2, Color(1, 0, 0, 1));
+    ExpectColor(t, 2, 2, Color(0, 0, 1, 1));
+    EXPECT_EQ(rs_->LastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GlRender, TheLitShaderIsBrighterOnTheFaceTowardsTheLight) {
+    GameObject* l = world_->CreateObject("Sun");
+    l->AddComponent<Light>();
+    l->GetTransform().SetForward(vec3(0, 0, 1));  // shines straight at the front face
+    AddBox("Box", vec3(0), Material::Create("Standard", Color(0.5f, 0.5f, 0.5f, 1.0f)));
+    const Texture lit = Frame();
+    l->GetTransform().SetForward(vec3(0, 0, -1));
+    const Texture unlit = Frame();
+    const Color a = lit.GetPixel(kW / 2, kH / 2), b = unlit.GetPixel(kW / 2, kH / 2);
+    EXPECT_GT(a.r, b.r + 0.1f);
+    EXPECT_GT(b.r, 0.15f) << "faces away from the light stay readable";
+}
+
+TEST_F(GlRender, PropertyBlocksOverrideTheSharedMaterialPerRendererAndPerSlot) {
+    auto shared = Material::Create("Unlit", Color(1, 0, 0, 1));
+    MeshRenderer* left = AddBox("Left", vec3(-1.2f, 0, 0), shared);
+    MeshRenderer* right = AddBox("Right", vec3(1.2f, 0, 0), shared);
+    camera_->GetTransform().SetPosition(vec3(0, 0, -8));
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color(0, 1, 0, 1));
+    left->SetPropertyBlock(block);
+    MaterialPropertyBlock slot;
+    slot.SetColor("_Color", Color(1, 1, 0, 1));
+    right->SetPropertyBlock(slot, 0);
+    const Texture t = Frame();
+    const vec3 l = camera_->WorldToScreenPoint(vec3(-1.2f, 0, 0)), r = camera_->WorldToScreenPoint(vec3(1.2f, 0, 0));
+    ExpectColor(t, int(l.x), int(l.y), Color(0, 1, 0, 1));
+    ExpectColor(t, int(r.x), int(r.y), Color(1, 1, 0, 1));
+    EXPECT_EQ(shared->GetColor("_Color"), Color(1, 0, 0, 1)) << "the shared material is untouched";
+}
+
+TEST_F(GlRender, ADisabledCameraRendersIntoItsTargetOnDemandHonouringTheCullingMask) {
+    AddBox("Hidden", vec3(0), Material::Create("Unlit", Color(1, 0, 0, 1)), 9);
+    auto rt = RenderTexture::Create(32, 32, 16);
+    camera_->targetTexture = rt;
+    camera_->backgroundColor = Color(0, 1, 0, 1);
+    camera_->SetEnabled(false);
+    world_->Step(1.0 / 60.0);
+    EXPECT_EQ(camera_->renderCount, 0u) << "a disabled camera renders only when asked";
+
+    camera_->cullingMask = ~(1u << 9);
+    camera_->Render();
+    Texture read;
+    ASSERT_TRUE(rt->ReadPixels(read));
+    ExpectColor(read, 16, 16, Color(0, 1, 0, 1));
+
+    camera_->cullingMask = kAllLayers;
+    camera_->Render();
+    ASSERT_TRUE(rt->ReadPixels(read));
+    ExpectColor(read, 16, 16, Color(1, 0, 0, 1));
+    EXPECT_EQ(camera_->renderCount, 2u);
+}
+
+TEST_F(GlRender, AFloatRenderTextureKeepsValuesBeyondOneAndBelowZero) {
+    auto shader = Shader::FromSource("Test/WriteValue",
+        "layout(location = 0) in vec3 a_Position;\n"
+        "uniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
+        "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
+        "precision highp float;\nuniform vec4 _Value;\nout vec4 o_Color;\nvoid main() { o_Color = _Value; }\n");
+    auto m = std::make_shared<Material>(shader);
+    m->SetVector("_Value", vec4(123.25f, -4.5f, 0.001f, 7.0f));
+    AddBox("Box", vec3(0), m);
+    auto rt = RenderTexture::Create(16, 16, 24, RenderTextureFormat::RGBAFloat);
+    camera_->targetTexture = rt;
+    camera_->backgroundColor = Color(-1.0f, 0, 0, 0);
+    world_->Step(1.0 / 60.0);
+    std::vector<float> px;
+    ASSERT_TRUE(rt->ReadPixels(px));
+    ASSERT_EQ(px.size(), 16u * 16u * 4u);
+    const size_t mid = (8 * 16 + 8) * 4;
+    EXPECT_FLOAT_EQ(px[mid + 0], 123.25f);
+    EXPECT_FLOAT_EQ(px[mid + 1], -4.5f);
+    EXPECT_NEAR(px[mid + 2], 0.001f, 1e-6f);
+    EXPECT_FLOAT_EQ(px[mid + 3], 7.0f);
+    EXPECT_FLOAT_EQ(px[0], -1.0f) << "the clear colour is kept unclamped";
+}
+
+TEST_F(GlRender, AReplacementShaderDrawsEveryObjectOrOnlyTaggedOnes) {
+    auto replacement = Shader::FromSource("Test/White",
+        "#pragma hideout tag RenderType Opaque\n"
+        "layout(location = 0) in vec3 a_Position;\n"
+        "uniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
+        "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
+        "precision mediump float;\nout vec4 o_Color;\nvoid main() { o_Color = vec4(1.0); }\n");
+    AddBox("Box", vec3(0), Material::Create("Particle", Color(1, 0, 0, 1)));  // tagged Transparent
+    camera_->SetReplacementShader(replacement, "");
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 1, 1, 1));
+    camera_->SetReplacementShader(replacement, "RenderType");
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(0, 0, 1, 1));  // tags differ: not drawn
+    camera_->ResetReplacementShader();
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 0, 0, 1));
+}
+
+TEST_F(GlRender, ABrokenShaderIsLoggedAndDrawnWithThePlainColourFallback) {
+    auto broken = Shader::FromSource("Test/Broken", "void main() { this is not glsl }", "void main() {}");
+    auto m = std::make_shared<Material>(broken);
+    m->SetMainColor(Color(1, 1, 0, 1));
+    AddBox("Box", vec3(0), m);
+    const int problems = Log::ProblemCount();
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 1, 0, 1));
+    EXPECT_TRUE(broken->compileFailed);
+    EXPECT_GT(Log::ProblemCount(), problems);
+}
+
+TEST_F(GlRender, TheOverlayIsDrawnOverTheSceneInOrderWithClipAndGlyphCoverage) {
+    AddBox("Box", vec3(0), Material::Create("Unlit", Color(1, 0, 0, 1)));
+    rs_->onPreRender.Subscribe([&] {
+        Draw2DList& o = rs_->Overlay();
+        o.SubmitRect(vec2(0, 0), vec2(32, 32), Color(0, 1, 0, 1));
+        o.SubmitRect(vec2(16, 0), vec2(32, 32), Color(1, 1, 1, 0.5f));  // half over the green
+        Quad2D clipped;
+        clipped.corners[0] = {0, 60};
+        clipped.corners[1] = {64, 60};
+        clipped.corners[2] = {64, 90};
+        clipped.corners[3] = {0, 90};
+        clipped.color = Color(1, 0, 1, 1);
+        clipped.clip = vec4(0, 60, 20, 30);
+        o.Submit(clipped);
+        auto glyph = std::make_shared<Texture>(1, 1, Color(0.0f, 0.0f, 0.0f, 1.0f));  // red 0 = no coverage
+        Quad2D masked = clipped;
+        masked.clip = vec4(0, 0, 0, 0);
+        masked.texture.texture = glyph;
+        masked.alphaMask = true;
+        o.Submit(masked);
+    });
+    const Texture t = Frame();
+    ExpectColor(t, 4, 4, Color(0, 1, 0, 1));
+    ExpectColor(t, 20, 4, Color(0.5f, 1, 0.5f, 1), 0.03f);
+    ExpectColor(t, 44, 4, Color(0.5f, 0.5f, 1, 1), 0.03f);
+    ExpectColor(t, 10, 75, Color(1, 0, 1, 1));
+    ExpectColor(t, 40, 75, Color(0, 0, 1, 1));  // outside the clip rectangle; the glyph covers nothing
+    EXPECT_TRUE(rs_->Overlay().Quads().empty());
+    ExpectColor(t, kW / 2, 45, Color(1, 0, 0, 1));
+}
+
+TEST_F(GlRender, ParticlesAreDrawnAsCameraFacingQuads) {
+    GameObject* o = world_->CreateObject("Sparks");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    auto m = Material::Create("Particle", Color(1.0f));
+    ps->material = m;  // untextured: a solid square
+    EmitParams p;
+    p.position = vec3(0);
+    p.velocity = vec3(0);
+    p.startSize = 2.0f;
+    p.startColor = Color(1, 1, 0, 1);
+    p.startLifetime = 10.0f;
+    ps->Emit(p);
+    const Texture t = Frame();
+    ExpectColor(t, kW / 2, kH / 2, Color(1, 1, 0, 1));
+    EXPECT_EQ(rs_->LastFrameStats().particles, 1);
+}
+
+TEST_F(GlRender, ARunTimeMeshRefilledInPlaceIsDrawnWithItsNewShape) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->MarkDynamic();
+    MeshRenderer* r = AddBox("Fan", vec3(0), Material::Create("Unlit", Color(1, 1, 1, 1)));
+    r->mesh = mesh;
+    auto fill = [&](float x0, float x1) {
+        mesh->vertices = {{x0, -1, 0}, {x0, 1, 0}, {x1, 1, 0}, {x1, -1, 0}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        mesh->RecalculateNormals();
+        mesh->RecalculateBounds();
+    };
+    fill(-2.0f, -0.5f);
+    Texture t = Frame();
+    const vec3 left = camera_->WorldToScreenPoint(vec3(-1.2f, 0, 0)), right = camera_->WorldToScreenPoint(vec3(1.2f, 0, 0));
+    ExpectColor(t, int(left.x), int(left.y), Color(1, 1, 1, 1));
+    ExpectColor(t, int(right.x), int(right.y), Color(0, 0, 1, 1));
+    fill(0.5f, 2.0f);
+    t = Frame();
+    ExpectColor(t, int(left.x), int(left.y), Color(0, 0, 1, 1));
+    ExpectColor(t, int(right.x), int(right.y), Color(1, 1, 1, 1));
+}
+
+TEST_F(GlRender, BlitCopiesATextureIntoARenderTexture) {
+    auto src = std::make_shared<Texture>(4, 4, Color(0, 0, 0, 1));
+    src->SetPixel(0, 0, Color(1, 0, 0, 1));  // top-left
+    src->filter = TextureFilter::Nearest;
+    auto dst = RenderTexture::Create(4, 4, 0);
+    rs_->Blit(TextureRef{src, nullptr}, dst);
+    Texture read;
+    ASSERT_TRUE(dst->ReadPixels(read));
+    ExpectColor(read, 0, 0, Color(1, 0, 0, 1));
+    ExpectColor(read, 3, 3, Color(0, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace hideout
