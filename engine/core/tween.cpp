@@ -235,4 +235,8 @@ Object* Tween::Target() const {
     return c && c->TargetAlive() ? c->targetRaw : nullptr;
 }
 
+SequenceWait WaitForTween(Tween tween) {
+    return WaitUntil([tween] { return !tween.IsActive(); });
+}
+
 }  // namespace hideout

@@ -14,6 +14,7 @@
 
 #include "engine/core/easing.h"
 #include "engine/core/object.h"
+#include "engine/core/sequence.h"
 
 namespace hideout {
 
@@ -117,5 +118,9 @@ private:
     std::shared_ptr<detail::TweenCore> Lock() const { return core_.lock(); }
     std::weak_ptr<detail::TweenCore> core_;
 };
+
+// For delayed sequences: `co_await WaitForTween(handle);` resumes once the tween is no longer
+// active (completed, killed or its target destroyed).
+SequenceWait WaitForTween(Tween tween);
 
 }  // namespace hideout

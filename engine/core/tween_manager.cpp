@@ -178,6 +178,18 @@ Tween TweenManager::ShakeRotation(Transform& t, float duration, const vec3& stre
     return Add(core, duration).SetTarget(t.GetGameObject());
 }
 
+Tween TweenManager::ShakeScale(Transform& t, float duration, const vec3& strength, int vibrato, float randomness,
+                               bool fadeOut) {
+    auto core = std::make_shared<ShakeCore>();
+    auto origin = std::make_shared<vec3>(1.0f);
+    Transform* p = &t;
+    core->capture = [p, origin] { *origin = p->LocalScale(); };
+    core->applyOffset = [p, origin](const vec3& offset) { p->SetLocalScale(*origin + offset); };
+    core->points = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
+    core->ease = Ease::Linear;
+    return Add(core, duration).SetTarget(t.GetGameObject());
+}
+
 // --- Control ------------------------------------------------------------------------------------
 
 int TweenManager::Kill(const Object* target, bool complete) {
@@ -234,6 +246,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenManager::OnPhase(FramePhase phase, World& world) {
+    world_ = &world;  // the owner, even if another world was current when this was made
     if (phase == FramePhase::Tweens) Update(world.time.deltaTime, world.time.unscaledDeltaTime);
 }
 

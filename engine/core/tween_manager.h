@@ -3,8 +3,8 @@
 // frame order in world.h). Get it with world.GetOrAddSystem<TweenManager>() (or
 // TweenManager::Of(world)); every call returns a Tween handle (tween.h) to configure it.
 //
-// The general form is To(getter, setter, end, duration) for float, vec2, vec3, vec4/Color and quat
-// (quat tweens slerp). The start value is read through the getter when the delay is over; every
+// The general form is To(getter, setter, end, duration) for float, int (rounded), vec2, vec3,
+// vec4/Color and quat (quat tweens slerp). The start value is read through the getter when the delay is over; every
 // frame the setter receives the eased value. Other modules build their shorthands on it and tie
 // the tween to the object it changes, so the tween dies with it:
 //
@@ -16,6 +16,7 @@
 //
 // A tween whose target was destroyed stops without calling anything (getter, setter, callbacks),
 // so getters and setters may use the target freely as long as the target is set.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -63,6 +64,10 @@ struct ValueTweenCore final : TweenCore {
                 to = glm::normalize(delta * from);
             }
             setter(glm::normalize(glm::slerp(from, to, eased)));
+        } else if constexpr (std::is_same_v<T, int>) {
+            // Whole numbers (coin counters): interpolated exactly, then rounded.
+            const double change = double(end) - double(start);
+            setter(int(std::lround(double(start) + change * (double(loop) + double(eased)))));
         } else {
             const T change = end - start;
             const T from = start + change * float(loop);
@@ -84,9 +89,9 @@ public:
     template <class T>
     Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
              const T& end, float duration) {
-        static_assert(std::is_same_v<T, float> || std::is_same_v<T, vec2> || std::is_same_v<T, vec3> ||
-                          std::is_same_v<T, vec4> || std::is_same_v<T, quat>,
-                      "To<T> supports float, vec2, vec3, vec4/Color and quat");
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, vec2> ||
+                          std::is_same_v<T, vec3> || std::is_same_v<T, vec4> || std::is_same_v<T, quat>,
+                      "To<T> supports float, int (rounded), vec2, vec3, vec4/Color and quat");
         auto core = std::make_shared<detail::ValueTweenCore<T>>();
         core->getter = std::move(getter);
         core->setter = std::move(setter);
@@ -129,6 +134,13 @@ public:
     }
     Tween ShakeRotation(Transform& t, float duration, const vec3& strength, int vibrato = 10, float randomness = 90.0f,
                         bool fadeOut = true);
+    // Shakes the local scale (offsets up to `strength` per axis).
+    Tween ShakeScale(Transform& t, float duration, const vec3& strength, int vibrato = 10, float randomness = 90.0f,
+                     bool fadeOut = true);
+    Tween ShakeScale(Transform& t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
+                     bool fadeOut = true) {
+        return ShakeScale(t, duration, vec3(strength), vibrato, randomness, fadeOut);
+    }
     Tween ShakeRotation(Transform& t, float duration, float strength = 90.0f, int vibrato = 10, float randomness = 90.0f,
                         bool fadeOut = true) {
         return ShakeRotation(t, duration, vec3(strength), vibrato, randomness, fadeOut);

@@ -297,6 +297,41 @@ TEST_F(TweenTest, DelayedCallAndCurveEase) {
     EXPECT_NEAR(value, 0.0f, 1e-4f);
 }
 
+TEST_F(TweenTest, IntegerTweenCountsUpInWholeSteps) {
+    int shown = 7;
+    std::vector<int> seen;
+    T().To<int>([&] { return shown; }, [&](int v) { shown = v, seen.push_back(v); }, 120, 1.0f);
+    StepSeconds(1.1);
+    EXPECT_EQ(shown, 120);
+    ASSERT_GT(seen.size(), 10u);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    EXPECT_GE(seen.front(), 7);
+}
+
+struct TweenWaiter : Component {
+    std::vector<std::string>* log;
+    explicit TweenWaiter(std::vector<std::string>* l) : log(l) {}
+    static Sequence Run(TweenWaiter* self) {
+        Tween t = TweenManager::Of(self->GetWorld()).ShakeScale(self->GetTransform(), 0.3f, 0.5f);
+        co_await WaitForTween(t);
+        self->log->push_back("shaken");
+    }
+    void Start() override { StartSequence(Run(this)); }
+};
+
+TEST_F(TweenTest, ScaleShakeEndsAtTheOriginalScaleAndCanBeAwaited) {
+    std::vector<std::string> log;
+    GameObject* go = Create("coin");
+    go->GetTransform().SetLocalScale(vec3(2.0f));
+    go->AddComponent<TweenWaiter>(&log);
+    StepSeconds(0.15);
+    EXPECT_NE(go->GetTransform().LocalScale(), vec3(2.0f));
+    EXPECT_TRUE(log.empty());
+    StepSeconds(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"shaken"}));
+    EXPECT_NEAR(glm::length(go->GetTransform().LocalScale() - vec3(2.0f)), 0.0f, 1e-5f);
+}
+
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int i = 0; i <= int(Ease::Flash); ++i) {
         const Ease e = Ease(i);
