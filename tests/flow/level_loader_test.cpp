@@ -182,3 +182,41 @@ TEST_F(LevelBuild, TheTemplateBuildsTheLevelHierarchyAtItsPosition) {
 
 }  // namespace
 }  // namespace hideout
+
+namespace hideout {
+namespace {
+
+// Every value of the valid level, replaced in turn by values of every other shape: the loader
+// must answer each with a verdict (usable, or refused with a message) and never crash.
+TEST(LevelLoader, AnyValueReplacedByAnyShapeGetsAVerdict) {
+    const json replacements[] = {nullptr, true, -1, 0, 1e9, -1e9, 2.5, "x", "#zzzzzz", json::array(),
+                                 json::array({1}), json::array({1, 2, 3, 4}), json::object(),
+                                 json::array({json::object()}), std::nan("")};
+    // Paths of every value in the document.
+    std::vector<json::json_pointer> paths;
+    std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& v, const json::json_pointer& p) {
+        if (!p.empty()) paths.push_back(p);
+        if (v.is_object())
+            for (auto it = v.begin(); it != v.end(); ++it) walk(it.value(), p / it.key());
+        else if (v.is_array())
+            for (size_t i = 0; i < v.size(); ++i) walk(v[i], p / i);
+    };
+    const json valid = ValidLevel();
+    walk(valid, json::json_pointer());
+    ASSERT_GT(paths.size(), 50u);
+    int refused = 0;
+    for (const auto& p : paths)
+        for (const json& r : replacements) {
+            json doc = valid;
+            doc[p] = r;
+            LevelLoadResult result = LevelTemplateLoader::FromJson(doc, "mutated.json", true);
+            if (!result.Ok()) {
+                ++refused;
+                ASSERT_FALSE(result.errors.empty()) << p.to_string();
+            }
+        }
+    EXPECT_GT(refused, int(paths.size()));  // most shapes are wrong for most fields
+}
+
+}  // namespace
+}  // namespace hideout
