@@ -53,11 +53,20 @@ std::shared_ptr<NavMeshData> BakeLevel() {
     return data;
 }
 
-// Argument: cell size in centimetres (0 = the default settings).
+// Arguments: cell size in centimetres (0 = the default), 1 for a small agent (radius 0.2,
+// height 1, climb 0.3, cell height 0.05), and the partition (0 watershed, 1 monotone, 2 layers).
 void BM_BakeLevel(benchmark::State& state) {
     const auto sources = GameSizedLevel();
     NavMeshBuildSettings settings;
     if (state.range(0) > 0) settings.cellSize = float(state.range(0)) / 100.0f;
+    if (state.range(1) > 0) {
+        // The game's small-character settings.
+        settings.agentRadius = 0.2f;
+        settings.agentHeight = 1.0f;
+        settings.agentClimb = 0.3f;
+        settings.cellHeight = 0.05f;
+    }
+    settings.partition = NavMeshPartition(state.range(2));
     int polys = 0;
     for (auto _ : state) {
         auto data = NavMeshBuilder::Build(sources, settings, {}, "bench level");
@@ -69,7 +78,10 @@ void BM_BakeLevel(benchmark::State& state) {
     state.counters["ratio_frame_budget"] = benchmark::Counter(double(state.iterations()) / 60.0,
                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BakeLevel)->Arg(0)->Arg(20)->Arg(25)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeLevel)
+    ->Args({0, 0, 0})->Args({20, 0, 0})->Args({30, 0, 0})->Args({0, 0, 1})->Args({0, 0, 2})
+    ->Args({10, 1, 0})->Args({10, 1, 1})->Args({10, 1, 2})->Args({20, 1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<std::pair<vec3, vec3>> PathPairs(NavigationSystem& nav, int count) {
     std::mt19937 rng(7);

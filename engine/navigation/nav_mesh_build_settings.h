@@ -12,6 +12,10 @@ namespace hideout {
 // carve their footprint (grown by the agent radius) out of the surfaces below them.
 enum class NavMeshArea : uint8_t { Walkable = 0, NotWalkable = 1 };
 
+// How the walkable area is split into regions before polygons are made. Watershed gives the best
+// polygons; Monotone is the fastest (long thin polygons); Layers sits between.
+enum class NavMeshPartition : uint8_t { Watershed, Monotone, Layers };
+
 // Agent and voxel settings of a bake. The agent values are stored in the baked NavMeshData.
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;        // [m] walls are kept this far from the walkable area
@@ -27,6 +31,7 @@ struct NavMeshBuildSettings {
     float maxSimplificationError = 1.3f;  // [voxels] how far a border may stray from the voxels
     float detailSampleDistance = 6.0f;    // [voxels] height sampling step of the detail mesh [Limit: >= 1]
     float detailSampleMaxError = 1.0f;    // [voxels of cellHeight] height error allowed in the detail mesh
+    NavMeshPartition partition = NavMeshPartition::Watershed;
 };
 
 // An axis-aligned box in the navigation data's own space (before it is added at a position).

@@ -5,6 +5,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -79,6 +80,47 @@ bool CheckSettings(const NavMeshBuildSettings& s, std::string_view name) {
     return true;
 }
 
+// A box turned only about y is rasterised straight into the heightfield as one solid span per
+// cell it overlaps: much faster than its twelve triangles and free of the hollow inside a box.
+bool IsUpright(const NavMeshBuildSource& src) {
+    const vec3 up = glm::normalize(src.rotation) * kUp;
+    return up.y > 1.0f - 1e-5f;
+}
+
+void RasterizeUprightBox(rcContext* ctx, rcHeightfield& hf, const NavMeshBuildSource& src, int flagMergeThr) {
+    const quat q = glm::normalize(src.rotation);
+    const vec3 h = glm::abs(src.size) * 0.5f;
+    const vec3 u3 = q * kRight, v3 = q * kForward;
+    const vec2 u{u3.x, u3.z}, v{v3.x, v3.z}, c{src.center.x, src.center.z};
+    const float ex = h.x * std::abs(u.x) + h.z * std::abs(v.x);
+    const float ez = h.x * std::abs(u.y) + h.z * std::abs(v.y);
+    const float bottom = src.center.y - h.y - hf.bmin[1], top = src.center.y + h.y - hf.bmin[1];
+    const float fullHeight = hf.bmax[1] - hf.bmin[1];
+    if (top < 0.0f || bottom > fullHeight) return;
+    const float ich = 1.0f / hf.ch;
+    const int smin = std::clamp(int(std::floor(bottom * ich)), 0, RC_SPAN_MAX_HEIGHT);
+    const int smax = std::clamp(int(std::ceil(top * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+    const unsigned char area = src.area == NavMeshArea::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    const float half = hf.cs * 0.5f;
+    // Overlap by more than this counts, so a box edge exactly on a cell border takes no extra cell.
+    constexpr float kTouch = 1e-4f;
+    const int x0 = std::max(0, int(std::floor((c.x - ex - hf.bmin[0]) / hf.cs)));
+    const int x1 = std::min(hf.width - 1, int(std::floor((c.x + ex - hf.bmin[0]) / hf.cs)));
+    const int z0 = std::max(0, int(std::floor((c.y - ez - hf.bmin[2]) / hf.cs)));
+    const int z1 = std::min(hf.height - 1, int(std::floor((c.y + ez - hf.bmin[2]) / hf.cs)));
+    const float ru = half * (std::abs(u.x) + std::abs(u.y)), rv = half * (std::abs(v.x) + std::abs(v.y));
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const vec2 cell{hf.bmin[0] + (float(x) + 0.5f) * hf.cs, hf.bmin[2] + (float(z) + 0.5f) * hf.cs};
+            const vec2 d = cell - c;
+            // Separating axes: the cell's two and the box's two.
+            if (std::abs(d.x) >= half + ex - kTouch || std::abs(d.y) >= half + ez - kTouch) continue;
+            if (std::abs(glm::dot(d, u)) >= h.x + ru - kTouch || std::abs(glm::dot(d, v)) >= h.z + rv - kTouch) continue;
+            rcAddSpan(ctx, hf, x, z, uint16_t(smin), uint16_t(smax), area, flagMergeThr);
+        }
+    }
+}
+
 bool AddBox(TriangleSoup& soup, const NavMeshBuildSource& src, float walkableCos) {
     const vec3 h = glm::abs(src.size) * 0.5f;
     const quat q = glm::normalize(src.rotation);
@@ -133,6 +175,18 @@ bool AddMesh(TriangleSoup& soup, const NavMeshBuildSource& src, size_t index, st
     return true;
 }
 
+bool BuildRegions(rcContext* ctx, rcCompactHeightfield& chf, const rcConfig& cfg, NavMeshPartition partition) {
+    switch (partition) {
+        case NavMeshPartition::Monotone:
+            return rcBuildRegionsMonotone(ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshPartition::Layers:
+            return rcBuildLayerRegions(ctx, chf, 0, cfg.minRegionArea);
+        case NavMeshPartition::Watershed:
+        default:
+            return rcBuildDistanceField(ctx, chf) && rcBuildRegions(ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuildSource>& sources,
@@ -142,6 +196,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
     const float walkableCos = std::cos(glm::radians(settings.agentSlope));
 
     TriangleSoup soup;
+    std::vector<const NavMeshBuildSource*> uprightBoxes;
     for (size_t i = 0; i < sources.size(); ++i) {
         const NavMeshBuildSource& src = sources[i];
         if (src.shape == NavMeshBuildSource::Shape::Box) {
@@ -151,12 +206,23 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
                 Log::Error(Str("NavMeshBuilder '", name, "': source ", i, " (box) has a non-finite centre, size or rotation; source skipped"));
                 continue;
             }
-            AddBox(soup, src, walkableCos);
+            if (IsUpright(src)) {
+                uprightBoxes.push_back(&src);
+                const vec3 h = glm::abs(src.size) * 0.5f;
+                const quat q = glm::normalize(src.rotation);
+                for (int k = 0; k < 4; ++k) {
+                    const vec3 corner = src.center + q * vec3((k & 1) ? h.x : -h.x, 0.0f, (k & 2) ? h.z : -h.z);
+                    soup.lo = glm::min(soup.lo, corner - vec3(0, h.y, 0));
+                    soup.hi = glm::max(soup.hi, corner + vec3(0, h.y, 0));
+                }
+            } else {
+                AddBox(soup, src, walkableCos);
+            }
         } else {
             AddMesh(soup, src, i, name, walkableCos);
         }
     }
-    if (soup.tris.empty()) {
+    if (soup.tris.empty() && uprightBoxes.empty()) {
         Log::Error(Str("NavMeshBuilder '", name, "': no source geometry to bake"));
         return nullptr;
     }
@@ -173,6 +239,12 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
         // Room above the highest surface for the agent to stand.
         bmax = soup.hi + vec3(0.0f, settings.agentHeight, 0.0f);
     }
+
+    // Surfaces at whole multiples of cellHeight (the usual floor heights) would land exactly on a
+    // voxel border, where float noise decides whether Recast rounds their top up by a cell. A
+    // base a hair below the border makes the round-up certain, and the tile is lowered by one
+    // cell height below to match.
+    bmin.y = std::floor(bmin.y / settings.cellHeight) * settings.cellHeight - 0.01f * settings.cellHeight;
 
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
@@ -204,7 +276,9 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
         Log::Error(Str("NavMeshBuilder '", name, "': out of memory for the heightfield"));
         return nullptr;
     }
-    if (!rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
+    for (const NavMeshBuildSource* box : uprightBoxes) RasterizeUprightBox(&ctx, *s.solid, *box, cfg.walkableClimb);
+    if (!soup.tris.empty() &&
+        !rcRasterizeTriangles(&ctx, soup.verts.data(), int(soup.verts.size() / 3), soup.tris.data(), soup.areas.data(),
                               int(soup.areas.size()), *s.solid, cfg.walkableClimb)) {
         Log::Error(Str("NavMeshBuilder '", name, "': rasterising the sources failed"));
         return nullptr;
@@ -216,8 +290,7 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
 
     s.chf = rcAllocCompactHeightfield();
     if (!s.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf) || !rcBuildDistanceField(&ctx, *s.chf) ||
-        !rcBuildRegions(&ctx, *s.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf) || !BuildRegions(&ctx, *s.chf, cfg, settings.partition)) {
         Log::Error(Str("NavMeshBuilder '", name, "': building the walkable regions failed"));
         return nullptr;
     }

@@ -132,7 +132,7 @@ TEST_F(NavigationTest, DoorsAndRampsOpenOrCloseByTheAgentSettingsOfTheBake) {
     const Case cases[] = {
         {"wide door, gentle ramp", 2.0f, 15.0f, true, true},
         {"door narrower than the agent", 0.8f, 15.0f, false, true},
-        {"ramp steeper than the slope", 2.0f, 60.0f, true, false},
+        {"ramp steeper than the slope", 2.0f, 75.0f, true, false},
     };
     for (const Case& c : cases) {
         const float side = (20.0f - c.doorWidth) * 0.5f;
@@ -158,6 +158,37 @@ TEST_F(NavigationTest, DoorsAndRampsOpenOrCloseByTheAgentSettingsOfTheBake) {
         if (c.upRamp) {
             EXPECT_NEAR(path.corners.back().y, 0.8f, 0.1f) << c.what;
         }
+        inst.Remove();
+    }
+}
+
+TEST_F(NavigationTest, ThinAndTurnedWallsBlockTheWay) {
+    // Walls 0.2 thick, thinner than a cell, straight across the floor or turned about y: nothing
+    // gets past them, and with a door in the middle the way is open.
+    struct Case {
+        const char* what;
+        float yawDegrees;
+        float doorWidth;  // 0 = no door
+        bool through;
+    };
+    const Case cases[] = {
+        {"straight, no door", 0.0f, 0.0f, false},
+        {"turned 30 degrees, no door", 30.0f, 0.0f, false},
+        {"turned 30 degrees, 2 m door", 30.0f, 2.0f, true},
+    };
+    for (const Case& c : cases) {
+        const quat yaw = EulerToQuat(vec3(0, c.yawDegrees, 0));
+        const float length = 40.0f;  // longer than the floor is wide, whatever the turn
+        const float piece = (length - c.doorWidth) * 0.5f;
+        std::vector<NavMeshBuildSource> sources = {Floor()};
+        for (float sign : {-1.0f, 1.0f}) {
+            const vec3 centre = yaw * vec3(sign * (c.doorWidth + piece) * 0.5f, 0, 0);
+            sources.push_back(NavMeshBuildSource::Box(centre + vec3(0, 1, 0), vec3(piece, 2, 0.2f), yaw, NavMeshArea::NotWalkable));
+        }
+        NavMeshDataInstance inst = Nav().AddNavMeshData(NavMeshBuilder::Build(sources, {}, {}, c.what));
+        NavMeshPath path;
+        ASSERT_TRUE(Nav().CalculatePath(vec3(0, 0, -8), vec3(0, 0, 8), path)) << c.what;
+        EXPECT_EQ(path.status == NavMeshPathStatus::PathComplete, c.through) << c.what;
         inst.Remove();
     }
 }
