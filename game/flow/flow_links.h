@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the flow uses to reach into other components' fields without caring whether a
-// field is a raw pointer or a Ref, or whether a callback list subscribes with Subscribe or Add.
+// field is a raw pointer or a Ref, or whether a callback list is a listener list (OneListener,
+// keyed callbacks) or an engine Event (tokens).
 #include <cstdint>
 #include <utility>
 
@@ -17,28 +18,25 @@ T* Ptr(const Ref<T>& r) {
     return r.Get();
 }
 
-// Subscribes `handler` to a callback list; returns its token (0 when the list gives none).
+// Subscribes `handler` under `key` (the subscriber). Returns a token for Detach (0 for listener
+// lists, which find the handler again by its key).
 template <class List, class Handler>
-uint64_t Attach(List& list, Handler&& handler) {
-    if constexpr (requires { list.Subscribe(std::forward<Handler>(handler)); }) {
-        if constexpr (requires { uint64_t(list.Subscribe(std::forward<Handler>(handler))); })
-            return uint64_t(list.Subscribe(std::forward<Handler>(handler)));
-        else
-            list.Subscribe(std::forward<Handler>(handler));
-    } else if constexpr (requires { uint64_t(list.Add(std::forward<Handler>(handler))); }) {
-        return uint64_t(list.Add(std::forward<Handler>(handler)));
+uint64_t Attach(List& list, const void* key, Handler&& handler) {
+    if constexpr (requires { typename List::CallbackType; }) {
+        list.Add(typename List::CallbackType(key, std::forward<Handler>(handler)));
+        return 0;
     } else {
-        list.Add(std::forward<Handler>(handler));
+        return uint64_t(list.Subscribe(std::forward<Handler>(handler)));
     }
-    return 0;
 }
 
 template <class List>
-void Detach(List& list, uint64_t token) {
-    if constexpr (requires { list.Unsubscribe(token); })
+void Detach(List& list, const void* key, uint64_t token) {
+    if constexpr (requires { typename List::CallbackType; }) {
+        list.Remove(typename List::CallbackType(key, [](auto&&...) {}));
+    } else {
         list.Unsubscribe(token);
-    else if constexpr (requires { list.Remove(token); })
-        list.Remove(token);
+    }
 }
 
 }  // namespace hideout::flow_links

@@ -20,6 +20,7 @@ namespace hideout {
 
 class World;
 class GameObject;
+class Material;
 
 enum class LevelPartKind { Floor, Water, Wall, Door, Coin, Gate, Booster, Puddle, HidePoint, StartPoints, Level, Count };
 
@@ -37,6 +38,8 @@ struct LevelBuildContext {
     GameObject* root = nullptr;
     // Every built part object, by kind, in list order (Gate parts in the order of level.gates).
     std::array<std::vector<GameObject*>, size_t(LevelPartKind::Count)> parts;
+    // Materials made while building, shared by the parts of one colour (rows fill it).
+    std::vector<std::pair<Color, std::shared_ptr<Material>>> materials;
 };
 
 using LevelPartDecorator = void (*)(LevelBuildContext& ctx, GameObject& object, const LevelPart& part);

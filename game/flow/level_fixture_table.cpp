@@ -4,16 +4,45 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "game/flow/level_builder.h"
 
 namespace hideout {
 
 namespace {
 
+std::shared_ptr<Material> MaterialFor(LevelBuildContext& ctx, Color colour) {
+    for (auto& [c, m] : ctx.materials)
+        if (c == colour) return m;
+    auto m = Material::Create("Standard", colour);
+    ctx.materials.emplace_back(colour, m);
+    return m;
+}
+
+MeshRenderer* AddMesh(LevelBuildContext& ctx, GameObject& o, std::shared_ptr<Mesh> mesh, Color colour) {
+    auto* r = o.AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(MaterialFor(ctx, colour));
+    return r;
+}
+
+// A child object for a fixture's visual, so the fixture can hide or spin it on its own.
+GameObject& Visual(LevelBuildContext& ctx, GameObject& o, const char* name, vec3 localPosition) {
+    GameObject* v = ctx.world.CreateObject(name, &o.GetTransform());
+    v->GetTransform().SetLocalPosition(localPosition);
+    return *v;
+}
+
 // Floors, water, walls and doors: a solid box of the part's size.
 void SolidBox(LevelBuildContext&, GameObject& o, const LevelPart& part) {
     auto* box = o.AddComponent<BoxCollider>();
     box->size = part.size;
+}
+
+void BoxLook(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
+    AddMesh(ctx, o, Primitives::Box(part.size), part.colour);
 }
 
 // Pickups and gates: a trigger volume the characters walk into.
@@ -24,14 +53,45 @@ void PickupTrigger(LevelBuildContext&, GameObject& o, const LevelPart& part) {
     sphere->center = vec3(0.0f, 0.4f, 0.0f);
 }
 
+void CoinLook(LevelBuildContext& ctx, GameObject& o, const LevelPart&) {
+    GameObject& pivot = Visual(ctx, o, "Pivot", vec3(0.0f, 0.5f, 0.0f));
+    pivot.GetTransform().SetLocalEulerAngles(vec3(90.0f, 0.0f, 0.0f));
+    AddMesh(ctx, pivot, Primitives::Cylinder(0.25f, 0.06f, 16), Color(1.0f, 0.82f, 0.1f, 1.0f));
+}
+
+void GateLook(LevelBuildContext& ctx, GameObject& o, const LevelPart&) {
+    GameObject& ring = Visual(ctx, o, "Visual", vec3(0.0f, 0.03f, 0.0f));
+    AddMesh(ctx, ring, Primitives::Cylinder(0.6f, 0.06f, 20), Color(0.55f, 0.3f, 0.95f, 1.0f));
+}
+
+void BoosterLook(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
+    static const Color kColours[] = {{0.7f, 0.9f, 1.0f, 1.0f}, {1.0f, 0.45f, 0.1f, 1.0f}, {0.3f, 0.85f, 0.4f, 1.0f}};
+    const int kind = int(ctx.level.boosters[size_t(part.index)].kind);
+    GameObject& visual = Visual(ctx, o, "Visual", vec3(0.0f, 0.5f, 0.0f));
+    visual.GetTransform().SetLocalEulerAngles(vec3(0.0f, 45.0f, 0.0f));
+    AddMesh(ctx, visual, Primitives::Box(vec3(0.4f)), kColours[kind]);
+}
+
+void PuddleLook(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
+    AddMesh(ctx, o, Primitives::Cylinder(part.size.x * 0.5f, 0.02f, 24), part.colour);
+}
+
 const LevelFixtureRow kRows[] = {
     {LevelPartKind::Floor, "box collider", SolidBox},
+    {LevelPartKind::Floor, "box renderer", BoxLook},
     {LevelPartKind::Water, "box collider", SolidBox},
+    {LevelPartKind::Water, "box renderer", BoxLook},
     {LevelPartKind::Wall, "box collider", SolidBox},
+    {LevelPartKind::Wall, "box renderer", BoxLook},
     {LevelPartKind::Door, "box collider", SolidBox},
+    {LevelPartKind::Door, "box renderer", BoxLook},
     {LevelPartKind::Coin, "trigger sphere", PickupTrigger},
+    {LevelPartKind::Coin, "spinning disc (Pivot)", CoinLook},
     {LevelPartKind::Gate, "trigger sphere", PickupTrigger},
+    {LevelPartKind::Gate, "flat ring (Visual)", GateLook},
     {LevelPartKind::Booster, "trigger sphere", PickupTrigger},
+    {LevelPartKind::Booster, "coloured cube (Visual)", BoosterLook},
+    {LevelPartKind::Puddle, "flat disc", PuddleLook},
 };
 
 }  // namespace
