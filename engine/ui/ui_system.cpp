@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -389,8 +390,13 @@ void UiSystem::OnPhase(FramePhase phase, World& world) {
     }
 }
 
-void UiSystem::HookRenderer(World&) {
-    // Drawing is pulled through BuildDrawList until the renderer's implementation lands.
+void UiSystem::HookRenderer(World& world) {
+    if (rendererHooked_) return;
+    RenderSystem* rs = world.GetSystem<RenderSystem>();
+    if (!rs) return;  // headless without a renderer: BuildDrawList can still be called directly
+    rendererHooked_ = true;
+    // Both systems live as long as the world; the renderer raises this only while it runs frames.
+    rs->onPreRender.Subscribe([this, &world, rs] { BuildDrawList(world, rs->Overlay()); });
 }
 
 }  // namespace hideout
