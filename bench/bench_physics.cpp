@@ -58,7 +58,8 @@ struct Level {
     std::vector<CharacterController*> movers;
 };
 
-Level BuildLevel(int coins = 40) {
+// The floor is a triangle mesh, or (boxFloor) one box as the game's level parts build it.
+Level BuildLevel(int coins = 40, bool boxFloor = false) {
     Log::SetConsoleLevel(LogLevel::Error);
     Level l;
     l.world = std::make_unique<World>();
@@ -73,10 +74,15 @@ Level BuildLevel(int coins = 40) {
     }
     GameObject* floor = w.CreateObject("Floor");
     floor->SetLayer(10);
-    std::vector<vec3> v;
-    std::vector<uint32_t> idx;
-    FloorMesh(v, idx);
-    floor->AddComponent<MeshCollider>()->SetMesh(v, idx);
+    if (boxFloor) {
+        floor->GetTransform().SetPosition(vec3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->size = vec3(20, 1, 30);
+    } else {
+        std::vector<vec3> v;
+        std::vector<uint32_t> idx;
+        FloorMesh(v, idx);
+        floor->AddComponent<MeshCollider>()->SetMesh(v, idx);
+    }
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> x(-9, 9), z(-14, 14);
     for (int i = 0; i < coins; ++i) {
@@ -258,9 +264,10 @@ void BM_CheckBox(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckBox);
 
-// One SimpleMove of one character walking round the level (gravity, walls, sliding).
+// One SimpleMove of one character walking round the level (gravity, walls, sliding); argument 0
+// stands it on the mesh floor, 1 on a box floor.
 void BM_MoverSimpleMove(benchmark::State& state) {
-    Level l = BuildLevel();
+    Level l = BuildLevel(40, state.range(0) == 1);
     l.world->time.deltaTime = 1.0f / 60.0f;
     CharacterController* cc = l.movers[3];
     int64_t frame = 0;
@@ -271,7 +278,7 @@ void BM_MoverSimpleMove(benchmark::State& state) {
     state.counters["grounded"] = cc->isGrounded;
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_MoverSimpleMove);
+BENCHMARK(BM_MoverSimpleMove)->Arg(0)->Arg(1);
 
 // The same walk on open floor (nothing in the way but the ground).
 void BM_MoverOpenFloor(benchmark::State& state) {

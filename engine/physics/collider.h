@@ -24,18 +24,19 @@ public:
     Collider();
     ~Collider() override;
 
-    vec3 center{0.0f};     // shape centre in the object's local space
+    vec3 center{0.0f};       // shape centre in the object's local space
     bool isTrigger = false;  // triggers report enter/exit and never block the character mover
 
     // The nearest Rigidbody on this object or up its parent chain, or nullptr.
     Rigidbody* AttachedRigidbody() const;
     // World-space axis-aligned box around the shape (current transform, not the last sync).
     hideout::Bounds Bounds() const;
-    // Closest point on the shape's surface or inside it to `point` (world space).
+    // The point of the shape nearest to `point` (world space); `point` itself when inside.
     vec3 ClosestPoint(const vec3& point) const;
     virtual ShapeType Shape() const = 0;
     bool IsCharacterController() const { return isCharacterController_; }
 
+    // Join and leave the physics system (final: shapes add no behaviour of their own).
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;

@@ -129,9 +129,11 @@ void Physics::Unregister(Collider* c, bool destroyed) {
     if (queued && !impl_->delivering) DeliverEvents();
 }
 
-void Physics::QueueExit(const TriggerPair& p) {
+void Physics::QueueExit(const TriggerPair& p) { QueueEvent(p, false); }
+
+void Physics::QueueEvent(const TriggerPair& p, bool enter) {
     TriggerEvent e;
-    e.enter = false;
+    e.enter = enter;
     e.idA = p.idA;
     e.idB = p.idB;
     e.a = p.a;
@@ -783,18 +785,15 @@ void Physics::Step() {
                             [](const TriggerPair& x, const TriggerPair& y) { return !(x < y) && !(y < x); }),
                 fresh.end());
 
-    // Exits first (a body leaving one volume for another sees the exit before the enter).
+    // Exits first (a body leaving one volume for another sees the exit before the enter); pairs
+    // that go on keep their state.
     auto& old = impl_->pairs;
     size_t i = 0, j = 0;
-    const size_t firstEnter = impl_->events.size();
-    std::vector<TriggerEvent>& ev = impl_->events;
-    size_t enterCount = 0;
     while (i < old.size() || j < fresh.size()) {
         if (j >= fresh.size() || (i < old.size() && old[i] < fresh[j])) {
             if (old[i].entered) QueueExit(old[i]);
             ++i;
         } else if (i >= old.size() || fresh[j] < old[i]) {
-            ++enterCount;
             ++j;
         } else {
             fresh[j].entered = old[i].entered;
@@ -802,23 +801,10 @@ void Physics::Step() {
             ++j;
         }
     }
-    (void)firstEnter;
-    if (enterCount) {
-        for (const TriggerPair& p : fresh) {
-            if (p.entered) continue;
-            TriggerEvent e;
-            e.enter = true;
-            e.idA = p.idA;
-            e.idB = p.idB;
-            e.a = p.a;
-            e.b = p.b;
-            e.refA = Ref<Collider>(p.a);
-            e.refB = Ref<Collider>(p.b);
-            ev.push_back(std::move(e));
-        }
-    }
+    for (const TriggerPair& p : fresh)
+        if (!p.entered) QueueEvent(p, true);
     old.swap(fresh);
-    if (!ev.empty() && !impl_->delivering) DeliverEvents();
+    if (!impl_->events.empty() && !impl_->delivering) DeliverEvents();
 }
 
 void Physics::DeliverEvents() {

@@ -120,6 +120,7 @@ private:
     void SyncOne(Collider* c);
     void SyncSubtree(Transform& root);
     void QueueExit(const physics_detail::TriggerPair& pair);
+    void QueueEvent(const physics_detail::TriggerPair& pair, bool enter);
     void DeliverEvents();
     physics_detail::PhysicsImpl& Impl() { return *impl_; }
 
