@@ -58,6 +58,10 @@ OffscreenContext::~OffscreenContext() {
     if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void OffscreenContext::SwapBuffers() {
+    if (context_) SDL_GL_SwapWindow(window_);
+}
+
 void OffscreenContext::MakeCurrent() {
     if (context_) SDL_GL_MakeCurrent(window_, context_);
 }

@@ -23,6 +23,8 @@ public:
     bool Available() const { return context_ != nullptr; }
     const std::string& Error() const { return error_; }
     void MakeCurrent();
+    // Presents the default framebuffer (waits for the frame's drawing to finish).
+    void SwapBuffers();
     int Width() const { return width_; }
     int Height() const { return height_; }
 

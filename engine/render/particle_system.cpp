@@ -27,6 +27,7 @@ void ParticleSystem::OnDestroy() {
 
 void ParticleSystem::Play() {
     autoPlayPending_ = false;
+    ++playRequests_;
     if (playing_ && !stopped_) return;
     playing_ = true;
     stopped_ = false;

@@ -86,6 +86,9 @@ public:
     int ParticleCount() const { return int(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
     float Time() const { return time_; }
+    // Every Play() call counts, including those on a system already playing (which restart
+    // nothing, as in any engine): effects played twice in one frame show up here.
+    int PlayRequests() const { return playRequests_; }
 
     // Advances by `dt` seconds (the render system calls it once per frame).
     void Simulate(float dt);
@@ -107,6 +110,7 @@ private:
     bool playing_ = false;
     bool stopped_ = false;
     bool autoPlayPending_ = false;
+    int playRequests_ = 0;
     Random rng_;
 };
 

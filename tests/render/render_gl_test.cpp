@@ -84,6 +84,20 @@ TEST_F(GlRender, AnUnlitBoxShowsItsColourInTheMiddleAndTheBackgroundAround) {
     EXPECT_EQ(rs_->LastFrameStats().drawCalls, 1);
 }
 
+TEST_F(GlRender, FarObjectsFadeIntoTheFogColour) {
+    rs_->settings.fogEnabled = true;
+    rs_->settings.fogColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    rs_->settings.fogStartDistance = 10.0f;
+    rs_->settings.fogEndDistance = 50.0f;
+    MeshRenderer* box = AddBox("Box", vec3(0), Material::Create("Unlit", Color(1, 0, 0, 1)));
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 0, 0, 1));  // 4.5 m away: before the fog starts
+    box->GetTransform().SetPosition(vec3(0, 0, 25.5f));
+    box->GetTransform().SetLocalScale(vec3(8.0f));             // front face 26.5 m away: about 40 % fog
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(0.6f, 0.4f, 0, 1), 0.03f);
+    box->GetTransform().SetPosition(vec3(0, 0, 80));
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(0, 1, 0, 1));
+}
+
 TEST_F(GlRender, TheLitShaderIsBrighterOnTheFaceTowardsTheLight) {
     GameObject* l = world_->CreateObject("Sun");
     l->AddComponent<Light>();

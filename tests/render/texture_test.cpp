@@ -1,0 +1,59 @@
+// CPU textures: pixels, PNG round trip, missing files.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+#include "support/test_world.h"
+
+namespace hideout {
+namespace {
+
+TEST(Texture, PixelsSurviveAPngRoundTripAndOutOfRangeAccessIsHarmless) {
+    test::TempDir dir;
+    Texture t(3, 2, Color(0, 0, 0, 1));
+    t.SetPixel(2, 1, Color(1.0f, 0.5f, 0.25f, 0.75f));
+    t.SetPixel(5, 5, Color(1.0f));  // ignored
+    EXPECT_EQ(t.GetPixel(-1, 0), Color(0.0f));
+    ASSERT_TRUE(t.SavePng(dir.File("t.png")));
+    auto back = Texture::LoadPng(dir.File("t.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 3);
+    EXPECT_EQ(back->Height(), 2);
+    EXPECT_EQ(back->name, "t.png");
+    const Color c = back->GetPixel(2, 1);
+    EXPECT_NEAR(c.r, 1.0f, 0.003f);
+    EXPECT_NEAR(c.g, 0.5f, 0.003f);
+    EXPECT_NEAR(c.b, 0.25f, 0.003f);
+    EXPECT_NEAR(c.a, 0.75f, 0.003f);
+    EXPECT_EQ(back->GetPixel(0, 0), Color(0, 0, 0, 1));
+}
+
+TEST(Texture, MissingOrDamagedFilesGiveNullWithALogLine) {
+    test::TempDir dir;
+    std::ofstream(dir.File("bad.png")) << "not a png";
+    for (const std::string& path : {dir.File("missing.png"), dir.File("bad.png")}) {
+        const int problems = Log::ProblemCount();
+        EXPECT_EQ(Texture::LoadPng(path), nullptr);
+        EXPECT_EQ(Log::ProblemCount(), problems + 1) << path;
+    }
+    EXPECT_FALSE(Texture().SavePng(dir.File("empty.png")));
+}
+
+TEST(Texture, ChangesBumpTheRevisionAndCopiesAreIndependent) {
+    Texture t(2, 2);
+    const uint64_t r = t.Revision();
+    t.Fill(Color(0.5f));
+    EXPECT_GT(t.Revision(), r);
+    t.gpuHandle = 7;
+    Texture copy = t;
+    EXPECT_EQ(copy.gpuHandle, 0u) << "a copy uploads its own pixels";
+    EXPECT_NE(copy.Id(), t.Id());
+    copy.SetPixel(0, 0, Color(1.0f));
+    EXPECT_NE(copy.GetPixel(0, 0), t.GetPixel(0, 0));
+    t.gpuHandle = 0;
+}
+
+}  // namespace
+}  // namespace hideout
