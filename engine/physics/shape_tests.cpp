@@ -248,8 +248,8 @@ bool PointInside(const Prim& p, const vec3& q) {
     return false;
 }
 
-bool RayPrim(const Prim& p, const vec3& o, const vec3& d, float maxDist, float& t, vec3& n) {
-    if (PointInside(p, o)) return false;
+namespace {
+bool RayPrimOutside(const Prim& p, const vec3& o, const vec3& d, float maxDist, float& t, vec3& n) {
     switch (p.type) {
         case Collider::ShapeType::Box: {
             const glm::mat3 Rt = glm::transpose(p.R);
@@ -324,6 +324,15 @@ bool RayPrim(const Prim& p, const vec3& o, const vec3& d, float maxDist, float& 
         case Collider::ShapeType::Mesh: return false;
     }
     return false;
+}
+}  // namespace
+
+bool RayPrim(const Prim& p, const vec3& o, const vec3& d, float maxDist, float& t, vec3& n) {
+    if (PointInside(p, o) || !RayPrimOutside(p, o, d, maxDist, t, n)) return false;
+    if (t > 1e-6f) return true;
+    // Starting on the surface: a hit only when the ray goes into the shape, not along or away.
+    const float size = std::max({p.h.x, p.h.y, p.h.z, p.r, p.segHalf});
+    return PointInside(p, o + d * (1e-4f * (1.0f + size)));
 }
 
 bool Overlap(const Prim& A, const Prim& B) {

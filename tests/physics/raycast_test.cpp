@@ -47,6 +47,29 @@ TEST_F(RaycastTest, RayStartingInsideBoxIgnoresItButSeesWhatLiesBeyond) {
     EXPECT_EQ(hit.collider, inner);
 }
 
+TEST_F(RaycastTest, RayStartingOnASurfaceHitsOnlyWhenItGoesIn) {
+    Box("Box", vec3(0), vec3(2));
+    Sphere("Ball", vec3(10, 0, 0), 1.0f);
+    struct Case {
+        vec3 origin, dir;
+        bool hits;
+    } cases[] = {
+        {{1, 0, 0}, {-1, 0, 0}, true},   // box face, inwards
+        {{1, 0, 0}, {1, 0, 0}, false},   // box face, outwards
+        {{1, 0, 0}, {0, 0, 1}, false},   // box face, along it
+        {{10, -1, 0}, {0, 1, 0}, true},  // sphere pole, inwards
+        {{10, -1, 0}, {1, 0, 0}, false}, // sphere pole, tangent
+        {{10, -1, 0}, {0, -1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        EXPECT_EQ(P().Raycast(c.origin, c.dir, hit, 0.5f), c.hits) << c.origin.x << " " << c.dir.x << c.dir.y << c.dir.z;
+        if (c.hits) {
+            EXPECT_NEAR(hit.distance, 0.0f, 1e-5f);
+        }
+    }
+}
+
 TEST_F(RaycastTest, ClosestHitAmongSpheresCapsulesAndRotatedBoxes) {
     Sphere("Ball", vec3(0, 0, 10), 1.0f);
     GameObject* pill = Create("Pill");
