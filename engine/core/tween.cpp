@@ -45,7 +45,7 @@ void TweenCore::Call(std::function<void()>& f) {
 void TweenCore::Advance(double dt) {
     if (killed) return;
     if (!TargetAlive()) {
-        killed = true;  // quietly: nobody to call back
+        MarkKilled();  // quietly: nobody to call back
         return;
     }
     if (paused) return;
@@ -59,7 +59,7 @@ void TweenCore::Advance(double dt) {
         started = true;
         Startup();
         if (!TargetAlive()) {
-            killed = true;
+            MarkKilled();
             return;
         }
     }
@@ -70,13 +70,13 @@ void TweenCore::Advance(double dt) {
         ApplyFinal();
         Call(onUpdate);
         if (killed || !TargetAlive()) {
-            killed = true;
+            MarkKilled();
             return;
         }
         completed = true;
         Call(onComplete);
         if (!killed) {
-            killed = true;
+            MarkKilled();
             Call(onKill);
         }
         return;
@@ -89,7 +89,7 @@ void TweenCore::Advance(double dt) {
 void TweenCore::Finish() {
     if (killed) return;
     if (!TargetAlive()) {
-        killed = true;
+        MarkKilled();
         return;
     }
     if (!started) {
@@ -100,13 +100,13 @@ void TweenCore::Finish() {
     if (loops >= 0) elapsed = double(std::max(duration, 0.0f)) * loops;
     ApplyFinal();
     if (!TargetAlive()) {
-        killed = true;
+        MarkKilled();
         return;
     }
     completed = true;
     Call(onComplete);
     if (!killed) {
-        killed = true;
+        MarkKilled();
         Call(onKill);
     }
 }
@@ -117,7 +117,7 @@ void TweenCore::Kill(bool complete) {
         Finish();
         return;
     }
-    killed = true;
+    MarkKilled();
     Call(onKill);
 }
 

@@ -38,6 +38,8 @@ struct TweenCore {
     // `loop` (0-based; only Incremental tweens look at it).
     virtual void Apply(float eased, int loop) = 0;
     virtual void SetRelative(bool relative) {}
+    // Called once when the tween ends for any reason (sequences end their children).
+    virtual void OnEnd() {}
 
     float duration = 0.0f;  // [s] of one loop
     float delay = 0.0f;     // [s] before the first loop
@@ -52,6 +54,7 @@ struct TweenCore {
     bool started = false;    // the delay is over and the start value was read
     bool completed = false;
     bool killed = false;
+    bool nested = false;     // driven by a TweenSequence instead of the manager
     double elapsed = 0.0;    // [s] since the delay ended, all loops
     double delayLeft = 0.0;  // [s]
     std::shared_ptr<ObjectControl> target;
@@ -67,11 +70,16 @@ struct TweenCore {
     // Jumps to the end (of the last loop; of the current loop when endless), completes and kills.
     void Finish();
     void Kill(bool complete);
+    void MarkKilled() {
+        if (killed) return;
+        killed = true;
+        OnEnd();
+    }
+    void ApplyAt(double position, int loop);
+    void Call(std::function<void()>& f);
 
 private:
-    void ApplyAt(double position, int loop);
     void ApplyFinal();
-    void Call(std::function<void()>& f);
 };
 
 }  // namespace detail
@@ -114,7 +122,8 @@ public:
     int CompletedLoops() const;
     Object* Target() const;
 
-private:
+protected:
+    friend class TweenSequence;
     std::shared_ptr<detail::TweenCore> Lock() const { return core_.lock(); }
     std::weak_ptr<detail::TweenCore> core_;
 };

@@ -46,6 +46,12 @@ Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core, float duration)
     return handle;
 }
 
+TweenSequence TweenManager::NewSequence() {
+    auto core = detail::MakeSequenceCore();
+    Add(core, 0.0f);
+    return TweenSequence(core);
+}
+
 Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> onValue) {
     auto core = std::make_shared<detail::ValueTweenCore<float>>();
     core->getter = [from] { return from; };
@@ -198,7 +204,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     const size_t count = tweens_.size();  // tweens started by OnKill callbacks survive
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* c = tweens_[i].get();
-        if (c->targetRaw != target || !c->Active()) continue;
+        if (c->targetRaw != target || !c->Active() || c->nested) continue;
         c->Kill(complete);
         ++n;
     }
@@ -210,7 +216,7 @@ int TweenManager::KillAll(bool complete) {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* c = tweens_[i].get();
-        if (!c->Active()) continue;
+        if (!c->Active() || c->nested) continue;
         c->Kill(complete);
         ++n;
     }
@@ -220,14 +226,14 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     for (const auto& c : tweens_)
-        if (c->targetRaw == target && c->Active()) return true;
+        if (c->targetRaw == target && c->Active() && !c->nested) return true;
     return false;
 }
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
     for (const auto& c : tweens_)
-        if (c->Active()) ++n;
+        if (c->Active() && !c->nested) ++n;
     return n;
 }
 
@@ -239,10 +245,13 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* c = tweens_[i].get();
-        c->Advance(c->unscaled ? unscaledDeltaTime : deltaTime);
+        if (!c->nested) c->Advance(c->unscaled ? unscaledDeltaTime : deltaTime);
     }
     updating_ = false;
-    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) { return c->killed || !c->TargetAlive(); });
+    // Tweens taken into a sequence leave this list; the sequence owns them now.
+    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {
+        return c->killed || c->nested || !c->TargetAlive();
+    });
 }
 
 void TweenManager::OnPhase(FramePhase phase, World& world) {

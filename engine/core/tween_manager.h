@@ -24,6 +24,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/tween.h"
+#include "engine/core/tween_sequence.h"
 #include "engine/core/world.h"
 
 namespace hideout {
@@ -36,6 +37,8 @@ enum class RotateMode {
 };
 
 namespace detail {
+
+std::shared_ptr<TweenCore> MakeSequenceCore();
 
 template <class T>
 struct ValueTweenCore final : TweenCore {
@@ -98,6 +101,9 @@ public:
         core->endInput = end;
         return Add(core, duration);
     }
+
+    // An empty timeline to Append/Join/Insert tweens and callbacks into (tween_sequence.h).
+    TweenSequence NewSequence();
 
     // A plain value from `from` to `to`, handed to `onValue` every frame.
     Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
