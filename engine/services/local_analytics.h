@@ -24,6 +24,7 @@ public:
     void SetUserProperty(std::string_view name, std::string_view value) override;
 
     const std::string& UserId() const { return userId_; }
+    void SetDependenciesFail(bool fail) { dependenciesFail_ = fail; }
     const std::string& Path() const { return file_.Path(); }
 
 private:

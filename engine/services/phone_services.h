@@ -35,6 +35,7 @@ public:
     bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
     const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
+    void SetAllowSpawn(bool allow) { allowSpawn_ = allow; }
 
     // A random identifier made on first use and kept in the data directory.
     const std::string& DeviceIdentifier();

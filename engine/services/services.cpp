@@ -16,11 +16,26 @@ std::unique_ptr<AdPresenter> MakePresenter(World& world, const ServicesOptions& 
 }  // namespace
 
 Services& Services::Install(World& world, const ServicesOptions& options) {
-    if (Services* s = world.GetSystem<Services>()) return *s;
+    if (Services* s = world.GetSystem<Services>()) {
+        s->Apply(options);
+        return *s;
+    }
     return world.AddSystem<Services>(world, options);
 }
 
-Services& Services::Get(World& world) { return Install(world); }
+Services& Services::Get(World& world) {
+    if (Services* s = world.GetSystem<Services>()) return *s;
+    return world.AddSystem<Services>(world, ServicesOptions{});
+}
+
+void Services::Apply(const ServicesOptions& options) {
+    const std::string deploymentPath =
+        options.deploymentPath.empty() ? world_.ContentPath("deployment.json") : options.deploymentPath;
+    deployment_ = DeploymentSettings::Load(deploymentPath);
+    if (auto* a = dynamic_cast<LocalAnalytics*>(analytics_.get())) a->SetDependenciesFail(deployment_.analyticsFails);
+    if (localAds_) localAds_->SetPresenter(MakePresenter(world_, options));
+    phone_->SetAllowSpawn(options.windowed && !world_.GetClock().IsVirtual());
+}
 
 Services& Services::Get() { return Get(World::Current()); }
 

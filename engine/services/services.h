@@ -34,7 +34,9 @@ struct ServicesOptions {
 
 class Services final : public WorldSystem {
 public:
-    // Creates the bundle on `world` (replacing nothing if it exists already) and returns it.
+    // Creates the bundle on `world` with `options` and returns it. If something already used the
+    // services (and so installed them with the defaults), the options are applied to the
+    // existing bundle: the deployment is read again and the presenter and opener are set.
     static Services& Install(World& world, const ServicesOptions& options = {});
     // The bundle of `world`, installed with default options on first use.
     static Services& Get(World& world);
@@ -61,6 +63,8 @@ public:
     void SetRemoteConfig(std::unique_ptr<RemoteConfigService> r) { remoteConfig_ = std::move(r); }
 
 private:
+    void Apply(const ServicesOptions& options);
+
     World& world_;
     ServiceTimers timers_;
     DeploymentSettings deployment_;

@@ -59,6 +59,24 @@ TEST(AnalyticsReadiness, FailsWhenTheDeploymentSaysSo) {
     EXPECT_FALSE(s.Deployment().AdsConfigured()) << "members missing from the file stay empty";
 }
 
+TEST(AnalyticsReadiness, OptionsGivenAfterTheServicesWereFirstUsedStillApply) {
+    TempDir dir;
+    WriteText(dir.File("deployment.json"), R"({"analyticsFails": true, "storePackageId": "org.example.other"})");
+    WorldSettings ws;
+    ws.dataDir = dir.Path();
+    World world(ws);
+    EXPECT_TRUE(Services::Get(world).Deployment().AdsConfigured()) << "first use: the shipped file";
+    ServicesOptions o;
+    o.deploymentPath = dir.File("deployment.json");
+    auto& s = Services::Install(world, o);
+    EXPECT_EQ(&s, &Services::Get(world));
+    EXPECT_EQ(s.Deployment().storePackageId, "org.example.other");
+    int result = -1;
+    s.Analytics().CheckAndFixDependencies([&](bool ok, const std::string&) { result = ok; });
+    world.StepSeconds(1.0);
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(RecordsTest, AttributionLinesHoldTheirFieldsInOrder) {
     auto& at = Services::Get(W()).Attribution();
     at.TrackEvent("abc123");
