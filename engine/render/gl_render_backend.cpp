@@ -583,6 +583,9 @@ private:
         if (g.fbo && g.revision == rt.Revision()) return g;
         if (g.fbo) DeleteRenderTexture(g);
         g = GpuRenderTexture{};
+        // Made on first use, possibly while another target is being drawn: restore it after.
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         g.revision = rt.Revision();
         glGenTextures(1, &g.color);
         glBindTexture(GL_TEXTURE_2D, g.color);
@@ -615,8 +618,12 @@ private:
                            std::hex, status));
         // A fresh target starts at its clear colour, as on the null renderer.
         SetDepthWrite(true);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(rt.clearColor.r, rt.clearColor.g, rt.clearColor.b, rt.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | (g.depth ? GL_DEPTH_BUFFER_BIT : 0));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
         return g;
     }
 

@@ -274,6 +274,17 @@ TEST_F(GlRender, ARunTimeMeshRefilledInPlaceIsDrawnWithItsNewShape) {
     ExpectColor(t, int(right.x), int(right.y), Color(1, 1, 1, 1));
 }
 
+TEST_F(GlRender, SamplingARenderTextureNeverDrawnShowsItsClearColourWithoutDisturbingTheFrame) {
+    auto rt = RenderTexture::Create(8, 8, 0);
+    rt->clearColor = Color(0, 1, 0, 1);
+    auto m = Material::Create("Unlit", Color(1.0f));
+    m->SetTexture("_MainTex", rt);
+    AddBox("Box", vec3(0), m);
+    const Texture t = Frame();
+    ExpectColor(t, kW / 2, kH / 2, Color(0, 1, 0, 1));
+    ExpectColor(t, 2, 2, Color(0, 0, 1, 1));
+}
+
 TEST_F(GlRender, BlitCopiesATextureIntoARenderTexture) {
     auto src = std::make_shared<Texture>(4, 4, Color(0, 0, 0, 1));
     src->SetPixel(0, 0, Color(1, 0, 0, 1));  // top-left
