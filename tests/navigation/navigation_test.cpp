@@ -360,6 +360,21 @@ TEST_F(NavigationTest, AgentTurnsItsObjectOnlyWhenAskedAndAtItsAngularSpeed) {
     EXPECT_NEAR(AngleBetween(fixed->GetTransform().Forward(), kForward), 0.0f, 1e-3f);
 }
 
+TEST_F(NavigationTest, WithoutUpdatePositionTheAgentWalksAloneAndTheObjectStays) {
+    Nav().AddNavMeshData(BakeWallLevel());
+    NavMeshAgent* agent = SpawnAgent(vec3(-5, 0, -10));
+    agent->updatePosition = false;
+    const vec3 start = agent->GetTransform().Position();
+    agent->SetDestination(vec3(-5, 0, -6));
+    ASSERT_TRUE(WalkUntilArrived(agent, 5.0));
+    EXPECT_EQ(agent->GetTransform().Position(), start);
+    EXPECT_LT(Flat(agent->NextPosition(), vec3(-5, 0, -6)), 0.01f);
+    // Handing the object back puts it where the agent is.
+    agent->updatePosition = true;
+    StepFrames(1);
+    EXPECT_LT(Flat(agent->GetTransform().Position(), vec3(-5, 0, -6)), 0.01f);
+}
+
 TEST_F(NavigationTest, TwoInstancesFortyUnitsApartEachWithItsOwnAgents) {
     auto data = BakeWallLevel();
     NavMeshDataInstance oldLevel = Nav().AddNavMeshData(data, vec3(0, 0, 0));
@@ -506,6 +521,10 @@ TEST_F(NavigationTest, RaycastStopsAtTheWallAndPassesOpenFloor) {
     EXPECT_NEAR(hit.distance, 4.25f, 0.15f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 0.05f);
     EXPECT_FALSE(Nav().Raycast(vec3(7, 0, -5), vec3(7, 0, 5), hit));
+    // The nearest mesh edge from a point 2 m south of the wall is the wall's margin, 1.25 m away.
+    ASSERT_TRUE(Nav().FindClosestEdge(vec3(0, 0, -2), hit));
+    EXPECT_NEAR(hit.distance, 1.25f, 0.1f);
+    EXPECT_NEAR(hit.position.z, -0.75f, 0.1f);
 }
 
 TEST_F(NavigationTest, WarpAndDataAddedHigherUpPlaceTheObjectOnTheSurface) {
