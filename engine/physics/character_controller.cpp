@@ -318,15 +318,8 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     collisionFlags = flags;
     isGrounded = Any(flags & CollisionFlags::Below) && landed;
     velocity = dt > 0 ? (pos - start) / dt : vec3(0.0f);
-    if (pos != start) {
-        const bool wasInSync = !impl.dirty && impl.syncedEpoch == Transform::Epoch();
-        t.SetPosition(t.Position() + (pos - start));
-        if (wasInSync) {
-            // Only this hierarchy moved: resync it alone instead of the whole world.
-            physics.SyncSubtree(t);
-            impl.syncedEpoch = Transform::Epoch();
-        }
-    }
+    // Only this hierarchy moves: it alone is resynced, not the whole world.
+    if (pos != start) physics.MoveHierarchy(t, [&] { t.SetPosition(t.Position() + (pos - start)); });
     return flags;
 }
 

@@ -102,7 +102,8 @@ void Rigidbody::MovePosition(const vec3& position) {
         Log::Warning(Str("Rigidbody.MovePosition on '", GetGameObject()->name, "': non-finite position ignored"));
         return;
     }
-    GetTransform().SetPosition(position);
+    Transform& t = GetTransform();
+    Physics::Get(GetWorld()).MoveHierarchy(t, [&] { t.SetPosition(position); });
 }
 
 void Rigidbody::MoveRotation(const quat& rotation) {
@@ -111,7 +112,8 @@ void Rigidbody::MoveRotation(const quat& rotation) {
         Log::Warning(Str("Rigidbody.MoveRotation on '", GetGameObject()->name, "': bad rotation ignored"));
         return;
     }
-    GetTransform().SetRotation(glm::normalize(rotation));
+    Transform& t = GetTransform();
+    Physics::Get(GetWorld()).MoveHierarchy(t, [&] { t.SetRotation(glm::normalize(rotation)); });
 }
 
 }  // namespace hideout

@@ -106,6 +106,7 @@ private:
     friend class Collider;
     friend class CharacterController;
     friend class MeshCollider;
+    friend class Rigidbody;
     friend struct physics_detail::MoverAccess;
     void Register(Collider* c);
     void Unregister(Collider* c, bool destroyed);
@@ -119,6 +120,9 @@ private:
                           const Transform* exclude, RaycastHit& hit);
     void SyncOne(Collider* c);
     void SyncSubtree(Transform& root);
+    // Moves `t` by `apply`; when the world was in sync, resyncs only that hierarchy.
+    template <class F>
+    void MoveHierarchy(Transform& t, F&& apply);
     void QueueExit(const physics_detail::TriggerPair& pair);
     void QueueEvent(const physics_detail::TriggerPair& pair, bool enter);
     void DeliverEvents();

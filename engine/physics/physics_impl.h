@@ -7,6 +7,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_tests.h"
@@ -78,3 +80,15 @@ inline btVector3 Bt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline vec3 Glm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
 
 }  // namespace hideout::physics_detail
+
+namespace hideout {
+template <class F>
+void Physics::MoveHierarchy(Transform& t, F&& apply) {
+    const bool wasInSync = !impl_->dirty && impl_->syncedEpoch == Transform::Epoch();
+    apply();
+    if (wasInSync) {
+        SyncSubtree(t);
+        impl_->syncedEpoch = Transform::Epoch();
+    }
+}
+}  // namespace hideout

@@ -177,6 +177,24 @@ TEST_F(RaycastTest, MovedDisabledAndDeactivatedCollidersAreSeenWithoutAsking) {
     EXPECT_EQ(P().ColliderCount(), 0);
 }
 
+TEST_F(RaycastTest, BodyMovedByMovePositionCarriesItsChildCollidersToTheNextQuery) {
+    GameObject* body = Create("Body");
+    auto* rb = body->AddComponent<Rigidbody>();
+    GameObject* arm = Create("Arm", &body->GetTransform());
+    arm->GetTransform().SetLocalPosition(vec3(0, 0, 1));
+    arm->AddComponent<SphereCollider>()->radius = 0.25f;
+    BoxCollider* other = Box("Other", vec3(5, 0, 0), vec3(1));
+    EXPECT_TRUE(P().CheckSphere(vec3(0, 0, 1), 0.01f));
+    rb->MovePosition(vec3(0, 3, 0));  // the world was in sync: only the body's hierarchy is redone
+    EXPECT_TRUE(P().CheckSphere(vec3(0, 3, 1), 0.01f));
+    EXPECT_FALSE(P().CheckSphere(vec3(0, 0, 1), 0.01f));
+    other->GetTransform().SetPosition(vec3(5, 3, 0));  // out of sync first, then the body moves
+    rb->MoveRotation(EulerToQuat(vec3(0, 90, 0)));
+    EXPECT_TRUE(P().CheckSphere(vec3(1, 3, 0), 0.01f));
+    EXPECT_TRUE(P().CheckSphere(vec3(5, 3, 0), 0.01f));
+    EXPECT_NEAR(glm::length(rb->Position() - vec3(0, 3, 0)), 0.0f, 1e-5f);
+}
+
 TEST_F(RaycastTest, BadInputIsLoggedAndHitsNothing) {
     Box("Crate", vec3(0, 0, 5), vec3(1));
     const int before = Log::ProblemCount();
