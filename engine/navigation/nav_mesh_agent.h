@@ -13,7 +13,8 @@
 // Settings are plain fields, read at every step. The agent finds its mesh from its object's
 // position when enabled (the nearest instance within reach); an agent that finds none logs once,
 // reads IsOnNavMesh() false, and retries when navigation data is added, when its object is moved
-// or on Warp. If its navigation data is removed it becomes off-mesh quietly.
+// or on Warp. If its navigation data is removed it becomes off-mesh quietly. An object moved by
+// someone else (a teleport) is taken where it now stands and the path to the destination replanned.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -40,8 +41,8 @@ public:
     float angularSpeed = 120.0f;    // [degrees/s] turning speed of the object (with updateRotation)
     float acceleration = 8.0f;      // [m/s^2] speeding up and braking
     float stoppingDistance = 0.0f;  // [m] stops this far from the destination
-    float radius = 0.5f;            // [m]
-    float height = 2.0f;            // [m]
+    float radius = 0.5f;            // [m] agents do not avoid each other; with height it sets
+    float height = 2.0f;            // [m] how far from a mesh the agent may be placed
     float baseOffset = 0.0f;        // [m] object pivot height above the mesh surface
     bool autoBraking = true;        // slow down so the agent stops on the destination
     bool updatePosition = true;     // the agent moves its object
