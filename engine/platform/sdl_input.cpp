@@ -86,6 +86,10 @@ void SdlInputSystem::UpdateScreenSize(World& world) {
 void SdlInputSystem::OnPhase(FramePhase phase, World& world) {
     if (phase != FramePhase::Input) return;
     Input& input = world.input;
+    if (!screenKnown_) {
+        screenKnown_ = true;
+        UpdateScreenSize(world);
+    }
     // Window coordinates to drawable pixels (they differ on high-density screens).
     float scaleX = 1.0f, scaleY = 1.0f;
     if (window_ && window_->IsOpen()) {
@@ -100,7 +104,22 @@ void SdlInputSystem::OnPhase(FramePhase phase, World& world) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
                 world.RequestQuit();
+                break;
+            // Phones send these instead of focus changes when the app goes to the background.
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (focused_) {
+                    focused_ = false;
+                    input.ReleaseAll();
+                    world.SendApplicationPause(true);
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (!focused_) {
+                    focused_ = true;
+                    world.SendApplicationPause(false);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {

@@ -28,6 +28,7 @@ private:
     _SDL_GameController* controller_ = nullptr;
     int64_t primaryFinger_ = -1;
     bool focused_ = true;
+    bool screenKnown_ = false;
 };
 
 }  // namespace hideout
