@@ -52,16 +52,23 @@ public:
                                                 !std::is_same_v<std::decay_t<F>, Callback>>>
     Callback(F&& f) : fn_(std::forward<F>(f)), serial_(NextSerial()) {}
 
-    // Object + member function.
-    template <class C>
-    static Callback Member(C* object, void (C::*method)(Args...)) {
+    // Object + member function (of the object's class or one of its bases).
+    template <class C, class M, class = std::enable_if_t<std::is_base_of_v<M, C>>>
+    static Callback Member(C* object, void (M::*method)(Args...)) {
         Callback c;
         if (!object || !method) return c;
-        c.fn_ = [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
-        c.key_ = object;
-        static_assert(sizeof(method) <= sizeof(Bytes), "member function pointer too large");
-        std::memcpy(c.bytes_.data(), &method, sizeof(method));
-        c.kind_ = 1;
+        M* base = object;
+        c.fn_ = [base, method](Args... args) { (base->*method)(std::forward<Args>(args)...); };
+        c.SetMemberIdentity(base, method);  // the base address: the same however it was reached
+        return c;
+    }
+    template <class C, class M, class = std::enable_if_t<std::is_base_of_v<M, C>>>
+    static Callback Member(const C* object, void (M::*method)(Args...) const) {
+        Callback c;
+        if (!object || !method) return c;
+        const M* base = object;
+        c.fn_ = [base, method](Args... args) { (base->*method)(std::forward<Args>(args)...); };
+        c.SetMemberIdentity(base, method);  // the base address: the same however it was reached
         return c;
     }
 
@@ -76,6 +83,13 @@ public:
 
 private:
     using Bytes = std::array<unsigned char, 2 * sizeof(void*)>;
+    template <class P>
+    void SetMemberIdentity(const void* object, P method) {
+        static_assert(sizeof(method) <= sizeof(Bytes), "member function pointer too large");
+        key_ = object;
+        std::memcpy(bytes_.data(), &method, sizeof(method));
+        kind_ = 1;
+    }
     static uint64_t NextSerial() {
         static uint64_t next = 0;  // main thread only, like the lists
         return ++next;

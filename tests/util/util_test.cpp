@@ -75,6 +75,13 @@ TEST(OneListenerTest, ChangesDuringARaise) {
 
 void FreeListener(int) {}
 
+struct BaseHandler {
+    int got = 0;
+    void OnValue(int v) { got += v; }
+    void Peek(int) const {}
+};
+struct DerivedHandler : BaseHandler {};
+
 TEST(OneListenerTest, IdentityKinds) {
     int key = 0;
     OneListener<int> list;
@@ -88,6 +95,15 @@ TEST(OneListenerTest, IdentityKinds) {
     EXPECT_TRUE(list.Contains(lambda));
     EXPECT_FALSE(list.Contains(Callback<int>([](int) {})));  // every bare lambda is its own listener
     EXPECT_EQ(list.Count(), 3);
+    // A method inherited from a base class, and a const one, keep their identity too.
+    DerivedHandler d;
+    list.Add(Callback<int>::Member(&d, &DerivedHandler::OnValue));
+    list.Add(Callback<int>::Member(&d, &BaseHandler::Peek));
+    EXPECT_TRUE(list.Contains(Callback<int>::Member(&d, &BaseHandler::OnValue)));
+    EXPECT_TRUE(list.Contains(Callback<int>::Member(static_cast<const BaseHandler*>(&d), &BaseHandler::Peek)));
+    list.Invoke(3);
+    EXPECT_EQ(d.got, 3);
+    EXPECT_EQ(list.Count(), 5);
     OneListener<int, std::string, float, bool> four;
     std::string got;
     four.Add([&](int a, std::string b, float c, bool d) { got = std::to_string(a) + b + (d ? "y" : "n"); });
