@@ -238,14 +238,46 @@ std::unique_ptr<btCollisionShape> MakeShape(const Prim& p) {
 }
 
 bool FinitePrim(const Prim& p) {
-    return IsFinite(p.c) && IsFinite(p.h) && Finite(p.r) && Finite(p.segHalf) && IsFinite(p.R[0]) && IsFinite(p.R[1]) &&
-           IsFinite(p.R[2]) && IsFinite(p.scale);
+    // x * 0 is 0 for every finite x and NaN for NaN or infinity.
+    float z = p.r * 0.0f + p.segHalf * 0.0f;
+    for (int i = 0; i < 3; ++i)
+        z += (p.c[i] + p.h[i] + p.scale[i] + p.R[0][i] + p.R[1][i] + p.R[2][i]) * 0.0f;
+    return z == 0.0f;
 }
 
 }  // namespace
 
+namespace {
+SyncKey MakeKey(Collider& c) {
+    SyncKey k;
+    WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    k.center = c.center;
+    k.layer = c.GetGameObject()->Layer();
+    k.trigger = c.isTrigger;
+    if (c.IsCharacterController()) {
+        auto& cc = static_cast<CharacterController&>(c);
+        k.dims = vec4(cc.radius, cc.height, 0, 1);
+        return k;
+    }
+    switch (c.Shape()) {
+        case Collider::ShapeType::Box: k.dims = vec4(static_cast<BoxCollider&>(c).size, 0); break;
+        case Collider::ShapeType::Sphere: k.dims = vec4(static_cast<SphereCollider&>(c).radius, 0, 0, 0); break;
+        case Collider::ShapeType::Capsule: {
+            auto& cp = static_cast<CapsuleCollider&>(c);
+            k.dims = vec4(cp.radius, cp.height, float(cp.direction), 0);
+            break;
+        }
+        case Collider::ShapeType::Mesh: k.meshVersion = static_cast<MeshCollider&>(c).MeshVersion(); break;
+    }
+    return k;
+}
+}  // namespace
+
 void Physics::SyncOne(Collider* c) {
     ColliderBody& b = *c->body_;
+    const SyncKey key = MakeKey(*c);
+    if (b.inWorld && key == b.key) return;
+    b.key = key;
     Prim p = BuildPrim(*c);
     const bool trigger = c->isTrigger && !c->IsCharacterController();
     const int layer = c->GetGameObject()->Layer();

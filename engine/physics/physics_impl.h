@@ -20,6 +20,17 @@ namespace hideout::physics_detail {
 inline constexpr int kSolidGroup = 1;
 inline constexpr int kTriggerGroup = 2;
 
+// Everything a collider's collision object depends on; equal keys mean nothing to redo.
+struct SyncKey {
+    vec3 pos{0.0f}, lossy{0.0f}, center{0.0f};
+    quat rot{1, 0, 0, 0};
+    vec4 dims{0.0f};
+    uint32_t meshVersion = 0;
+    int layer = -1;
+    bool trigger = false;
+    bool operator==(const SyncKey&) const = default;
+};
+
 struct ColliderBody {
     Collider* collider = nullptr;
     btCollisionObject object;
@@ -28,6 +39,7 @@ struct ColliderBody {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     uint32_t meshVersion = ~0u;
+    SyncKey key;         // inputs of the last sync
     Prim prim;           // world-space primitive as of the last sync
     quat rotation{1, 0, 0, 0};
     int layer = 0;
