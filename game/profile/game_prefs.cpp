@@ -12,6 +12,10 @@ GamePrefs::GamePrefs(World& world) {
     prefs_.Open(world.DataPath("prefs.json"));
 }
 
+GamePrefs::~GamePrefs() {
+    if (prefs_.Dirty()) prefs_.Save();
+}
+
 Preferences& GamePrefs::Get(World& world) {
     if (GamePrefs* p = world.GetSystem<GamePrefs>()) return p->prefs_;
     return world.AddSystem<GamePrefs>(world).prefs_;

@@ -11,6 +11,8 @@ namespace hideout {
 class GamePrefs final : public WorldSystem {
 public:
     explicit GamePrefs(World& world);
+    // Writes what is still unsaved when the world ends.
+    ~GamePrefs() override;
     // The store of `world` (opened on first use).
     static Preferences& Get(World& world);
     // The store of World::Current().
