@@ -1,0 +1,73 @@
+#pragma once
+// Seeker: the one figure that hunts. Holds its state and animation and owns the two tests the
+// game turns on: whether it catches a hider now (reach, forward cone, no wall or door between)
+// and whether it hears one (a moving hider within earshot). Its controller runs the tests.
+#include <string>
+
+#include "engine/core/layers.h"
+#include "game/characters/character.h"
+#include "game/characters/hider.h"
+
+namespace hideout {
+
+class Animator;
+class Collider;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class Transform;
+
+class Seeker : public Character {
+public:
+    enum class State { Start = 0, Seek = 1, Look = 2, Hear = 3, Win = 4, Lose = 5 };
+
+    std::string id;               // skin id, "seeker_F" ...
+    float hearDistance = 5.0f;    // [units]
+    float catchDistance = 2.0f;   // [units]
+    Ref<Animator> animator;
+    Ref<SkinnedMeshRenderer> bodyRenderer;
+    Ref<Collider> mainCollider;
+    Ref<ParticleSystem> particleRewardCatch;
+    float catchDistanceSqr = 0.0f;  // set at StartGame; nothing is caught before
+    State state = State::Start;
+    const HiderList* hiders = nullptr;
+    static inline LayerMask wallBitmask = 0;  // "Wall" and "Door", set at StartGame
+    OneListener<> OnStartGame;
+    OneListener<> OnStopGame;
+    Transform* cachedTransform = nullptr;
+    bool isOnLand = false;
+    LayerMask layerMaskGround = 0;
+    int fixedUpdateFrameCount = 0;
+    int waterLayer = 0;
+
+    void SetLayerAsPlayer();
+    void SetLayerAsAI();
+    void StartGame();
+    void StopGame();
+    bool CanCatch(Hider* hider);
+    bool CanHear(const Hider* hider) const;
+    void CheckCatchHiders();
+    void ToStartState();
+    void ToSeekState();
+    void ToLookState();
+    void ToHearState();
+    void ToWinState();
+    void ToLoseState();
+    void SetOnLand(bool flag) { isOnLand = flag; }
+    void SetAnimationSpeed(float speed);
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    void Enter(State s, const char* animation);
+};
+
+// Calls f(hider) for every live hider of `list` (a null list has none).
+template <class F>
+void ForEachHider(const HiderList* list, F&& f) {
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if (Hider* h = (*list)[i].Get()) f(h);
+}
+
+}  // namespace hideout

@@ -1,0 +1,172 @@
+#include "game/characters/seeker_ai_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "game/characters/seeker.h"
+#include "game/flow/hide_position_manager.h"
+
+namespace hideout {
+
+namespace {
+constexpr float kRadToDeg = 57.29577951308232f;
+}
+
+void FaceVelocity(Transform& t, const vec3& velocity, float rate, float dt) {
+    const float len = glm::length(velocity);
+    if (!(len > 0.0f)) return;
+    const vec3 v = velocity / len;
+    if (v.x == 0.0f && v.z == 0.0f) return;
+    const float heading = 90.0f - std::atan2(v.z, v.x) * kRadToDeg;
+    const quat target = glm::angleAxis(glm::radians(heading), kUp);
+    t.SetRotation(glm::normalize(glm::slerp(t.Rotation(), target, std::clamp(rate * dt, 0.0f, 1.0f))));
+}
+
+void SeekerAIController::Setup(Seeker* seekerToDrive, NavMeshAgent* agent) {
+    seeker = seekerToDrive;
+    navAgent = agent;
+    if (agent) {
+        agent->radius = 0.1f;
+        agent->updateRotation = false;
+        agent->speed *= 1.2f;
+    }
+    if (seekerToDrive) {
+        seekerToDrive->OnStartGame.Add(Callback<>::Member(this, &SeekerAIController::OnStartGame));
+        seekerToDrive->OnStopGame.Add(Callback<>::Member(this, &SeekerAIController::OnStopGame));
+    }
+}
+
+void SeekerAIController::OnDestroy() {
+    if (Seeker* s = seeker.Get()) {
+        s->OnStartGame.Remove(Callback<>::Member(this, &SeekerAIController::OnStartGame));
+        s->OnStopGame.Remove(Callback<>::Member(this, &SeekerAIController::OnStopGame));
+    }
+}
+
+void SeekerAIController::OnStartGame() {
+    isSeekingHearTarget = false;
+    isPlaying = true;
+    if (Seeker* s = seeker.Get()) hiders = s->hiders;
+    Seek();
+}
+
+void SeekerAIController::OnStopGame() {
+    isPlaying = false;
+    if (NavMeshAgent* a = navAgent.Get()) {
+        a->velocity = vec3(0.0f);
+        a->isStopped = true;
+    }
+}
+
+void SeekerAIController::Seek() {
+    HidePositionManager* points = HidePositionManager::current.Get();
+    if (!points) {
+        Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
+        return;
+    }
+    vec3 position = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
+    const vec2 offset = GetWorld().random.InsideUnitCircle();
+    position += vec3(offset.x, 0.0f, offset.y);
+    Seek(position);
+}
+
+void SeekerAIController::Seek(const vec3& position) {
+    if (Seeker* s = seeker.Get()) s->ToSeekState();
+    if (NavMeshAgent* a = navAgent.Get()) {
+        a->SetDestination(position);
+        a->isStopped = false;
+    }
+}
+
+void SeekerAIController::ToLookState() {
+    if (Seeker* s = seeker.Get()) s->ToLookState();
+    if (NavMeshAgent* a = navAgent.Get()) {
+        a->velocity = vec3(0.0f);
+        a->isStopped = true;
+    }
+    Random& random = GetWorld().random;
+    lookTime = random.Range(0.5f, 0.75f);
+    lookRotateSpeed = random.Value() < 0.5f ? -120.0f : 120.0f;
+}
+
+void SeekerAIController::ToHearState() {
+    Seeker* s = seeker.Get();
+    if (!s) return;
+    s->ToHearState();
+    if (NavMeshAgent* a = navAgent.Get()) {
+        a->velocity = vec3(0.0f);
+        a->isStopped = true;
+    }
+    const vec3 d = hearPosition - s->GetTransform().Position();
+    float a = std::atan2(-d.x, d.z) * kRadToDeg;
+    if (a < 0.0f) a += 360.0f;
+    float e = 360.0f - s->GetTransform().EulerAngles().y;
+    if (e < 0.0f) e += 360.0f;
+    const float delta = DeltaAngle(a, e);
+    hearTime = GetWorld().random.Range(0.7f, 1.0f);
+    hearRotateSpeed = delta / hearTime;
+}
+
+bool SeekerAIController::IsNavAgentReachDestination() const {
+    const NavMeshAgent* a = navAgent.Get();
+    if (!a) return false;
+    if (a->PathPending()) return false;
+    if (a->RemainingDistance() > a->stoppingDistance + 0.01f) return false;
+    return !a->HasPath() || glm::dot(a->velocity, a->velocity) <= 0.01f;
+}
+
+void SeekerAIController::Update() {
+    if (!isPlaying) return;
+    Seeker* s = seeker.Get();
+    if (!s) return;
+    const Seeker::State state = s->state;
+    const float dt = GetWorld().time.deltaTime;
+    Transform& t = s->GetTransform();
+
+    if (state == Seeker::State::Seek) {
+        if (IsNavAgentReachDestination()) {
+            ToLookState();
+        } else if (NavMeshAgent* a = navAgent.Get()) {
+            FaceVelocity(t, a->velocity, 25.0f, dt);
+        }
+    } else if (state == Seeker::State::Hear) {
+        hearTime -= dt;
+        if (Hider* target = hearTarget.Get(); target && s->CanHear(target)) hearPosition = target->GetTransform().Position();
+        t.Rotate(vec3(0.0f, dt * hearRotateSpeed, 0.0f));
+        if (hearTime < 0.0f) {
+            isSeekingHearTarget = true;
+            const vec2 offset = GetWorld().random.InsideUnitCircle();
+            // The offset lies in the world's x-y plane: sideways and up or down.
+            Seek(hearPosition + vec3(offset.x, offset.y, 0.0f));
+        }
+    } else if (state == Seeker::State::Look) {
+        lookTime -= dt;
+        t.Rotate(vec3(0.0f, dt * lookRotateSpeed, 0.0f));
+        if (lookTime < 0.0f) {
+            isSeekingHearTarget = false;
+            Seek();
+        }
+    }
+
+    ForEachHider(hiders, [&](Hider* h) {
+        if (s->CanCatch(h)) h->GetCaught();
+    });
+
+    if (state == Seeker::State::Hear || (state == Seeker::State::Seek && isSeekingHearTarget)) return;
+    if (!hiders) return;
+    for (size_t i = 0; i < hiders->size(); ++i) {
+        Hider* h = (*hiders)[i].Get();
+        if (h && s->CanHear(h)) {
+            hearTarget = h;
+            hearPosition = h->GetTransform().Position();
+            ToHearState();
+            break;
+        }
+    }
+}
+
+}  // namespace hideout
