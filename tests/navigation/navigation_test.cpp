@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -539,6 +540,46 @@ TEST_F(NavigationTest, WarpAndDataAddedHigherUpPlaceTheObjectOnTheSurface) {
     ASSERT_TRUE(WalkUntilArrived(agent, 5.0));
     EXPECT_NEAR(agent->GetTransform().Position().x, 6.0f, 0.01f);
     EXPECT_NEAR(agent->GetTransform().Position().y, 3.5f, 0.05f);
+}
+
+TEST_F(NavigationTest, AgentsStayOnTheMeshThroughRandomOrdersRemovalsAndTeleports) {
+    auto data = BakeWallLevel();
+    NavMeshDataInstance levels[2] = {Nav().AddNavMeshData(data), Nav().AddNavMeshData(data, vec3(40, 0, 0))};
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 12; ++i) agents.push_back(SpawnAgent(vec3(float(i % 2) * 40.0f - 4.0f + float(i), 0, -8)));
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    int onMesh = 0, walking = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        // One level goes away for a second now and then, under its agents' feet.
+        if (frame % 200 == 100) levels[(frame / 200) % 2].Remove();
+        if (frame % 200 == 160) levels[(frame / 200) % 2] = Nav().AddNavMeshData(data, (frame / 200) % 2 ? vec3(40, 0, 0) : vec3(0));
+        if (frame % 5 == 0) {
+            NavMeshAgent* a = agents[rng() % agents.size()];
+            const vec3 base(a->GetTransform().Position().x > 20.0f ? 40.0f : 0.0f, 0, 0);
+            const vec3 anywhere = base + vec3(u(rng) * 11.0f, u(rng) * 2.0f, u(rng) * 16.0f);
+            const unsigned roll = rng() % 20;
+            if (roll < 10) a->SetDestination(anywhere);
+            else if (roll < 12) a->isStopped = !a->isStopped;
+            else if (roll < 14) a->velocity = vec3(u(rng), 0, u(rng)) * 5.0f;
+            else if (roll < 17) a->Warp(anywhere);
+            else a->GetTransform().SetPosition(anywhere);
+        }
+        StepFrames(1);
+        for (NavMeshAgent* a : agents) {
+            ASSERT_TRUE(IsFinite(a->GetTransform().Position())) << "frame " << frame;
+            ASSERT_TRUE(std::isfinite(a->RemainingDistance()) && a->RemainingDistance() >= 0.0f) << "frame " << frame;
+            if (!a->IsOnNavMesh()) continue;
+            ++onMesh;
+            if (glm::length(a->velocity) > 0.1f) ++walking;
+            NavMeshHit hit;
+            ASSERT_TRUE(Nav().SamplePosition(a->NextPosition(), 0.5f, hit)) << "frame " << frame;
+            ASSERT_LT(Flat(hit.position, a->NextPosition()), 0.05f) << "agent left the mesh at frame " << frame;
+        }
+    }
+    // The run did walk agents about, on both levels' meshes, most of the time.
+    EXPECT_GT(onMesh, 900 * 12 / 2);
+    EXPECT_GT(walking, 900 * 12 / 5);
 }
 
 }  // namespace
