@@ -166,6 +166,10 @@ TEST_F(CharacterControllerTest, RecoversFromStartingInsideAWallAndIgnoresBadMove
     cc->Move(vec3(std::nanf(""), 0, 0));
     EXPECT_EQ(Log::ProblemCount(), before + 1);
     EXPECT_EQ(Pos(cc), at);
+    cc->SetEnabled(false);
+    cc->Move(vec3(1, 0, 0));
+    EXPECT_EQ(Log::ProblemCount(), before + 2);
+    EXPECT_EQ(Pos(cc), at);
 }
 
 }  // namespace

@@ -147,6 +147,12 @@ TEST_F(RaycastTest, MeshColliderIsHitFromBothSides) {
     // Scale is applied.
     g->GetTransform().SetLocalScale(vec3(3));
     EXPECT_TRUE(P().Raycast(vec3(2.5f, 0, 0), vec3(0, 0, 1)));
+    // A bad index is reported and leaves the collider empty (nothing to hit, no crash).
+    const int before = Log::ProblemCount();
+    mc->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 7});
+    EXPECT_EQ(Log::ProblemCount(), before + 1);
+    EXPECT_EQ(mc->TriangleCount(), 0);
+    EXPECT_FALSE(P().Raycast(vec3(0.2f, 0.3f, 0), vec3(0, 0, 1)));
 }
 
 TEST_F(RaycastTest, MovedDisabledAndDeactivatedCollidersAreSeenWithoutAsking) {
