@@ -1,6 +1,9 @@
 // Engine core costs per frame: component Update dispatch, sequence resumes and running tweens,
 // each over 10,000 items, with a raw baseline measured in the same run (ratio_ counters).
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <coroutine>
 #include <memory>
@@ -11,6 +14,19 @@
 #include "engine/core/log.h"
 #include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
+
+// Counts heap allocations, so each benchmark can report how many a steady frame makes (the goal
+// is none).
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hideout {
 namespace {
@@ -46,11 +62,13 @@ void BM_ComponentUpdate(benchmark::State& state) {
     world.Step(kFrame);  // Start runs once
     const double raw = RawDispatchNsPerItem(comps);
     double ns = 0;
+    const uint64_t allocs0 = g_allocations.load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         ns += NsSince(t0);
     }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
     const double perComponent = ns / (double(state.iterations()) * kCount);
     state.counters["ns_per_component"] = perComponent;
     state.counters["ns_raw_virtual_call"] = raw;
@@ -119,11 +137,13 @@ void BM_SequenceResume(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) owner->StartSequence(EveryFrame(&counter));
     world.Step(kFrame);
     double ns = 0;
+    const uint64_t allocs0 = g_allocations.load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         ns += NsSince(t0);
     }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
     const double perSequence = (ns / double(state.iterations()) - emptyNs) / kCount;
     state.counters["ns_per_sequence"] = perSequence;
     state.counters["ns_raw_resume"] = raw;
@@ -160,12 +180,14 @@ void BM_TweenUpdate(benchmark::State& state) {
     std::vector<float> rawValues(kCount, 0.0f);
     const double raw = RawTweenNsPerItem(rawValues);
     double ns = 0;
+    const uint64_t allocs0 = g_allocations.load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         tweens.Update(float(kFrame), float(kFrame));
         ns += NsSince(t0);
         benchmark::ClobberMemory();
     }
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
     const double perTween = ns / (double(state.iterations()) * kCount);
     state.counters["ns_per_tween"] = perTween;
     state.counters["ns_raw_eased_write"] = raw;
