@@ -138,10 +138,11 @@ struct GlFixture {
     }
 };
 
-void ReportCounters(benchmark::State& state, double renderMs, double frameSeconds) {
+void ReportCounters(benchmark::State& state, double renderMs, double renderWallMs, double frameSeconds) {
     const double frames = double(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["fps"] = frames / frameSeconds;
     state.counters["render_cpu_ms"] = renderMs / frames;
+    state.counters["render_wall_ms"] = renderWallMs / frames;
     // Share of the 60 fps frame budget one frame takes.
     state.counters["ratio_frame_to_60fps_budget"] = (frameSeconds / frames) / (1.0 / 60.0);
 }
@@ -161,16 +162,17 @@ void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
         rs.Screenshot(shot);
         f.world->Step(1.0 / 60.0);
     }
-    double renderMs = 0, seconds = 0;
+    double renderMs = 0, renderWallMs = 0, seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f.world->Step(1.0 / 60.0);
         f.context->SwapBuffers();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         renderMs += rs.LastFrameStats().cpuMilliseconds;
+        renderWallMs += rs.LastFrameStats().wallMilliseconds;
     }
     state.counters["draw_calls"] = rs.LastFrameStats().drawCalls;
-    ReportCounters(state, renderMs, seconds);
+    ReportCounters(state, renderMs, renderWallMs, seconds);
 }
 BENCHMARK(BM_LevelFrame_SoftwareGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -180,14 +182,15 @@ void BM_LevelFrame_NullBackend(benchmark::State& state) {
     world.screen.height = kHeight;
     BuildLevel(world);
     RenderSystem& rs = RenderSystem::Get(world);
-    double renderMs = 0, seconds = 0;
+    double renderMs = 0, renderWallMs = 0, seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         world.Step(1.0 / 60.0);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         renderMs += rs.LastFrameStats().cpuMilliseconds;
+        renderWallMs += rs.LastFrameStats().wallMilliseconds;
     }
-    ReportCounters(state, renderMs, seconds);
+    ReportCounters(state, renderMs, renderWallMs, seconds);
 }
 BENCHMARK(BM_LevelFrame_NullBackend)->Unit(benchmark::kMicrosecond);
 

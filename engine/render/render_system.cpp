@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,12 @@
 
 namespace hideout {
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 template <class T>
 void AddUnique(std::vector<T*>& list, T* item) {
@@ -102,6 +109,7 @@ const Material& RenderSystem::DefaultParticleMaterial() {
 
 void RenderSystem::RenderFrame(World& world) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     building_ = RenderStats{};
     ++frame_;
     onPreRender.Raise();
@@ -124,8 +132,9 @@ void RenderSystem::RenderFrame(World& world) {
     overlay_.Clear();
     backend_->EndFrame();
 
-    building_.cpuMilliseconds =
+    building_.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    building_.cpuMilliseconds = (ThreadCpuSeconds() - cpuStart) * 1000.0;
     stats_ = building_;
 }
 

@@ -30,7 +30,8 @@ struct RenderStats {
     int triangles = 0;
     int particles = 0;
     int overlayQuads = 0;
-    double cpuMilliseconds = 0.0;  // the render system's own work in the Render phase
+    double cpuMilliseconds = 0.0;   // main-thread CPU time of the Render phase (the renderer's own work)
+    double wallMilliseconds = 0.0;  // wall time of the Render phase (includes waiting for the GPU)
 };
 
 class RenderSystem : public WorldSystem {
