@@ -33,6 +33,21 @@ public:
     }
 };
 
+// Swaps whatever enters for a fresh body at the same place (a spawner reacting to contact).
+class Swapper : public Component {
+public:
+    int swaps = 0;
+    void OnTriggerEnter(Collider* other) override {
+        if (swaps++) return;
+        GameObject* fresh = GetWorld().CreateObject("Fresh");
+        fresh->GetTransform().SetPosition(other->GetTransform().Position());
+        fresh->AddComponent<Rigidbody>();
+        fresh->AddComponent<Recorder>();
+        fresh->AddComponent<SphereCollider>()->radius = 0.5f;
+        GetWorld().Destroy(other->GetGameObject());
+    }
+};
+
 class TriggerTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -183,6 +198,18 @@ TEST_F(TriggerTest, ColliderDestroyedOrDisabledInsideItsOwnCallbackIsSafeAndOrde
     EXPECT_EQ(Of(log, "Mover"), (V{"Mover enter Coin", "Mover exit Coin"}));
     Step();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, CallbackThatDestroysTheOtherSideAndSpawnsABodyInsideIsSafe) {
+    MakeZoneAndMover();
+    zone_->GetGameObject()->AddComponent<Swapper>();
+    Place(vec3(0));
+    Step();
+    std::vector<std::string> log = Take();
+    EXPECT_EQ(Of(log, "Zone"), (V{"Zone enter Mover", "Zone exit Mover"}));
+    EXPECT_TRUE(Of(log, "Mover").empty()) << "destroyed before its side was called";
+    Step();
+    EXPECT_EQ(Take(), (V{"Zone enter Fresh", "Fresh enter Zone"}));
 }
 
 TEST_F(TriggerTest, LayerMatrixSwitchesTriggerEventsOffAndBackOn) {
