@@ -157,12 +157,18 @@ void AdManager::ShowInterstitialAd(AdCallback closed, AdCallback succeeded, AdCa
 }
 
 void AdManager::LoadInterstitial() {
-    if (network_) network_->LoadInterstitial(InterstitialAdUnitId());
+    if (!network_) return;
+    interstitialLoadSince_ = GetWorld().GetClock().Now();
+    network_->LoadInterstitial(InterstitialAdUnitId());
 }
 
-void AdManager::OnInterstitialLoaded(const AdInfo&) { interstitialRetryAttempt = 0; }
+void AdManager::OnInterstitialLoaded(const AdInfo&) {
+    interstitialLoadSince_ = -1.0;
+    interstitialRetryAttempt = 0;
+}
 
 void AdManager::OnInterstitialLoadFailed(const std::string&, const AdError& error) {
+    interstitialLoadSince_ = -1.0;
     interstitialRetryAttempt += 1;
     const double delay = double(1 << std::min(6, interstitialRetryAttempt));
     Log::Info(Str("AdManager: interstitial load failed (", error.message, "); retry in ", delay, " s"));
@@ -222,9 +228,19 @@ void AdManager::CountInterstitial() {
 }
 
 void AdManager::Update() {
-    if (!interstitialInFlight_ || !network_) return;
-    // A network that never reports the end of a request must not leave the caller waiting.
+    if (!network_) return;
     const double now = GetWorld().GetClock().Now();
+    // A load the network never answers would end the retry chain: count it as failed.
+    if (interstitialLoadSince_ >= 0 && now - interstitialLoadSince_ > kLoadTimeoutSeconds) {
+        Log::Warning("AdManager: the ad network never answered an interstitial load");
+        OnInterstitialLoadFailed(InterstitialAdUnitId(), AdError{-1, "load timed out"});
+    }
+    if (rewardedLoadSince_ >= 0 && now - rewardedLoadSince_ > kLoadTimeoutSeconds) {
+        Log::Warning("AdManager: the ad network never answered a rewarded load");
+        OnRewardedLoadFailed(RewardedAdUnitId(), AdError{-1, "load timed out"});
+    }
+    if (!interstitialInFlight_) return;
+    // A network that never reports the end of a request must not leave the caller waiting.
     if (network_->IsShowingFullScreen()) {
         interstitialSeenShowing_ = true;
         interstitialQuietSince_ = now;
@@ -257,12 +273,18 @@ void AdManager::ShowRewardedAd(AdCallback succeeded, AdCallback failed) {
 }
 
 void AdManager::LoadRewardedAd() {
-    if (network_) network_->LoadRewardedAd(RewardedAdUnitId());
+    if (!network_) return;
+    rewardedLoadSince_ = GetWorld().GetClock().Now();
+    network_->LoadRewardedAd(RewardedAdUnitId());
 }
 
-void AdManager::OnRewardedLoaded(const AdInfo&) { rewardedRetryAttempt = 0; }
+void AdManager::OnRewardedLoaded(const AdInfo&) {
+    rewardedLoadSince_ = -1.0;
+    rewardedRetryAttempt = 0;
+}
 
 void AdManager::OnRewardedLoadFailed(const std::string&, const AdError& error) {
+    rewardedLoadSince_ = -1.0;
     rewardedRetryAttempt += 1;
     const double delay = double(1 << std::min(6, rewardedRetryAttempt));
     Log::Info(Str("AdManager: rewarded load failed (", error.message, "); retry in ", delay, " s"));

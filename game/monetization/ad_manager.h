@@ -26,6 +26,8 @@ public:
     // [s real time] a full-screen request whose network stays silent this long after the
     // advertisement left the screen (or never showed) is finished by the manager itself.
     static constexpr double kCallbackGraceSeconds = 10.0;
+    // [s real time] a load the network never answers counts as failed after this long.
+    static constexpr double kLoadTimeoutSeconds = 60.0;
     static constexpr const char* kRevenueCacheKey = "TaichiTroasCache";
     static constexpr const char* kTotalRevenueKey = "Total_Revenue";
 
@@ -106,6 +108,8 @@ private:
     bool rewardedInFlight_ = false;
     bool rewardPaid_ = false;
     bool bannerCreated_ = false;
+    double interstitialLoadSince_ = -1.0;  // real time of the unanswered load, -1: none
+    double rewardedLoadSince_ = -1.0;
     std::array<uint64_t, 8> recentImpressions_{};  // revenue reports already counted
     size_t recentNext_ = 0;
 };

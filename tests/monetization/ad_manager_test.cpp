@@ -114,6 +114,35 @@ TEST_F(AdManagerTest, LoadFailuresRetryWithADoublingBackOffUpTo64Seconds) {
     EXPECT_GE(ads->interstitialRetryAttempt, 9);
 }
 
+TEST_F(AdManagerTest, IntervalsCountRealTimeWhileRetriesCountGameTime) {
+    AdNetworkTuning t = Quick();
+    t.fillRate = 0.0;
+    AdManager* ads = StartAds(t);
+    const int attempts = ads->interstitialRetryAttempt;
+    W().time.timeScale = 0.0f;
+    StepSeconds(31.0);
+    EXPECT_TRUE(ads->doneAdsInterval) << "the interval runs on real time";
+    EXPECT_EQ(ads->interstitialRetryAttempt, attempts) << "retries wait on game time, which is stopped";
+    W().time.timeScale = 1.0f;
+    StepSeconds(3.0);
+    EXPECT_GT(ads->interstitialRetryAttempt, attempts);
+}
+
+TEST_F(AdManagerTest, ALoadTheNetworkNeverAnswersIsRetried) {
+    AdNetworkTuning t = Quick();
+    t.neverCallBack = true;
+    AdManager* ads = StartAds(t);
+    EXPECT_EQ(ads->interstitialRetryAttempt, 0);
+    StepSeconds(AdManager::kLoadTimeoutSeconds + 1.0);
+    EXPECT_EQ(ads->interstitialRetryAttempt, 1);
+    EXPECT_EQ(ads->rewardedRetryAttempt, 1);
+    t.neverCallBack = false;
+    Net().SetTuning(t);
+    StepSeconds(3.0);
+    EXPECT_EQ(ads->interstitialRetryAttempt, 0);
+    EXPECT_TRUE(Net().IsInterstitialReady(ads->InterstitialAdUnitId()));
+}
+
 TEST_F(AdManagerTest, ASuccessfulLoadResetsTheBackOff) {
     AdNetworkTuning t = Quick();
     t.fillRate = 0.0;
