@@ -72,9 +72,16 @@ const MaterialPropertyBlock* Renderer::SlotBlock(int slot) const {
     return &slotBlocks_[size_t(slot)];
 }
 
+const Mesh* MeshRenderer::RenderMesh() const {
+    if (mesh) return mesh.get();
+    const MeshFilter* filter = GetGameObject()->GetComponent<MeshFilter>();
+    return filter ? filter->mesh.get() : nullptr;
+}
+
 Bounds MeshRenderer::GetWorldBounds() const {
-    if (!mesh) return Bounds{GetTransform().Position(), vec3(0.0f)};
-    const Bounds& local = mesh->GetBounds();
+    const Mesh* drawn = RenderMesh();
+    if (!drawn) return Bounds{GetTransform().Position(), vec3(0.0f)};
+    const Bounds& local = drawn->GetBounds();
     const mat4 m = GetTransform().LocalToWorld();
     // Transformed box: centre through the matrix, extents through its absolute rotation-scale part.
     Bounds b;

@@ -57,11 +57,19 @@ private:
     bool registered_ = false;
 };
 
-class MeshRenderer : public Renderer {
+// MeshFilter: holds the mesh a sibling MeshRenderer draws when the renderer's own `mesh` is empty
+// (scene layouts that keep the mesh and the renderer apart, e.g. a run-time fan mesh).
+class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    // The mesh drawn; empty = the mesh of a MeshFilter on the same object.
+    std::shared_ptr<Mesh> mesh;
     Bounds GetWorldBounds() const override;
-    const Mesh* RenderMesh() const override { return mesh.get(); }
+    const Mesh* RenderMesh() const override;
 };
 
 // Character bodies: drawn like a mesh renderer (poses come from the animated child transforms).

@@ -285,6 +285,33 @@ TEST_F(GlRender, SamplingARenderTextureNeverDrawnShowsItsClearColourWithoutDistu
     ExpectColor(t, 2, 2, Color(0, 0, 1, 1));
 }
 
+TEST_F(GlRender, DrawMeshNowPaintsIntoTheActiveTargetAndBlitCopiesItOn) {
+    // A texture-space pass: a quad already in clip space, drawn with identity matrices.
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-1, -1, 0}, {-1, 0, 0}, {0, 0, 0}, {0, -1, 0}};  // the bottom-left quarter
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    auto m = Material::Create("Unlit", Color(1, 0, 1, 1));
+    m->cull = CullMode::Off;
+    auto target = RenderTexture::Create(8, 8, 0);
+    auto copy = RenderTexture::Create(8, 8, 0);
+    rs_->ClearRenderTexture(target, Color(0, 0, 0, 1));
+    rs_->SetRenderTarget(target);
+    rs_->DrawMeshNow(*quad, mat4(1.0f), *m);
+    rs_->SetRenderTarget(nullptr);
+    rs_->Blit(TextureRef{nullptr, target}, copy);
+    Texture read;
+    ASSERT_TRUE(copy->ReadPixels(read));
+    ExpectColor(read, 1, 6, Color(1, 0, 1, 1));  // rows top to bottom: bottom-left is (x small, y large)
+    ExpectColor(read, 6, 1, Color(0, 0, 0, 1));
+}
+
+TEST_F(GlRender, AMeshFilterSuppliesTheMeshOfARendererWithoutOne) {
+    GameObject* o = world_->CreateObject("Held");
+    o->AddComponent<MeshFilter>()->mesh = Primitives::Box();
+    o->AddComponent<MeshRenderer>()->sharedMaterials = {Material::Create("Unlit", Color(1, 1, 0, 1))};
+    ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 1, 0, 1));
+}
+
 TEST_F(GlRender, BlitCopiesATextureIntoARenderTexture) {
     auto src = std::make_shared<Texture>(4, 4, Color(0, 0, 0, 1));
     src->SetPixel(0, 0, Color(1, 0, 0, 1));  // top-left
