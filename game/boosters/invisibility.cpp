@@ -1,0 +1,43 @@
+#include "game/boosters/invisibility.h"
+
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+#include "game/boosters/booster_material.h"
+#include "game/characters/hider.h"
+
+namespace hideout {
+
+void Invisibility::Awake() {
+    SceneSingleton<Invisibility>::Awake();
+    if (isDuplicateIntance) return;
+    if (!material) material = MakeBoosterMaterial(Color(0.75f, 0.9f, 1.0f, 0.35f));
+}
+
+void Invisibility::ApplyToTarget(Hider* hider, BoosterSource source) {
+    if (!hider) return;
+    StartSequence(MakeHiderInvisibleForSeconds(hider, duration, source));
+}
+
+Sequence Invisibility::MakeHiderInvisibleForSeconds(Hider* target, float seconds, BoosterSource source) {
+    Ref<Hider> hider(target);
+    Ref<SkinnedMeshRenderer> renderer;
+    std::shared_ptr<Material> previous;
+    if (!target->bodyRenderers.empty()) renderer = target->bodyRenderers[0];
+    if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && material) {
+        previous = r->sharedMaterials[0];
+        r->sharedMaterials[0] = material;
+    }
+    target->canBeCaught = false;
+    TraceBooster("invisible", target, source, "start");
+    co_await Wait(seconds);
+    if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && previous)
+        r->sharedMaterials[0] = previous;
+    if (Hider* h = hider.Get()) {
+        h->canBeCaught = true;
+        TraceBooster("invisible", h, source, "end");
+    }
+}
+
+void Invisibility::Stop() { StopAllSequences(); }
+
+}  // namespace hideout

@@ -1,0 +1,34 @@
+#pragma once
+// SpeedBooster: the booster that makes the steered character run faster: the multiplier rises
+// at once, holds, and eases back over the last 2 seconds, with trails at the feet until then.
+#include "engine/core/sequence.h"
+#include "engine/core/tween.h"
+#include "game/boosters/booster_source.h"
+#include "game/util/scene_singleton.h"
+
+namespace hideout {
+
+class HiderPlayerController;
+class SeekerPlayerControler;
+
+class SpeedBooster : public SceneSingleton<SpeedBooster> {
+public:
+    float duration = 15.0f;   // [s]
+    float boostValue = 1.5f;  // factor on the controller's multiplier
+    Tween tweenSlowdown;      // the running slow-down, if any
+
+    static constexpr float kSlowdown = 2.0f;  // [s] easing back at the end
+
+    void SetTarget(HiderPlayerController* controller, BoosterSource source = BoosterSource::Reward);
+    void SetTarget(SeekerPlayerControler* controller, BoosterSource source = BoosterSource::Reward);
+    Sequence BoostSpeed(HiderPlayerController* controller, float second, BoosterSource source = BoosterSource::Reward);
+    Sequence BoostSpeed(SeekerPlayerControler* controller, float second, BoosterSource source = BoosterSource::Reward);
+    // Stops every boost where it stands (the level is being cleared).
+    void Stop();
+
+private:
+    template <class Controller>
+    Sequence Boost(Controller* controller, float second, BoosterSource source);
+};
+
+}  // namespace hideout
