@@ -7,10 +7,13 @@ uniform vec4 u_FogParams;        // start, end, density, mode (0 none, 1 linear,
 
 // Soft wrapped diffuse: faces turned away from the light still get some of it, so the low-poly
 // shapes read by their facets without dark sides.
+// The ambient part is a little stronger from above (sky) than from below (ground).
 vec3 SoftLight(vec3 normal) {
-    float ndl = dot(normalize(normal), -u_LightDirection);
+    vec3 n = normalize(normal);
+    float ndl = dot(n, -u_LightDirection);
     float wrapped = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
-    return u_AmbientColor.rgb + u_LightColor.rgb * wrapped * 0.55;
+    float sky = mix(0.85, 1.05, n.y * 0.5 + 0.5);
+    return u_AmbientColor.rgb * sky + u_LightColor.rgb * wrapped * 0.55;
 }
 
 // 1 = no fog, 0 = all fog, by distance in front of the camera.
