@@ -693,6 +693,32 @@ bool Physics::CheckBox(const vec3& center, const vec3& halfExtents, const quat& 
     return RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
 }
 
+std::vector<Collider*> Physics::OverlapCapsule(const vec3& point0, const vec3& point1, float radius, LayerMask mask,
+                                               QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    if (!IsFinite(point1) || !CheckSphereArgs("OverlapCapsule", point0, radius)) return out;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.grow = &out;
+    RunOverlap(*impl_, CapsuleBetween(point0, point1, radius), cb);
+    return out;
+}
+
+bool Physics::CheckCapsule(const vec3& point0, const vec3& point1, float radius, LayerMask mask,
+                           QueryTriggerInteraction q) {
+    if (!IsFinite(point1) || !CheckSphereArgs("CheckCapsule", point0, radius)) return false;
+    Sync(false);
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = HitsTriggers(q);
+    cb.stopAtFirst = true;
+    Collider* one[1];
+    cb.out = one;
+    return RunOverlap(*impl_, CapsuleBetween(point0, point1, radius), cb);
+}
+
 // --- Sphere cast -----------------------------------------------------------------------------
 
 namespace {

@@ -77,6 +77,12 @@ public:
                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     bool CheckBox(const vec3& center, const vec3& halfExtents, const quat& rotation = quat(1, 0, 0, 0),
                   LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // Capsule between the centres of its two end spheres.
+    std::vector<Collider*> OverlapCapsule(const vec3& point0, const vec3& point1, float radius,
+                                          LayerMask mask = kAllLayers,
+                                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool CheckCapsule(const vec3& point0, const vec3& point1, float radius, LayerMask mask = kAllLayers,
+                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // --- Sphere casts ---------------------------------------------------------------------
     // Sweeps a sphere; colliders the sphere already overlaps at the start are not reported.

@@ -229,6 +229,17 @@ Prim CapsulePrim(const vec3& c, float r, float segHalf, int axis, const quat& q)
     return p;
 }
 
+Prim CapsuleBetween(const vec3& a, const vec3& b, float r) {
+    Prim p;
+    p.type = Collider::ShapeType::Capsule;
+    p.a = a;
+    p.b = b;
+    p.c = (a + b) * 0.5f;
+    p.r = r;
+    p.segHalf = glm::length(b - a) * 0.5f;
+    return p;
+}
+
 bool PointInside(const Prim& p, const vec3& q) {
     switch (p.type) {
         case Collider::ShapeType::Box: {

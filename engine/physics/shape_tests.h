@@ -27,6 +27,7 @@ struct Prim {
 Prim SpherePrim(const vec3& c, float r);
 Prim BoxPrim(const vec3& c, const vec3& h, const quat& q);
 Prim CapsulePrim(const vec3& c, float r, float segHalf, int axis, const quat& q);
+Prim CapsuleBetween(const vec3& a, const vec3& b, float r);
 
 // Ray against a box, sphere or capsule. False when the origin is strictly inside the shape (such a
 // ray does not see it) or when nothing is met within maxDist. `d` is unit length.

@@ -71,6 +71,19 @@ TEST_F(OverlapTest, FlatTurnedBoxFindsWhatItCuts) {
     EXPECT_FALSE(P().CheckBox(vec3(2, 1.6f, 0), vec3(0.5f, 0, 2), faceX)) << "above the post";
 }
 
+TEST_F(OverlapTest, CapsuleQueriesTouchLikeTheOtherShapes) {
+    BoxCollider* box = Box("Box", vec3(0), vec3(2));
+    SphereCollider* ball = Sphere("Ball", vec3(0, 0, 5), 1.0f);
+    EXPECT_TRUE(P().CheckCapsule(vec3(2, -3, 0), vec3(2, 3, 0), 1.0f));         // along the face
+    EXPECT_FALSE(P().CheckCapsule(vec3(2.001f, -3, 0), vec3(2.001f, 3, 0), 1.0f));
+    // A capsule of zero length is a sphere; this one touches both.
+    auto both = P().OverlapCapsule(vec3(0, 0, 2.5f), vec3(0, 0, 2.5f), 1.5f);
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_EQ(P().OverlapCapsule(vec3(0, 0, 2.5f), vec3(0, 0, 2.5f), 1.49f).size(), 0u);
+    EXPECT_EQ(P().OverlapCapsule(vec3(-5, 0, 5), vec3(5, 0, 5), 0.1f), std::vector<Collider*>{ball});
+    EXPECT_EQ(P().OverlapCapsule(vec3(-5, 0, 0), vec3(5, 0, 0), 0.1f), std::vector<Collider*>{box});
+}
+
 TEST_F(OverlapTest, MeshTrianglesOverlapSpheresAndBoxes) {
     GameObject* g = Create("Ground");
     auto* mc = g->AddComponent<MeshCollider>();
