@@ -13,6 +13,7 @@
 // (AddComponent forwards its arguments) or by adding the component to an inactive object.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/util/type_name.h"
 
@@ -39,7 +40,7 @@ public:
             if (!found->IsAlive()) return nullptr;
         }
         instance_ = found;
-        if (found->keepAcrossScenes) world.DontDestroyOnLoad(found->GetGameObject());
+        if (found->keepAcrossScenes) found->KeepAcrossScenes();
         return found;
     }
 
@@ -55,10 +56,21 @@ public:
             return;
         }
         instance_ = self;
-        if (keepAcrossScenes) GetWorld().DontDestroyOnLoad(GetGameObject());
+        if (keepAcrossScenes) KeepAcrossScenes();
     }
 
 private:
+    // Only a root object survives scene changes; a nested singleton stays with its hierarchy
+    // (marking it would carry its whole root along).
+    void KeepAcrossScenes() {
+        if (GetTransform().Parent()) {
+            Log::Info(Str("SceneSingleton ", TypeName<T>(), ": '", GetGameObject()->name,
+                          "' is not a root object and stays with its scene"));
+            return;
+        }
+        GetWorld().DontDestroyOnLoad(GetGameObject());
+    }
+
     // A weak handle, so a destroyed instance reads as unregistered.
     static inline Ref<T> instance_;
 };

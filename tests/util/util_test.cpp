@@ -252,6 +252,15 @@ TEST_F(SceneSingletonTest, FoundInTheSceneAndOptionallyLeftToIt) {
     EXPECT_FALSE(LocalOnly::IsInstanceExisting());
 }
 
+TEST_F(SceneSingletonTest, NestedInstanceStaysWithItsHierarchy) {
+    GameObject* level = Create("level");
+    Create("managers", &level->GetTransform())->AddComponent<Manager>();
+    W().AddSceneToBuildList("Next", [](World&, const Scene&) {});
+    W().LoadSceneAsync("Next");
+    StepFrames(2);
+    EXPECT_FALSE(Manager::IsInstanceExisting());
+}
+
 TEST_F(SceneSingletonTest, RandomBoolFollowsTheWorldSeed) {
     auto draw = [&] {
         W().random.Seed(99);
