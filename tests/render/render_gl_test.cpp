@@ -305,6 +305,32 @@ TEST_F(GlRender, DrawMeshNowPaintsIntoTheActiveTargetAndBlitCopiesItOn) {
     ExpectColor(read, 6, 1, Color(0, 0, 0, 1));
 }
 
+TEST_F(GlRender, TexturesAndRenderTexturesShowUprightInTheOverlay) {
+    auto tex = std::make_shared<Texture>(1, 2, Color(0, 1, 0, 1));
+    tex->SetPixel(0, 0, Color(1, 0, 0, 1));  // top row red, bottom green
+    tex->filter = TextureFilter::Nearest;
+    auto rt = RenderTexture::Create(8, 8, 0);
+    rt->filter = TextureFilter::Nearest;
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-1, -1, 0}, {-1, 0, 0}, {0, 0, 0}, {0, -1, 0}};  // the bottom-left quarter
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    auto m = Material::Create("Unlit", Color(1, 0, 1, 1));
+    m->cull = CullMode::Off;
+    rs_->ClearRenderTexture(rt, Color(0, 0, 0, 1));
+    rs_->SetRenderTarget(rt);
+    rs_->DrawMeshNow(*quad, mat4(1.0f), *m);
+    rs_->SetRenderTarget(nullptr);
+    rs_->onPreRender.Subscribe([&] {
+        rs_->Overlay().SubmitRect(vec2(0, 0), vec2(32, kH), Color(1.0f), TextureRef{tex, nullptr});
+        rs_->Overlay().SubmitRect(vec2(32, 0), vec2(32, kH), Color(1.0f), TextureRef{nullptr, rt});
+    });
+    const Texture t = Frame();
+    ExpectColor(t, 10, 5, Color(1, 0, 0, 1));
+    ExpectColor(t, 10, kH - 5, Color(0, 1, 0, 1));
+    ExpectColor(t, 36, kH - 5, Color(1, 0, 1, 1));
+    ExpectColor(t, 60, 5, Color(0, 0, 0, 1));
+}
+
 TEST_F(GlRender, AMeshFilterSuppliesTheMeshOfARendererWithoutOne) {
     GameObject* o = world_->CreateObject("Held");
     o->AddComponent<MeshFilter>()->mesh = Primitives::Box();
