@@ -360,3 +360,90 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
 
 }  // namespace
 }  // namespace hideout::test
+
+namespace hideout::test {
+namespace {
+
+// Random churn: tweens made, killed, completed, paused, and targets destroyed, from outside and
+// from inside callbacks. Checks the bookkeeping rules under the sanitizers.
+class TweenChurnTest : public TestWorld {};
+
+struct Churned : Component {
+    float x = 0.0f;
+};
+
+TEST_F(TweenChurnTest, CallbacksNeverRunTwiceOrAfterTheirTargetDied) {
+    TweenManager& tm = TweenManager::Of(W());
+    Random rng(2024);
+    struct Record {
+        Tween handle;
+        Ref<Churned> target;
+        int completes = 0, kills = 0;
+        bool calledAfterDeath = false;
+    };
+    std::vector<std::unique_ptr<Record>> records;
+    std::vector<Ref<Churned>> targets;
+    for (int i = 0; i < 8; ++i) targets.emplace_back(Create("t" + std::to_string(i))->AddComponent<Churned>());
+
+    auto make = [&](auto& self) -> void {
+        Ref<Churned> target = targets[size_t(rng.Range(0, int(targets.size())))];
+        if (!target) return;
+        auto rec = std::make_unique<Record>();
+        Record* r = rec.get();
+        r->target = target;
+        Churned* raw = target.Get();
+        const int action = rng.Range(0, 4);
+        r->handle = tm.To<float>([raw] { return raw->x; }, [raw](float v) { raw->x = v; }, rng.Range(-5.0f, 5.0f),
+                                 rng.Range(0.0f, 0.3f))
+                        .SetTarget(raw)
+                        .SetLoops(rng.Range(0, 5) == 0 ? 2 : 1, LoopType::Yoyo)
+                        .OnUpdate([r, &records, action, &rng] {
+                            if (!r->target) r->calledAfterDeath = true;
+                            if (action == 0 && rng.Value() < 0.1f) r->handle.Kill();
+                            if (action == 1 && rng.Value() < 0.05f && !records.empty())
+                                records[size_t(rng.Range(0, int(records.size())))]->handle.Kill(rng.Value() < 0.5f);
+                        })
+                        .OnComplete([r, action, &self] {
+                            if (!r->target) r->calledAfterDeath = true;
+                            ++r->completes;
+                            if (action == 2) self(self);  // chain a new tween
+                        })
+                        .OnKill([r] {
+                            if (!r->target) r->calledAfterDeath = true;
+                            ++r->kills;
+                        });
+        records.push_back(std::move(rec));
+    };
+
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int n = rng.Range(0, 4); n > 0; --n) make(make);
+        const float roll = rng.Value();
+        if (roll < 0.02f) {
+            const size_t i = size_t(rng.Range(0, int(targets.size())));
+            if (Churned* c = targets[i].Get()) W().Destroy(c->GetGameObject());
+            targets[i] = Create("t")->AddComponent<Churned>();
+        } else if (roll < 0.03f) {
+            tm.KillAll(rng.Value() < 0.5f);
+        } else if (roll < 0.05f && !records.empty()) {
+            Tween& h = records[size_t(rng.Range(0, int(records.size())))]->handle;
+            rng.Value() < 0.5f ? h.Pause() : h.Play();
+        }
+        W().Step(1.0 / 60.0);
+    }
+    tm.KillAll();
+    size_t active = 0;
+    for (auto& r : records) {
+        EXPECT_FALSE(r->calledAfterDeath);
+        EXPECT_LE(r->completes, 1);
+        EXPECT_LE(r->kills, 1);
+        if (r->completes) {
+            EXPECT_EQ(r->kills, 1);
+        }
+        if (r->handle.IsActive()) ++active;
+    }
+    EXPECT_EQ(active, 0u);
+    EXPECT_GT(records.size(), 500u);
+}
+
+}  // namespace
+}  // namespace hideout::test
