@@ -7,6 +7,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "game/characters/coin_controller.h"
+#include "game/characters/teleport_gate.h"
 #include "game/flow/level_builder.h"
 
 namespace hideout {
@@ -76,6 +78,26 @@ void PuddleLook(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
     AddMesh(ctx, o, Primitives::Cylinder(part.size.x * 0.5f, 0.02f, 24), part.colour);
 }
 
+void Coin(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
+    auto* coin = o.AddComponent<CoinController>();
+    coin->value = ctx.level.coins[size_t(part.index)].value;
+    coin->collider = o.GetComponent<SphereCollider>();
+    coin->pivot = o.GetTransform().Find("Pivot");
+}
+
+void Gate(LevelBuildContext&, GameObject& o, const LevelPart&) { o.AddComponent<TeleportGate>(); }
+
+// Each gate sends characters to its partner (the validator made sure every gate has one).
+void LinkGates(LevelBuildContext& ctx, GameObject&, const LevelPart&) {
+    const auto& gates = ctx.parts[size_t(LevelPartKind::Gate)];
+    for (size_t i = 0; i < gates.size() && i < ctx.level.gates.size(); ++i) {
+        const int partner = ctx.level.gates[i].partnerIndex;
+        if (partner < 0 || size_t(partner) >= gates.size()) continue;
+        if (auto* gate = gates[i]->GetComponent<TeleportGate>())
+            gate->output = gates[size_t(partner)]->GetComponent<TeleportGate>();
+    }
+}
+
 const LevelFixtureRow kRows[] = {
     {LevelPartKind::Floor, "box collider", SolidBox},
     {LevelPartKind::Floor, "box renderer", BoxLook},
@@ -87,11 +109,14 @@ const LevelFixtureRow kRows[] = {
     {LevelPartKind::Door, "box renderer", BoxLook},
     {LevelPartKind::Coin, "trigger sphere", PickupTrigger},
     {LevelPartKind::Coin, "spinning disc (Pivot)", CoinLook},
+    {LevelPartKind::Coin, "CoinController with the value", Coin},
     {LevelPartKind::Gate, "trigger sphere", PickupTrigger},
     {LevelPartKind::Gate, "flat ring (Visual)", GateLook},
+    {LevelPartKind::Gate, "TeleportGate", Gate},
     {LevelPartKind::Booster, "trigger sphere", PickupTrigger},
     {LevelPartKind::Booster, "coloured cube (Visual)", BoosterLook},
     {LevelPartKind::Puddle, "flat disc", PuddleLook},
+    {LevelPartKind::Level, "gate pairs linked", LinkGates},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/characters/coin_controller.h"
+#include "game/characters/teleport_gate.h"
 #include "game/flow/character_points.h"
 #include "game/flow/hide_position_manager.h"
 #include "game/flow/level_controller.h"
@@ -174,8 +176,22 @@ TEST_F(LevelBuild, TheTemplateBuildsTheLevelHierarchyAtItsPosition) {
     ASSERT_NE(points, nullptr);
     EXPECT_NEAR(glm::length(points->GetPosition(-1) - vec3(0, 1, 40)), 0.0f, 1e-4);
 
-    EXPECT_NE(root->GetTransform().Find("Gates/Gate a"), nullptr);
-    EXPECT_NE(root->GetTransform().Find("Coins/Coin 1"), nullptr);
+    Transform* gateA = root->GetTransform().Find("Gates/Gate a");
+    Transform* gateB = root->GetTransform().Find("Gates/Gate b");
+    ASSERT_NE(gateA, nullptr);
+    ASSERT_NE(gateB, nullptr);
+    auto* a = gateA->GetGameObject()->GetComponent<TeleportGate>();
+    auto* b = gateB->GetGameObject()->GetComponent<TeleportGate>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->output.Get(), b);
+    EXPECT_EQ(b->output.Get(), a);
+    Transform* coin = root->GetTransform().Find("Coins/Coin 1");
+    ASSERT_NE(coin, nullptr);
+    auto* coinController = coin->GetGameObject()->GetComponent<CoinController>();
+    ASSERT_NE(coinController, nullptr);
+    EXPECT_EQ(coinController->value, 5);
+    EXPECT_TRUE(coinController->collider);
+    EXPECT_NE(coinController->pivot, nullptr);
     EXPECT_NE(root->GetTransform().Find("Boosters/Booster 0"), nullptr);
     EXPECT_NE(root->GetTransform().Find("Puddles/Puddle 0"), nullptr);
 }
