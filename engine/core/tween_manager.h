@@ -4,13 +4,12 @@
 // TweenManager::Of(world)); every call returns a Tween handle (tween.h) to configure it.
 //
 // The general form is To(getter, setter, end, duration) for float, int (rounded), vec2, vec3,
-// vec4/Color and quat (quat tweens slerp). The start value is read through the getter when the delay is over; every
-// frame the setter receives the eased value. Other modules build their shorthands on it and tie
-// the tween to the object it changes, so the tween dies with it:
+// vec4/Color and quat (quat tweens slerp). The start value is read through the getter when the
+// delay is over; every frame the setter receives the eased value. Other modules build their
+// shorthands on it and tie the tween to the object it changes, so the tween dies with it:
 //
 //   Tween FadeTo(TweenManager& tm, Image* image, float alpha, float duration) {
-//       Ref<Image> ref(image);
-//       return tm.To<float>([ref] { return ref->color.a; }, [ref](float a) { ref->color.a = a; },
+//       return tm.To<float>([image] { return image->color.a; }, [image](float a) { image->color.a = a; },
 //                           alpha, duration).SetTarget(image);
 //   }
 //
