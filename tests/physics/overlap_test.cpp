@@ -131,6 +131,33 @@ TEST_F(OverlapTest, SphereCastSkipsWhatItStartsInAndReportsTheFirstSurface) {
     EXPECT_FALSE(P().SphereCast(vec3(3, 0, 0), 0.5f, vec3(0, 0, 1), hit));
 }
 
+TEST_F(OverlapTest, QueriesSeeExactlyTheCollidersTakingPartThroughChurn) {
+    // Random enables, disables, deactivations and destructions over many frames.
+    std::vector<SphereCollider*> all;
+    for (int i = 0; i < 40; ++i) all.push_back(Sphere("S", vec3(float(i), 0, 0), 0.25f));
+    std::vector<Ref<SphereCollider>> refs(all.begin(), all.end());
+    for (int round = 0; round < 60; ++round) {
+        const int i = W().random.Range(0, 40);
+        if (SphereCollider* s = refs[size_t(i)].Get()) {
+            switch (W().random.Range(0, 4)) {
+                case 0: s->SetEnabled(!s->Enabled()); break;
+                case 1: s->GetGameObject()->SetActive(!s->GetGameObject()->ActiveSelf()); break;
+                case 2: W().Destroy(s->GetGameObject()); break;
+                default: s->GetTransform().SetPosition(vec3(float(i), 0, 0)); break;
+            }
+        }
+        if (round % 7 == 0) StepFrames(1);
+        std::vector<Collider*> expected;
+        for (auto& r : refs)
+            if (SphereCollider* s = r.Get(); s && s->IsActiveAndEnabled()) expected.push_back(s);
+        auto found = P().OverlapSphere(vec3(20, 0, 0), 30.0f);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(found, expected) << "round " << round;
+        ASSERT_EQ(P().ColliderCount(), int(expected.size()));
+    }
+}
+
 TEST_F(OverlapTest, BoundsFollowTransformAndShape) {
     BoxCollider* box = Box("Box", vec3(1, 2, 3), vec3(2, 4, 6));
     box->center = vec3(1, 0, 0);
