@@ -81,6 +81,9 @@ void SdlInputSystem::UpdateScreenSize(World& world) {
         world.screen.width = w;
         world.screen.height = h;
     }
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_->Handle());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) world.screen.dpi = ddpi;
 }
 
 void SdlInputSystem::OnPhase(FramePhase phase, World& world) {

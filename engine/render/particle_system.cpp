@@ -88,7 +88,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     if (params) {
         if (params->position) p.position = *params->position;
         if (params->velocity) p.velocity = *params->velocity;
-        if (params->rotation3D) p.rotation = *params->rotation3D;
+        if (params->rotation) p.rotation = *params->rotation;
         if (params->startColor) p.color = *params->startColor;
         if (params->startSize) p.size = *params->startSize;
         if (params->startLifetime) p.lifetime = *params->startLifetime;

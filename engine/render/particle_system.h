@@ -28,7 +28,7 @@ struct ParticleBurst {
 // Overrides for one Emit call; unset fields take the system's settings.
 struct EmitParams {
     std::optional<vec3> position;     // in the simulation space
-    std::optional<vec3> rotation3D;   // Euler degrees
+    std::optional<vec3> rotation;     // 3D, Euler degrees (z alone turns a camera-facing quad)
     std::optional<vec3> velocity;
     std::optional<float> startSize;
     std::optional<float> startLifetime;

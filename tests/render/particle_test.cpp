@@ -64,7 +64,7 @@ TEST_F(Particles, EmitParamsOverrideTheSystemsStartValuesAndGravityPullsDown) {
     ps->simulationSpace = ParticleSimulationSpace::World;
     EmitParams p;
     p.position = vec3(3, 4, 5);
-    p.rotation3D = vec3(90, 0, 270);
+    p.rotation = vec3(90, 0, 270);
     p.velocity = vec3(1, 0, 0);
     p.startLifetime = 0.5f;
     p.startColor = Color(1, 0, 0, 0.25f);
