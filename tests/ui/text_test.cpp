@@ -83,9 +83,24 @@ TEST_F(UiText, NineWayAlignmentPlacesTheBlockInTheBox) {
 }
 
 TEST_F(UiText, AMissingFontFileIsReportedAndTheBuiltInFontTakesOver) {
-    const int before = Log::ProblemCount();
+    const std::string garbage = dataDir_.File("broken.ttf");
+    FILE* f = std::fopen(garbage.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a font", f);
+    std::fclose(f);
+    for (const std::string& path : {W().ContentPath("fonts/NoSuchFont.ttf"), garbage}) {
+        const int before = Log::ProblemCount();
+        EXPECT_TRUE(Font::Load(path)->IsBuiltIn()) << path;
+        EXPECT_EQ(Log::ProblemCount(), before + 1) << "one clear log line for " << path;
+    }
+    int before = Log::ProblemCount();
+    auto withBold = Font::Load(W().ContentPath("fonts/DejaVuSans.ttf"), dataDir_.File("missing-bold.ttf"));
+    EXPECT_FALSE(withBold->IsBuiltIn()) << "a missing bold face only costs the bold";
+    EXPECT_EQ(Log::ProblemCount(), before + 1);
+    EXPECT_GT(withBold->Advance('H', 40, true), withBold->Advance('H', 40)) << "emboldened from the regular face";
+    EXPECT_FALSE(withBold->GetGlyph('H', 30, true).empty);
+
     auto font = Font::Load(W().ContentPath("fonts/NoSuchFont.ttf"));
-    EXPECT_EQ(Log::ProblemCount(), before + 1) << "one clear log line";
     ASSERT_TRUE(font->IsBuiltIn());
     EXPECT_GT(MeasureText(*font, "LEVEL 3", 40).x, 0.0f);
     const Glyph& g = font->GetGlyph('A', 32);
