@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "game/boosters/item_booster.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/teleport_gate.h"
 #include "game/flow/level_builder.h"
@@ -85,6 +86,13 @@ void Coin(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
     coin->pivot = o.GetTransform().Find("Pivot");
 }
 
+void Booster(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
+    auto* pickup = o.AddComponent<ItemBooster>();
+    pickup->type = ItemBooster::Type(int(ctx.level.boosters[size_t(part.index)].kind));
+    pickup->collider = o.GetComponent<SphereCollider>();
+    if (Transform* visual = o.GetTransform().Find("Visual")) pickup->visual = visual->GetGameObject();
+}
+
 void Gate(LevelBuildContext&, GameObject& o, const LevelPart&) { o.AddComponent<TeleportGate>(); }
 
 // Each gate sends characters to its partner (the validator made sure every gate has one).
@@ -115,6 +123,7 @@ const LevelFixtureRow kRows[] = {
     {LevelPartKind::Gate, "TeleportGate", Gate},
     {LevelPartKind::Booster, "trigger sphere", PickupTrigger},
     {LevelPartKind::Booster, "coloured cube (Visual)", BoosterLook},
+    {LevelPartKind::Booster, "ItemBooster of the kind", Booster},
     {LevelPartKind::Puddle, "flat disc", PuddleLook},
     {LevelPartKind::Level, "gate pairs linked", LinkGates},
 };

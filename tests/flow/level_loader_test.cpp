@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/boosters/item_booster.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/teleport_gate.h"
 #include "game/flow/character_points.h"
@@ -192,7 +193,13 @@ TEST_F(LevelBuild, TheTemplateBuildsTheLevelHierarchyAtItsPosition) {
     EXPECT_EQ(coinController->value, 5);
     EXPECT_TRUE(coinController->collider);
     EXPECT_NE(coinController->pivot, nullptr);
-    EXPECT_NE(root->GetTransform().Find("Boosters/Booster 0"), nullptr);
+    Transform* booster = root->GetTransform().Find("Boosters/Booster 1");
+    ASSERT_NE(booster, nullptr);
+    auto* pickup = booster->GetGameObject()->GetComponent<ItemBooster>();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_EQ(pickup->type, ItemBooster::Type::IgnoreWall);
+    EXPECT_TRUE(pickup->collider);
+    EXPECT_TRUE(pickup->visual);
     EXPECT_NE(root->GetTransform().Find("Puddles/Puddle 0"), nullptr);
 }
 
