@@ -65,7 +65,9 @@ void InputField::ProcessTyping(const std::string& typed, bool backspace, bool en
 void InputField::Start() { Refresh(); }
 
 void InputField::LateUpdate() {
-    if (focused_) Refresh();  // caret blink
+    // Caret blink: touch the label only when the caret turns on or off.
+    const bool caretOn = focused_ && std::fmod(GetWorld().time.unscaledTime, 1.0) < 0.5;
+    if (caretOn != caretShown_) Refresh();
 }
 
 void InputField::OnDisable() {
@@ -83,6 +85,7 @@ void InputField::Refresh() {
         // A caret after the text while focused, blinking twice a second (unscaled time).
         const bool caretOn = focused_ && std::fmod(GetWorld().time.unscaledTime, 1.0) < 0.5;
         t->text = caretOn ? text_ + "|" : text_;
+        caretShown_ = caretOn;
     }
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty() && !focused_);
 }

@@ -41,6 +41,7 @@ private:
     void Refresh();
     std::string text_;
     bool focused_ = false;
+    bool caretShown_ = false;
 };
 
 }  // namespace hideout
