@@ -102,5 +102,32 @@ TEST_F(RemoteConfigControlTest, WrongTypesInTheFileLeaveTheDefaults) {
     EXPECT_EQ(RemoteConfigControl::levelRateData, "3|10|20");
 }
 
+// The start-up chain as the game controller runs it: analytics ready -> remote configuration ->
+// the ad manager's next interval uses the fetched value.
+TEST_F(RemoteConfigControlTest, FetchedIntervalGovernsTheNextInterstitialInterval) {
+    WriteData("remote_config.json", R"({"interstitialAds_Interval": 5})");
+    Analytics::Tracker::AddAnalyticsReady([] { RemoteConfigControl::Instance()->InitializeRemoteConfig(); });
+    AdNetworkTuning t;
+    t.loadLatencySeconds = 0.3;
+    t.adLengthSeconds = 1.0;
+    Services::Get(W()).LocalAds()->SetTuning(t);
+    Create("Analytics")->AddComponent<Analytics::TrackerController>();
+    AdManager* ads = Create("AdManager")->AddComponent<AdManager>();
+    StepSeconds(2.0);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 5);
+    EXPECT_FALSE(ads->doneAdsInterval) << "the start wait used the built-in 30 s";
+    StepSeconds(29.0);
+    ASSERT_TRUE(ads->doneAdsInterval);
+    int closed = 0;
+    ads->ShowInterstitialAd([&] { ++closed; });
+    StepSeconds(1.5);
+    ASSERT_EQ(closed, 1);
+    EXPECT_FALSE(ads->doneAdsInterval);
+    StepSeconds(4.0);
+    EXPECT_FALSE(ads->doneAdsInterval);
+    StepSeconds(1.2);
+    EXPECT_TRUE(ads->doneAdsInterval);
+}
+
 }  // namespace
 }  // namespace hideout::test
