@@ -74,6 +74,7 @@ struct Program {
     std::vector<int16_t> slotByProperty;  // property id -> index in uniforms, -1 none
     std::vector<UniformInfo> uniforms;
     std::vector<int> samplerSlots;
+    uint64_t viewSerial = 0;  // the view whose shared uniforms it holds
     GLint uModel = -1, uView = -1, uProjection = -1, uCameraPosition = -1, uLightDirection = -1, uLightColor = -1,
           uAmbient = -1, uFogColor = -1, uFogParams = -1, uTime = -1, uScreenSize = -1;
 };
@@ -278,6 +279,7 @@ public:
     }
 
     void DrawItems(const std::vector<DrawItem>& items, const ViewConstants& view) override {
+        ++viewSerial_;
         for (const DrawItem& item : items) {
             GpuMesh* gm = UploadMesh(*item.mesh);
             if (!gm) continue;
@@ -302,6 +304,7 @@ public:
     void DrawParticles(const std::vector<ParticleVertex>& quads, const Material& material,
                        const ViewConstants& view) override {
         if (quads.empty()) return;
+        ++viewSerial_;
         Program& prog = ProgramFor(*material.GetShader());
         if (!prog.id) return;
         UseProgram(prog, view);
@@ -333,6 +336,7 @@ public:
         glViewport(0, 0, std::max(1, w), std::max(1, h));
         glUseProgram(ui->id);
         currentProgram_ = ui->id;
+        ++viewSerial_;
         glUniform2f(ui->uScreenSize, float(std::max(1, w)), float(std::max(1, h)));
         SetBlend(BlendMode::Alpha);
         SetDepthTest(false);
@@ -381,6 +385,7 @@ public:
         Program& prog = material ? ProgramFor(*material->GetShader()) : blit_;
         if (!prog.id) return;
         ViewConstants view;
+        ++viewSerial_;
         UseProgram(prog, view);
         const mat4 identity(1.0f);
         glUniformMatrix4fv(prog.uModel, 1, GL_FALSE, &identity[0][0]);
@@ -646,12 +651,18 @@ private:
             p.ownsId = false;
         }
         if (p.id) Introspect(p);
+        currentProgram_ = 0;  // Introspect bound the new program
         return p;
     }
 
-    void UseProgram(const Program& p, const ViewConstants& v) {
-        glUseProgram(p.id);
-        currentProgram_ = p.id;
+    // Binds the program and, once per view, its shared uniforms.
+    void UseProgram(Program& p, const ViewConstants& v) {
+        if (currentProgram_ != p.id) {
+            glUseProgram(p.id);
+            currentProgram_ = p.id;
+        }
+        if (p.viewSerial == viewSerial_) return;
+        p.viewSerial = viewSerial_;
         glUniformMatrix4fv(p.uView, 1, GL_FALSE, &v.view[0][0]);
         glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &v.projection[0][0]);
         glUniform3fv(p.uCameraPosition, 1, &v.cameraPosition[0]);
@@ -763,6 +774,7 @@ private:
     GLuint streamVao_[2] = {0, 0};
     GLuint overlayVao_[2] = {0, 0};
     GLuint currentProgram_ = 0;
+    uint64_t viewSerial_ = 1;
     int screenW_ = 1, screenH_ = 1;
     BlendMode blend_ = BlendMode::Opaque;
     bool depthTest_ = false, depthWrite_ = false;
