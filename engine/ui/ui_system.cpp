@@ -118,9 +118,14 @@ void UiSystem::RemoveJoystick(Joystick* j) {
 }
 
 void UiSystem::SortCanvases() {
-    // Stable: equal orders keep creation order (the later one on top).
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable (equal orders keep creation order, the later one on top), and unlike
+    // std::stable_sort it never allocates; the list is short and almost always sorted already.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
 }
 
 void UiSystem::SetFocus(InputField* field) {
