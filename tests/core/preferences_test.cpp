@@ -101,23 +101,39 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
         p.SetString("v", "old");
         ASSERT_TRUE(p.Save());
     }
+    const std::string oldText = Preferences(path).Data().dump(1);
     std::mt19937 rng(5);
     int sawA = 0, sawB = 0, sawOld = 0;
     for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(Preferences::WriteFileAtomically(path, oldText, false));
+        // Every other child reports its first finished save, so some kills surely land after a
+        // save however slow the disk is; the others are killed at any moment from the start.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             Preferences p(path);
             for (int n = 0;; ++n) {
                 p.SetString("v", n % 2 ? a : b);
                 p.SetInt("n", n);
-                p.Save();
+                if (p.Save() && n == 0) {
+                    const char one = 1;
+                    (void)!::write(ready[1], &one, 1);
+                }
             }
+        }
+        ::close(ready[1]);
+        if (i % 2 == 0) {
+            char got = 0;
+            (void)!::read(ready[0], &got, 1);
         }
         ::usleep(useconds_t(rng() % 3000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        ::close(ready[0]);
         const auto j = nlohmann::json::parse(ReadAll(path), nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "iteration " << i << ": the file does not parse";
         ASSERT_TRUE(j.contains("v") && j["v"].is_string()) << "iteration " << i;
