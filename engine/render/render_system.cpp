@@ -123,8 +123,10 @@ void RenderSystem::RenderFrame(World& world) {
     sortedCameras_.clear();
     for (Camera* c : cameras_)
         if (c->IsActiveAndEnabled()) sortedCameras_.push_back(c);
-    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (a handful of cameras).
+    for (size_t i = 1; i < sortedCameras_.size(); ++i)
+        for (size_t j = i; j > 0 && sortedCameras_[j]->depth < sortedCameras_[j - 1]->depth; --j)
+            std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
     for (size_t i = 0; i < sortedCameras_.size(); ++i) RenderCamera(*sortedCameras_[i]);
 
     building_.overlayQuads = int(overlay_.Quads().size());

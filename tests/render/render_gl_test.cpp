@@ -84,6 +84,17 @@ TEST_F(GlRender, AnUnlitBoxShowsItsColourInTheMiddleAndTheBackgroundAround) {
     EXPECT_EQ(rs_->LastFrameStats().drawCalls, 1);
 }
 
+TEST_F(GlRender, CamerasRenderInDepthOrderSoTheHighestDepthDrawsLast) {
+    Camera* second = world_->CreateObject("Second")->AddComponent<Camera>();
+    second->backgroundColor = Color(1, 0, 0, 1);
+    camera_->depth = 0;
+    second->depth = -1;
+    ExpectColor(Frame(), 5, 5, Color(0, 0, 1, 1));
+    second->depth = 1;
+    ExpectColor(Frame(), 5, 5, Color(1, 0, 0, 1));
+    EXPECT_EQ(rs_->LastFrameStats().cameras, 2);
+}
+
 TEST_F(GlRender, FarObjectsFadeIntoTheFogColour) {
     rs_->settings.fogEnabled = true;
     rs_->settings.fogColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
