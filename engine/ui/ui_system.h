@@ -47,6 +47,9 @@ public:
     Button* FindVisibleButton(World& world, std::string_view name) const;
     // Clicks that button; false (and a warning) when there is no such visible button.
     bool PressButtonNamed(World& world, std::string_view name);
+    // The same in the system's own world.
+    Button* FindVisibleButton(std::string_view name) const { return world_ ? FindVisibleButton(*world_, name) : nullptr; }
+    bool PressButtonNamed(std::string_view name) { return world_ && PressButtonNamed(*world_, name); }
 
     // --- Drawing ---
     // Lays out every canvas and appends its quads, back to front.

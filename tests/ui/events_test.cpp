@@ -125,7 +125,7 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     EXPECT_EQ(below, 1);
     EXPECT_EQ(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
     EXPECT_FALSE(Ui().PressButtonNamed(W(), "panelButton"));
-    EXPECT_TRUE(Ui().PressButtonNamed(W(), "below"));
+    EXPECT_TRUE(Ui().PressButtonNamed("below"));
     EXPECT_EQ(below, 2);
 
     // Out of the hierarchy entirely: not found either.
