@@ -11,11 +11,14 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& s) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = Str("SDL video could not start: ", SDL_GetError());
         return false;
     }
     sdlVideo_ = true;
+    // Game controllers are optional: without them the keyboard, mouse and touch still work.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!gamepads_) Log::Warning(Str("Game controllers unavailable: ", SDL_GetError()));
     // Keep the GL driver loaded until exit (Mesa keeps process-wide state).
     static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driverPinned;
@@ -53,7 +56,9 @@ void Window::Close() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    gamepads_ = false;
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlVideo_ = false;
 }
 

@@ -44,6 +44,7 @@ private:
     std::string error_;
     bool fullscreen_ = false;
     bool sdlVideo_ = false;
+    bool gamepads_ = false;
 };
 
 }  // namespace hideout
