@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
 #include "support/test_world.h"
 
 namespace hideout {
@@ -105,6 +106,38 @@ TEST_F(CameraMath, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), second);
     W().Destroy(other);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(CameraMath, RenderersOutsideTheViewOrTheCullingMaskAreNotDrawn) {
+    struct Case {
+        const char* name;
+        vec3 position;
+        int layer;
+        bool visible;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, 0, true},
+        {"behind", {0, 0, -10}, 0, false},
+        {"far to the side", {40, 0, 10}, 0, false},
+        {"beyond the far plane", {0, 0, 1200}, 0, false},
+        {"half inside the left edge", {-3.3f, 0, 10}, 0, true},
+        {"masked layer", {0, 0, 10}, 9, false},
+    };
+    camera_->cullingMask = ~(1u << 9);
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases) {
+        GameObject* o = Create(c.name);
+        o->SetLayer(c.layer);
+        o->GetTransform().SetPosition(c.position);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = Primitives::Box(vec3(1.0f));
+        renderers.push_back(r);
+    }
+    StepFrames(1);
+    for (size_t i = 0; i < renderers.size(); ++i) EXPECT_EQ(renderers[i]->IsVisible(), cases[i].visible) << cases[i].name;
+    const RenderStats& stats = RenderSystem::Get(W()).LastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.triangles, 24);
+    EXPECT_EQ(stats.culled, 3) << "the masked renderer is skipped before the frustum test";
 }
 
 TEST_F(CameraMath, HeadlessFramesKeepTheBookkeepingOfCamerasAndTheOverlay) {
