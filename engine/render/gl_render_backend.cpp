@@ -409,6 +409,7 @@ public:
     }
 
     bool ReadScreen(Texture& out, int w, int h) override {
+        DrainErrors();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         out.Resize(w, h);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -422,6 +423,7 @@ public:
     bool ReadRenderTexture(const RenderTexture& rt, Texture* out8, std::vector<float>* outF) override {
         auto it = renderTextures_.find(rt.Id());
         if (it == renderTextures_.end()) return false;
+        DrainErrors();
         glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         const int w = rt.Width(), h = rt.Height();
@@ -450,6 +452,12 @@ protected:
     void OnRenderTextureDestroyed(uint64_t id) override { deadRenderTextures_.push_back(id); }
 
 private:
+    // Earlier errors (already harmless) must not fail a read-back.
+    static void DrainErrors() {
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        }
+    }
+
     static void FlipRows(uint8_t* data, size_t rowBytes, int rows) {
         std::vector<uint8_t> tmp(rowBytes);
         for (int y = 0; y < rows / 2; ++y) {
