@@ -444,6 +444,12 @@ public:
 
     void EndFrame() override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // One check a frame; the first few are logged so a misuse shows without flooding the log.
+        if (const GLenum e = glGetError(); e != GL_NO_ERROR && errorReports_ < 5) {
+            ++errorReports_;
+            Log::Warning(Str("OpenGL error 0x", std::hex, e, " during a frame"));
+            DrainErrors();
+        }
     }
 
 protected:
@@ -783,6 +789,7 @@ private:
     GLuint overlayVao_[2] = {0, 0};
     GLuint currentProgram_ = 0;
     uint64_t viewSerial_ = 1;
+    int errorReports_ = 0;
     int screenW_ = 1, screenH_ = 1;
     BlendMode blend_ = BlendMode::Opaque;
     bool depthTest_ = false, depthWrite_ = false;
