@@ -1,7 +1,8 @@
 #pragma once
-// Event<Args...>: an ordered list of handlers identified by token. Raising runs over a snapshot,
-// so handlers may subscribe or unsubscribe (themselves or others) while it is being raised;
-// one unsubscribed during a raise is not called afterwards in that raise.
+// Event<Args...>: an ordered list of handlers identified by token. Handlers may subscribe or
+// unsubscribe (themselves or others) while the event is being raised: a handler added during a
+// raise is first called by the next raise, and one removed during a raise is not called after its
+// removal. Raising does not allocate.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,36 +17,57 @@ public:
 
     uint64_t Subscribe(Handler h) {
         const uint64_t token = ++next_;
-        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(h), true}));
+        entries_.push_back(std::make_shared<Entry>(Entry{token, std::move(h)}));
         return token;
     }
     void Unsubscribe(uint64_t token) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if ((*it)->token == token) {
-                (*it)->live = false;
-                entries_.erase(it);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i]->token == token) {
+                entries_[i]->token = 0;
+                if (raising_ > 0)
+                    dirty_ = true;  // compacted when the outermost raise ends
+                else
+                    entries_.erase(entries_.begin() + std::ptrdiff_t(i));
                 return;
             }
     }
     void Clear() {
-        for (auto& e : entries_) e->live = false;
-        entries_.clear();
+        for (auto& e : entries_) e->token = 0;
+        if (raising_ > 0)
+            dirty_ = true;
+        else
+            entries_.clear();
     }
-    size_t Count() const { return entries_.size(); }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& e : entries_)
+            if (e->token) ++n;
+        return n;
+    }
     void Raise(Args... args) {
-        auto snapshot = entries_;
-        for (auto& e : snapshot)
-            if (e->live && e->handler) e->handler(args...);
+        ++raising_;
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+            // The local reference keeps the handler alive if it unsubscribes itself or the list
+            // grows while it runs.
+            std::shared_ptr<Entry> e = entries_[i];
+            if (e->token && e->handler) e->handler(args...);
+        }
+        if (--raising_ == 0 && dirty_) {
+            std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->token == 0; });
+            dirty_ = false;
+        }
     }
 
 private:
     struct Entry {
         uint64_t token;
         Handler handler;
-        bool live;
     };
     std::vector<std::shared_ptr<Entry>> entries_;
     uint64_t next_ = 0;
+    int raising_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace hideout
