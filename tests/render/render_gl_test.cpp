@@ -162,6 +162,22 @@ TEST_F(GlRender, ADisabledCameraRendersIntoItsTargetOnDemandHonouringTheCullingM
     EXPECT_EQ(camera_->renderCount, 2u);
 }
 
+TEST_F(GlRender, EveryShaderInTheContentFolderCompiles) {
+    namespace fs = std::filesystem;
+    Shader::ClearCache();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(world_->ContentPath("shaders")))
+        if (entry.path().extension() == ".vert") names.push_back(entry.path().stem().string());
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        auto shader = Shader::Find(name);  // the file stem is itself a valid name
+        EXPECT_FALSE(shader->IsFallback()) << name;
+        AddBox(name.c_str(), vec3(0), std::make_shared<Material>(shader));
+    }
+    Frame();
+    for (const std::string& name : names) EXPECT_FALSE(Shader::Find(name)->compileFailed) << name;
+}
+
 TEST_F(GlRender, AFloatRenderTextureKeepsValuesBeyondOneAndBelowZero) {
     auto shader = Shader::FromSource("Test/WriteValue",
         "layout(location = 0) in vec3 a_Position;\n"
