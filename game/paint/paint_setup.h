@@ -1,0 +1,37 @@
+#pragma once
+// Builders that put the paint components on level parts and characters.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hideout {
+
+class FootStepParticleController;
+class GameObject;
+class Hider;
+class MovingEffect;
+class Painter;
+class PaintPuddle;
+class Texture;
+class World;
+
+// Makes `puddle` (a flat disc `radius` wide with its renderer) a paint puddle of `color`: a
+// low trigger box over the disc, the puddle shader and a PaintPuddle.
+PaintPuddle* AttachPuddleComponents(GameObject& puddle, float radius, Color color);
+
+// Gives a hider (its root, next to the Hider) the footprint trail: the controller and its print
+// and splash particle systems, idle until the hider leaves a puddle.
+FootStepParticleController* AttachFootSteps(Hider& hider);
+
+// The smoke and wave looks for a hider's start-of-movement particles.
+void ApplyMovingEffectLooks(MovingEffect& effect);
+
+// A round brush: full inside, soft at the edge (alpha).
+std::shared_ptr<Texture> MakeRoundBrush(int size = 32);
+
+// Makes every object of `objects` paintable (each needs a mesh renderer) and adds a Painter on a
+// new object, painting in `color`. The painter copies the main camera's view when it is created.
+Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize = 50.0f);
+
+}  // namespace hideout

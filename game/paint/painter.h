@@ -1,0 +1,59 @@
+#pragma once
+// Painter: paints with a brush texture under the pointer into the textures of its subjects while
+// the pointer is held. Each stroke renders a depth image from the painter's own camera (a copy
+// of the main camera's view), then draws every subject's mesh in texture space with a material
+// that adds the brush where the surface is seen under the pointer and is the visible one there.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace hideout {
+
+class Camera;
+class Material;
+class PaintedSubject;
+class RenderTexture;
+class Shader;
+class Texture;
+
+class Painter : public Component {
+public:
+    std::shared_ptr<Material> uvSpaceMaterial;      // texture-space draw with the brush
+    std::shared_ptr<Material> fixUVIslandMaterial;  // kept for layouts; not used
+    float brushSize = 50.0f;                        // [screen pixels] brush width and height
+    Color color{1.0f};
+    std::vector<Ref<PaintedSubject>> subjects;      // must not be empty
+    std::shared_ptr<RenderTexture> depthTexture;
+    int textureSize = 1024;                         // side of the depth image
+    std::shared_ptr<Texture> brushTexture;          // brush shape (alpha); empty = a square
+    std::shared_ptr<Shader> depthReplacementShader; // draws the depth image
+    Ref<Camera> camera;                             // the painter's own camera
+
+    // One stroke at the current pointer position.
+    void Paint();
+    void RenderToDepthTexture();
+
+    // The brush rectangle (x, y, width, height) in screen fractions, top-left origin, for a
+    // pointer at `pointer` pixels on a `screen` sized screen, and the same clamped to the screen.
+    static vec4 BrushRect(vec2 pointer, vec2 screen, float brushSize);
+    static vec4 BrushClamp(const vec4& rect);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Makes the depth image and the camera. Runs on creation when the subjects are already set
+    // (objects built inactive), else at the first frame.
+    void Setup();
+    bool IsSetUp() const { return setUp_; }
+
+private:
+    bool setUp_ = false;
+    bool warnedEmpty_ = false;
+};
+
+}  // namespace hideout
