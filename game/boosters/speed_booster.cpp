@@ -6,12 +6,9 @@
 #include "game/characters/hider.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
+#include "game/paint/moving_effect.h"
 #include "game/characters/seeker_player_controler.h"
 
-#if __has_include("game/paint/moving_effect.h")
-#include "game/paint/moving_effect.h"
-#define HIDEOUT_HAS_MOVING_EFFECT 1
-#endif
 
 namespace hideout {
 
@@ -21,9 +18,7 @@ namespace {
 SpeedBoostEffect* FindEffect(HiderPlayerController* controller) {
     Hider* hider = controller->hider.Get();
     if (!hider) return nullptr;
-#ifdef HIDEOUT_HAS_MOVING_EFFECT
     if (MovingEffect* moving = hider->movingEffect.Get()) return moving->GetGameObject()->GetComponent<SpeedBoostEffect>();
-#endif
     return hider->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
 }
 

@@ -10,11 +10,8 @@
 #include "game/characters/cage_effect.h"
 #include "game/characters/roster_link.h"
 #include "game/characters/seeker.h"
-
-#if __has_include("game/paint/moving_effect.h")
 #include "game/paint/moving_effect.h"
-#define HIDEOUT_HAS_MOVING_EFFECT 1
-#endif
+
 
 namespace hideout {
 
@@ -61,9 +58,7 @@ void Hider::ToIdleState() {
 void Hider::ToMoveState() {
     state = State::Move;
     PlayFromStart("walk");
-#ifdef HIDEOUT_HAS_MOVING_EFFECT
     if (MovingEffect* effect = movingEffect.Get()) effect->OnStartMove(isOnLand);
-#endif
 }
 
 void Hider::ToWinState() {
