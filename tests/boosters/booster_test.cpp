@@ -1,6 +1,7 @@
 // Boosters: pickups, their effects in order, and their undoing at their ends and at a level clear.
 #include "../characters/character_fixture.h"
 #include "engine/animation/animator.h"
+#include "engine/core/trace.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/renderer.h"
@@ -163,9 +164,16 @@ TEST_F(BoosterTests, PickupsServeTheSteeredCharacterOnly) {
 
     Hider* player = AddHider(vec3(0, 0, 10));
     HiderPlayerController* control = Player(player);
+    Trace::KeepInMemory(true);
     MoveTo(player, vec3(5, 0, 0));
     EXPECT_FALSE(speed->GetGameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(control->speedMultiplier, 1.5f);
+    ASSERT_FALSE(Trace::Lines().empty());
+    const std::string line = Trace::Lines().back();
+    Trace::KeepInMemory(false);
+    Trace::ClearMemory();
+    for (const char* field : {"\"booster\"", "\"kind\":\"speed\"", "\"source\":\"pickup\"", "\"phase\":\"start\""})
+        EXPECT_NE(line.find(field), std::string::npos) << line;
 
     ItemBooster* invisible = AddPickup(ItemBooster::Type::Invisible, vec3(-5, 0, 0));
     MoveTo(player, vec3(-5, 0, 0));
