@@ -109,7 +109,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
             else
                 Log::Warning(Str(path_, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
         }
-        info_.throttledEndTime = UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds));
+        info_.throttledEndTime = UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds < 3.15e9 ? seconds : 3.15e9));
         return fail(FetchFailureReason::Throttled, FetchTaskResult::Faulted);
     }
     if (outcome == "pending") {

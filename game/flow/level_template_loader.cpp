@@ -509,7 +509,7 @@ LevelLoadResult LevelTemplateLoader::FromText(std::string_view text, const std::
         try {
             json again = json::parse(text);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
             where = Str("not valid JSON (", e.what(), ")");
         }
         LevelLoadResult result;
