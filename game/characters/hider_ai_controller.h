@@ -30,6 +30,9 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+
+private:
+    bool loggedNoPoints_ = false;  // a level without hiding points is reported once
 };
 
 }  // namespace hideout

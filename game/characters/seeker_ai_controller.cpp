@@ -65,7 +65,8 @@ void SeekerAIController::OnStopGame() {
 void SeekerAIController::Seek() {
     HidePositionManager* points = HidePositionManager::current.Get();
     if (!points) {
-        Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
+        if (!loggedNoPoints_) Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
+        loggedNoPoints_ = true;
         return;
     }
     vec3 position = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);

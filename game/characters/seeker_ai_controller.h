@@ -40,6 +40,9 @@ public:
 
     void Update() override;
     void OnDestroy() override;
+
+private:
+    bool loggedNoPoints_ = false;  // a level without hiding points is reported once
 };
 
 // Turns `t` towards the horizontal heading of `velocity` by spherical interpolation at
