@@ -11,6 +11,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/teleport_gate.h"
 #include "game/flow/level_builder.h"
+#include "game/paint/paint_setup.h"
 
 namespace hideout {
 
@@ -79,6 +80,11 @@ void PuddleLook(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
     AddMesh(ctx, o, Primitives::Cylinder(part.size.x * 0.5f, 0.02f, 24), part.colour);
 }
 
+// The paint module's puddle: trigger, shader and the footprint colour.
+void Puddle(LevelBuildContext&, GameObject& o, const LevelPart& part) {
+    AttachPuddleComponents(o, part.size.x * 0.5f, part.colour);
+}
+
 void Coin(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
     auto* coin = o.AddComponent<CoinController>();
     coin->value = ctx.level.coins[size_t(part.index)].value;
@@ -125,6 +131,7 @@ const LevelFixtureRow kRows[] = {
     {LevelPartKind::Booster, "coloured cube (Visual)", BoosterLook},
     {LevelPartKind::Booster, "ItemBooster of the kind", Booster},
     {LevelPartKind::Puddle, "flat disc", PuddleLook},
+    {LevelPartKind::Puddle, "PaintPuddle of the colour", Puddle},
     {LevelPartKind::Level, "gate pairs linked", LinkGates},
 };
 

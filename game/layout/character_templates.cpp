@@ -11,7 +11,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "game/boosters/speed_boost_effect.h"
 #include "game/characters/cage_effect.h"
+#include "game/paint/moving_effect.h"
+#include "game/paint/paint_setup.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 
@@ -121,6 +124,25 @@ Template MakeHiderTemplate(const SkinLook& look) {
         hider->bodyRenderers.push_back(f.renderers[0]);
         for (auto* r : f.renderers) hider->seekerInvisibleObjects.push_back(r->GetGameObject());
         hider->poser = root->GetComponent<CharacterPoser>();
+
+        // Start-of-movement particles and the speed boost's foot trails share one child.
+        GameObject* effects = world.CreateObject("MovingEffect", &root->GetTransform());
+        auto* moving = effects->AddComponent<MovingEffect>();
+        ApplyMovingEffectLooks(*moving);
+        hider->movingEffect = moving;
+        auto* trails = effects->AddComponent<SpeedBoostEffect>();
+        trails->footLeftTransform = root->GetTransform().Find("LegL")->GetGameObject();
+        trails->footRightTransform = root->GetTransform().Find("LegR")->GetGameObject();
+        for (auto [name, slot] : {std::pair{"TrailL", &trails->vfxLeftTransform}, std::pair{"TrailR", &trails->vfxRightTransform}}) {
+            GameObject* trail = world.CreateObject(name, &effects->GetTransform());
+            auto* r = trail->AddComponent<MeshRenderer>();
+            r->mesh = Primitives::Sphere(0.08f);
+            r->SetSharedMaterial(Material::Create("Standard", Color(1.0f, 0.6f, 0.1f, 1.0f)));
+            trail->SetActive(false);
+            *slot = trail;
+        }
+        trails->SetEnabled(false);
+        AttachFootSteps(*hider);
         return root;
     };
     return t;
