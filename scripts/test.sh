@@ -8,5 +8,6 @@ JOBS=$(nproc)
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$JOBS"
 ctest --preset sanitize -j "$JOBS"
+scripts/fuzz.sh 5
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS"
