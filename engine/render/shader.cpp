@@ -1,5 +1,6 @@
 #include "engine/render/shader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,33 @@ bool Preprocess(const std::string& dir, const std::string& source, const std::st
     return ok;
 }
 
+// Drops a repeated single uniform declaration ("uniform vec4 u_FogColor;") so a shader may
+// declare a uniform that an included file declares too (GLSL rejects the second one).
+void DropRepeatedUniforms(std::string& source) {
+    std::istringstream in(source);
+    std::string out, line;
+    std::vector<std::string> seen;
+    while (std::getline(in, line)) {
+        std::string code = line.substr(0, line.find("//"));
+        std::istringstream words(code);
+        std::string w, normal;
+        while (words >> w) normal += (normal.empty() ? "" : " ") + w;
+        const bool simple = normal.starts_with("uniform ") && normal.ends_with(";") &&
+                            normal.find_first_of(",[{") == std::string::npos;
+        if (simple) {
+            if (normal.size() > 1 && normal[normal.size() - 2] == ' ') normal.erase(normal.size() - 2, 1);
+            if (std::find(seen.begin(), seen.end(), normal) != seen.end()) {
+                out += '\n';
+                continue;
+            }
+            seen.push_back(normal);
+        }
+        out += line;
+        out += '\n';
+    }
+    source = std::move(out);
+}
+
 const char* kFallbackVertex = R"(
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_Model;
@@ -125,6 +153,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         Log::Warning(Str("Shader '", name, "': using the built-in fallback"));
         shader = std::make_shared<Shader>(std::string(name), kFallbackVertex, kFallbackFragment, true);
     } else {
+        DropRepeatedUniforms(vsOut);
+        DropRepeatedUniforms(fsOut);
         shader = std::make_shared<Shader>(std::string(name), std::move(vsOut), std::move(fsOut), false);
     }
     r.byName.emplace(std::string(name), shader);
@@ -136,6 +166,8 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string vertexS
     const std::string dir = SearchPath();
     Preprocess(dir, vertexSource, name + " (vertex)", vs);
     Preprocess(dir, fragmentSource, name + " (fragment)", fs);
+    DropRepeatedUniforms(vs);
+    DropRepeatedUniforms(fs);
     return std::make_shared<Shader>(std::move(name), std::move(vs), std::move(fs), false);
 }
 

@@ -48,18 +48,20 @@ protected:
 };
 
 TEST_F(ShaderFiles, ADroppedInShaderIsFoundByNameWithItsIncludesAndRenderState) {
-    Write("common_bits.glsl", "float Half(float v) { return v * 0.5; }\n");
+    Write("common_bits.glsl", "uniform vec4 u_FogColor;\nfloat Half(float v) { return v * 0.5; }\n");
     Write("vision_fan.vert", "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n");
     Write("vision_fan.frag",
           "#version 330 core\n#pragma hideout queue 3100\n#pragma hideout blend additive\n#pragma hideout zwrite off\n"
           "#pragma hideout cull off\n#pragma hideout tag RenderType Fan\n#include \"common_bits.glsl\"\n"
-          "out vec4 o;\nvoid main() { o = vec4(Half(1.0)); }\n");
+          "uniform  vec4 u_FogColor ; // declared by the include as well\nout vec4 o;\nvoid main() { o = vec4(Half(1.0)); }\n");
     auto s = Shader::Find("Vision Fan");
     EXPECT_FALSE(s->IsFallback());
     EXPECT_EQ(Shader::Find("Vision Fan"), s) << "cached by name";
     EXPECT_NE(s->FragmentSource().find("float Half"), std::string::npos);
     EXPECT_EQ(s->FragmentSource().find("#version"), std::string::npos) << "the renderer writes the version";
     EXPECT_EQ(s->FragmentSource().find("#pragma hideout"), std::string::npos);
+    const std::string& fs = s->FragmentSource();
+    EXPECT_EQ(fs.find("u_FogColor", fs.find("u_FogColor") + 1), std::string::npos) << "a repeated uniform is dropped";
     EXPECT_EQ(s->GetTag("RenderType"), "Fan");
     Material m(s);
     EXPECT_EQ(m.renderQueue, 3100);
