@@ -1,0 +1,296 @@
+#include "game/bot/autoplay_bot.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui_system.h"
+#include "game/boosters/item_booster.h"
+#include "game/characters/coin_controller.h"
+#include "game/characters/hider.h"
+#include "game/characters/seeker.h"
+#include "game/flow/character_manager.h"
+
+namespace hideout {
+namespace {
+
+constexpr float kDangerDistance = 9.0f;    // [units] closer than this the seeker is a threat
+constexpr float kSafeRescueDistance = 6.0f;  // [units] seeker this far from a caught hider
+constexpr float kPlanInterval = 0.25;      // [s] between two route choices
+constexpr float kCornerReach = 0.45f;      // [units] a path corner this near counts as reached
+constexpr int kFleeDirections = 12;
+
+float Flat(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed) : random_(seed) {}
+
+vec2 AutoplayBot::StickFor(vec3 d) {
+    // The player controllers head along atan2(stick.y, stick.x) measured from +x towards +z, so
+    // the stick's x is the world's x and its y the world's z.
+    const vec2 flat(d.x, d.z);
+    const float len = glm::length(flat);
+    return len > 1e-4f ? flat / len : vec2(0.0f);
+}
+
+bool AutoplayBot::Visible(World& world, const char* name) const {
+    return UiSystem::Get(world).FindVisibleButton(world, name) != nullptr;
+}
+
+bool AutoplayBot::Press(World& world, const char* name) {
+    if (!UiSystem::Get(world).PressButtonNamed(world, name)) return false;
+    ++buttonsPressed;
+    lastButton_ = name;
+    nextPressAt_ = world.time.unscaledTime + random_.Range(pressDelayMin, pressDelayMax);
+    return true;
+}
+
+void AutoplayBot::OnPhase(FramePhase phase, World& world) {
+    if (phase != FramePhase::Input) return;
+    // A level play runs while the character the user steers is playing: the hiders start half
+    // a second into the countdown, the seeker at its end, and both stop at the outcome.
+    bool seekMode = false;
+    Character* self = PlayerCharacter(seekMode);
+    const bool playing = self && self->isPlaying;
+    if (playing && !wasPlaying_) {
+        ++levelPlaysSeen;
+        hasGoal_ = false;
+        nextPlanAt_ = 0.0;
+        wanderUntil_ = 0.0;
+        nextStuckCheckAt_ = world.time.time + 1.0;
+    }
+    if (!playing && wasPlaying_) spunThisWin_ = false;
+    wasPlaying_ = playing;
+
+    if (playing) {
+        Steer(world, *self, seekMode);
+    } else if (stick_ != vec2(0.0f)) {
+        stick_ = vec2(0.0f);
+        world.input.SetGamepadStick(stick_);
+    }
+    PlayScreens(world);
+}
+
+// --- Screens ---------------------------------------------------------------------------------
+
+void AutoplayBot::PlayScreens(World& world) {
+    const double now = world.time.unscaledTime;
+    if (now < nextPressAt_) return;
+    // Looking for buttons costs a walk over the UI: a few times a second is quick enough.
+    nextPressAt_ = now + 0.1;
+
+    static const char* const kLoseBoosters[] = {"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"};
+    const char* screen = nullptr;
+    if (Visible(world, "AdClose")) screen = "ad";
+    else if (Visible(world, "ShopClose")) screen = "shop";
+    else if (Visible(world, "ButtonHide") || Visible(world, "ButtonSeek")) screen = "start";
+    else if (Visible(world, "WinNext") || Visible(world, "WinSpin") || Visible(world, "WinReplay")) screen = "win";
+    else if (Visible(world, "LoseReplay") || Visible(world, "LoseNext") || Visible(world, "LoseSkip")) screen = "lose";
+    // A screen that has just come up gets a moment to settle, as a user would look first.
+    if (screen != lastScreen_) {
+        lastScreen_ = screen;
+        if (screen) nextPressAt_ = now + random_.Range(pressDelayMin, pressDelayMax);
+        return;
+    }
+    if (!screen) return;
+    const std::string_view which = screen;
+
+    if (which == "ad") {
+        Press(world, "AdClose");
+    } else if (which == "shop") {
+        Press(world, "ShopClose");
+    } else if (which == "start") {
+        if (random_.Value() < choices.shopOnStart && Press(world, "ButtonShop")) return;
+        if (random_.Value() < choices.boosterOnStart) {
+            const std::string booster = "ButtonBooster" + std::to_string(random_.Range(0, 3));
+            if (Press(world, booster.c_str())) return;
+        }
+        // Mostly alternate the modes, now and then play the same one twice.
+        if (random_.Value() < 0.8f) preferSeek_ = !preferSeek_;
+        const char* first = preferSeek_ ? "ButtonSeek" : "ButtonHide";
+        const char* second = preferSeek_ ? "ButtonHide" : "ButtonSeek";
+        if (!Press(world, first)) Press(world, second);
+    } else if (which == "win") {
+        if (!spunThisWin_ && random_.Value() < choices.spinOnWin && Press(world, "WinSpin")) {
+            spunThisWin_ = true;
+            return;
+        }
+        if (random_.Value() < choices.replayOnWin && Press(world, "WinReplay")) return;
+        if (!Press(world, "WinNext")) Press(world, "WinReplay");
+    } else {
+        const float r = random_.Value();
+        if (r < choices.skipOnLose && Press(world, "LoseSkip")) return;
+        if (r < choices.skipOnLose + choices.boosterOnLose && Press(world, kLoseBoosters[random_.Range(0, 3)]))
+            return;
+        if (random_.Value() < choices.replayOnLose && Press(world, "LoseReplay")) return;
+        if (!Press(world, "LoseNext")) Press(world, "LoseReplay");
+    }
+}
+
+// --- Steering --------------------------------------------------------------------------------
+
+Character* AutoplayBot::PlayerCharacter(bool& seekMode) const {
+    if (!CharacterManager::IsInstanceExisting()) return nullptr;
+    CharacterManager* roster = CharacterManager::Instance();
+    if (Seeker* s = roster->seeker.Get(); s && s->isPlayer) {
+        seekMode = true;
+        return s;
+    }
+    for (const Ref<Hider>& r : roster->hiders)
+        if (Hider* h = r.Get(); h && h->isPlayer) return h;
+    return nullptr;
+}
+
+bool AutoplayBot::Walkable(World& world, vec3 point, vec3& onMesh) const {
+    NavMeshHit hit;
+    if (!NavigationSystem::Get(world).SamplePosition(point, 1.0f, hit)) return false;
+    onMesh = hit.position;
+    return true;
+}
+
+bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal) {
+    if (self.state == Hider::State::Caught) return false;
+    const vec3 p = self.GetTransform().Position();
+    const vec3 s = seeker ? seeker->GetTransform().Position() : p + vec3(0, 0, 1000);
+    const float danger = Flat(p, s);
+
+    if (danger < kDangerDistance) {
+        // Flee: the reachable point around us farthest from the seeker, better still with a wall
+        // between, and never past it.
+        const LayerMask walls = world.layers.GetMask({"Wall", "Door"});
+        Physics& physics = Physics::Get(world);
+        const vec2 away = glm::normalize(vec2(p.x - s.x, p.z - s.z) + vec2(1e-3f, 0.0f));
+        float best = -1e9f;
+        const float phase = random_.Range(0.0f, 360.0f / kFleeDirections);
+        for (int i = 0; i < kFleeDirections; ++i) {
+            const float a = glm::radians(phase + 360.0f * float(i) / kFleeDirections);
+            const vec2 dir(std::cos(a), std::sin(a));
+            vec3 candidate;
+            if (!Walkable(world, p + vec3(dir.x, 0.0f, dir.y) * 4.0f, candidate)) continue;
+            if (Flat(candidate, p) < 1.5f) continue;  // a wall right in front
+            float score = Flat(candidate, s) + 2.0f * glm::dot(dir, away);
+            const vec3 up(0.0f, 1.0f, 0.0f);
+            if (physics.Linecast(s + up, candidate + up, walls)) score += 4.0f;
+            score += random_.Range(0.0f, 0.5f);
+            if (score > best) {
+                best = score;
+                goal = candidate;
+            }
+        }
+        return best > -1e9f;
+    }
+
+    // Safe: free a caught hider the seeker has moved away from.
+    CharacterManager* roster = CharacterManager::Instance();
+    float nearest = 1e9f;
+    bool found = false;
+    for (const Ref<Hider>& r : roster->hiders) {
+        Hider* h = r.Get();
+        if (!h || h == &self || h->state != Hider::State::Caught || !h->canBeRescued) continue;
+        const vec3 q = h->GetTransform().Position();
+        if (Flat(q, s) < kSafeRescueDistance) continue;
+        if (const float d = Flat(q, p); d < nearest) {
+            nearest = d;
+            goal = q;
+            found = true;
+        }
+    }
+    if (found) return true;
+
+    // Now and then a pickup on the way; otherwise stand still, since a moving hider can be heard.
+    if (random_.Value() < choices.pickupDetour * kPlanInterval) {
+        for (CoinController* c : world.FindObjectsOfType<CoinController>()) {
+            const vec3 q = c->GetTransform().Position();
+            if (Flat(q, p) < 8.0f && Flat(q, s) > kDangerDistance) {
+                goal = q;
+                return true;
+            }
+        }
+        for (ItemBooster* b : world.FindObjectsOfType<ItemBooster>()) {
+            const vec3 q = b->GetTransform().Position();
+            if (Flat(q, p) < 10.0f && Flat(q, s) > kDangerDistance) {
+                goal = q;
+                return true;
+            }
+        }
+    }
+    // Keep a goal picked earlier until it is reached.
+    if (hasGoal_ && Flat(goal_, p) > 0.1f && Flat(goal_, s) > kDangerDistance) {
+        goal = goal_;
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::PlanSeek(World& world, Seeker& self, vec3& goal) {
+    (void)world;
+    const vec3 p = self.GetTransform().Position();
+    float nearest = 1e9f;
+    bool found = false;
+    ForEachHider(self.hiders ? self.hiders : &CharacterManager::Instance()->hiders, [&](Hider* h) {
+        if (h->state == Hider::State::Caught || !h->GetGameObject()->ActiveInHierarchy()) return;
+        const vec3 q = h->GetTransform().Position();
+        if (const float d = Flat(q, p); d < nearest) {
+            nearest = d;
+            goal = q;
+            found = true;
+        }
+    });
+    return found;
+}
+
+vec2 AutoplayBot::FollowPath(vec3 position) {
+    // The last corner is the goal itself: a rescue needs the hiders to touch.
+    auto reach = [&](size_t i) { return i + 1 == path_.corners.size() ? 0.1f : kCornerReach; };
+    while (pathIndex_ < path_.corners.size() && Flat(path_.corners[pathIndex_], position) < reach(pathIndex_))
+        ++pathIndex_;
+    if (pathIndex_ >= path_.corners.size()) return vec2(0.0f);
+    return StickFor(path_.corners[pathIndex_] - position);
+}
+
+void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
+    Character* self = &character;
+    const vec3 p = self->GetTransform().Position();
+    const double now = world.time.time;
+
+    if (now >= nextPlanAt_) {
+        nextPlanAt_ = now + kPlanInterval;
+        vec3 goal(0.0f);
+        bool want = false;
+        if (seekMode)
+            want = PlanSeek(world, static_cast<Seeker&>(*self), goal);
+        else
+            want = PlanHide(world, static_cast<Hider&>(*self), CharacterManager::Instance()->seeker.Get(), goal);
+        hasGoal_ = want;
+        goal_ = goal;
+        pathIndex_ = 1;
+        if (!want || !NavigationSystem::Get(world).CalculatePath(p, goal, path_)) {
+            path_.ClearCorners();
+            if (want) path_.corners = {p, goal};  // off the mesh: head straight for it
+        }
+    }
+
+    vec2 stick = hasGoal_ ? FollowPath(p) : vec2(0.0f);
+    // Pushing without moving for a second means a wall or a corner: shove in a random direction.
+    if (now >= nextStuckCheckAt_) {
+        if (stick_ != vec2(0.0f) && Flat(p, lastCheckPosition_) < 0.3f) {
+            const vec2 r = random_.InsideUnitCircle();
+            wanderStick_ = glm::length(r) > 1e-3f ? glm::normalize(r) : vec2(1.0f, 0.0f);
+            wanderUntil_ = now + 0.6;
+        }
+        lastCheckPosition_ = p;
+        nextStuckCheckAt_ = now + 1.0;
+    }
+    if (now < wanderUntil_) stick = wanderStick_;
+    if (stick != stick_) {
+        stick_ = stick;
+        world.input.SetGamepadStick(stick_);
+    }
+}
+
+}  // namespace hideout

@@ -1,0 +1,86 @@
+#pragma once
+// AutoplayBot: plays the game unattended, level after level, in both modes. It reads the game
+// through its public objects (the roster's characters, pickups, the visible buttons) and acts only
+// as a user could: it pushes the joystick (through the gamepad stick the on-screen joystick
+// follows) and presses the screens' buttons by name. Its choices come from its own random
+// source, seeded from the world's, so a seed repeats a run.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_hit.h"
+
+namespace hideout {
+
+class Character;
+class Hider;
+class Seeker;
+
+class AutoplayBot : public WorldSystem {
+public:
+    // Chances of the side paths; the rest of the time the bot plays on to the next level.
+    struct Choices {
+        float boosterOnStart = 0.15f;   // a booster offer on the start screen instead of a mode
+        float shopOnStart = 0.05f;      // a look into the shop (closed again at once)
+        float spinOnWin = 0.3f;         // the multiplier spin before going on
+        float replayOnWin = 0.1f;
+        float skipOnLose = 0.2f;
+        float boosterOnLose = 0.2f;     // one of the lose screen's booster replays
+        float replayOnLose = 0.3f;      // else "next"
+        float pickupDetour = 0.5f;      // heads for a coin or booster while the seeker is far
+    };
+
+    explicit AutoplayBot(uint64_t seed);
+
+    void OnPhase(FramePhase phase, World& world) override;
+
+    Choices choices;
+    // [s of world time] between two button presses, so screens can open and settle.
+    float pressDelayMin = 0.4f;
+    float pressDelayMax = 1.2f;
+
+    // What the bot did, for logs and tests.
+    int buttonsPressed = 0;
+    int levelPlaysSeen = 0;
+    const std::string& LastButton() const { return lastButton_; }
+
+    // The stick value (x right, y forward on screen) that moves a character along the ground
+    // direction `worldDirection` (y ignored); zero for a zero direction.
+    static vec2 StickFor(vec3 worldDirection);
+
+private:
+    void PlayScreens(World& world);
+    bool Press(World& world, const char* name);
+    bool Visible(World& world, const char* name) const;
+    void Steer(World& world, Character& self, bool seekMode);
+    // The character the user steers (seekMode tells which kind), or nullptr between plays.
+    Character* PlayerCharacter(bool& seekMode) const;
+    bool PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal);
+    bool PlanSeek(World& world, Seeker& self, vec3& goal);
+    bool Walkable(World& world, vec3 point, vec3& onMesh) const;
+    vec2 FollowPath(vec3 position);
+
+    Random random_;
+    double nextPressAt_ = 0.0;
+    double nextPlanAt_ = 0.0;
+    bool wasPlaying_ = false;
+    bool spunThisWin_ = false;
+    bool preferSeek_ = false;
+    std::string lastButton_;
+    const char* lastScreen_ = nullptr;  // the screen whose buttons were seen last
+    NavMeshPath path_;
+    size_t pathIndex_ = 0;
+    bool hasGoal_ = false;
+    vec3 goal_{0.0f};
+    // Getting unstuck: where the character stood at the last check, and a random push.
+    vec3 lastCheckPosition_{0.0f};
+    double nextStuckCheckAt_ = 0.0;
+    double wanderUntil_ = 0.0;
+    vec2 wanderStick_{0.0f};
+    vec2 stick_{0.0f};
+};
+
+}  // namespace hideout
