@@ -1,0 +1,70 @@
+#pragma once
+// PlayView: the display over a level play: remaining time (text and bar), the start countdown,
+// one icon per hider that lights up when that hider is caught, an arrow at the screen edge
+// pointing at the seeker while it is off screen, and a mark over the seeker while it listens.
+// It decides nothing: the game flow calls its operations; its own frame step only places the
+// pointer and the hearing mark.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/flow/game_mode.h"
+
+namespace hideout {
+class AudioSource;
+class Camera;
+class GameObject;
+class Image;
+class Joystick;
+class RectTransform;
+class Seeker;
+class Text;
+
+class PlayView : public Component {
+public:
+    // --- Set by the layout ---
+    AudioSource* audioSource10s = nullptr;
+    RectTransform* seekerPointerRect = nullptr;
+    RectTransform* seekerHearRect = nullptr;
+    Camera* cameraGameplay = nullptr;
+    Text* textTime = nullptr;
+    Text* textCountdown = nullptr;  // its parent object is the countdown container
+    GameObject* topObject = nullptr;
+    Image* imageTimeProgress = nullptr;
+    Joystick* joystick = nullptr;
+    std::vector<Image*> imagesCount;  // each in a container whose second child is the extra-slot marker
+
+    // --- Run time ---
+    Seeker* seeker = nullptr;  // set by the flow before each level play
+    bool seekerVisiblePrevious = false;
+    vec2 canvasSize{0.0f};
+    float aspectRatio = 1.0f;
+    bool isSeekerHearing = false;
+    float duration = 0.0f;
+    bool isPlaying = false;
+    GameMode currentMode = GameMode::Hide;
+    int timeInSecond = 0;  // never reset between level plays
+    Color colorCountDefault{1.0f};
+
+    static constexpr float kHearMarkHeight = 3.5f;  // [units] above the seeker's origin
+
+    void OnGameStart(GameMode mode, float dur);
+    void SetMinCaught(int count);
+    void OnStartCountdown();
+    void SetCoutdownTime(int second, bool anim);
+    void OnFinishCountdown();
+    void SetTime(float time);
+    void SetCount(int count, bool flag);
+    void OnGameEnd();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    GameObject* CountdownContainer() const;
+    void UpdateHearMark();
+    void UpdatePointer();
+};
+
+}  // namespace hideout

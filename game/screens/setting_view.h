@@ -1,0 +1,72 @@
+#pragma once
+// SettingView: the settings panel: music, sound and vibration switches kept in the stored
+// preferences "music", "sound" and "vibrate" (1 = on; missing = on), and the privacy page link.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "game/screens/screen_rect_snap_point.h"
+
+namespace hideout {
+class AudioMixer;
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+
+class SettingView : public Component {
+public:
+    static constexpr const char* kMusicKey = "music";
+    static constexpr const char* kSoundKey = "sound";
+    static constexpr const char* kVibrateKey = "vibrate";
+    static constexpr float kOnDb = 0.0f;
+    static constexpr float kOffDb = -80.0f;
+    static constexpr float kIconMoveSeconds = 0.5f;
+
+    AudioMixer* audioMixer = nullptr;
+    CanvasGroup* panelGroup = nullptr;
+    RectTransform* main = nullptr;
+    std::function<void()> CloseAction;
+    GameObject* buttonMusicEnabled = nullptr;
+    GameObject* buttonMusicDisabled = nullptr;
+    GameObject* buttonSoundEnabled = nullptr;
+    GameObject* buttonSoundDisabled = nullptr;
+    GameObject* buttonVibrateEnabled = nullptr;
+    GameObject* buttonVibrateDisabled = nullptr;
+    RectTransform* iconMusicOn = nullptr;
+    RectTransform* iconMusicOff = nullptr;
+    RectTransform* iconSoundOn = nullptr;
+    RectTransform* iconSoundOff = nullptr;
+    RectTransform* iconVibrateOn = nullptr;
+    RectTransform* iconVibrateOff = nullptr;
+    std::optional<ScreenRectSnapPoint> snapPointMain;
+    float m_LastPressTime = -1000.0f;  // [s real time]
+    float m_PressDelay = 0.5f;         // [s real time]
+
+    void Awake() override;
+    void Open();
+    void Close();
+    void ButtonMusicClicked();
+    void ButtonSoundClicked();
+    void ButtonVibrationClicked();
+    void ButtonPrivacyPolicyClicked();
+
+    bool GetValue(const std::string& key) const;
+    void SetValue(const std::string& key, bool value);
+
+private:
+    struct Switch {
+        const char* key;
+        const char* mixerParam;  // null: no volume behind it
+        GameObject* SettingView::*enabled;
+        GameObject* SettingView::*disabled;
+        RectTransform* SettingView::*on;
+        RectTransform* SettingView::*off;
+    };
+    static const Switch kSwitches[3];
+    void Press(const Switch& s);
+    void ShowState(const Switch& s, bool on);
+    void AnimateIcons(RectTransform* onIcon, RectTransform* offIcon, bool switchingOn);
+};
+
+}  // namespace hideout

@@ -1,0 +1,28 @@
+#pragma once
+// TutorialView: the hint overlay that fades in when a level play begins and fades out at the
+// first tap on the open play area (taps on controls leave it up).
+#include "engine/core/component.h"
+#include "engine/core/tween.h"
+
+namespace hideout {
+class CanvasGroup;
+class RectTransform;
+
+class TutorialView : public Component {
+public:
+    CanvasGroup* panelGroup = nullptr;
+    // The hint animation: a pointing hand that swings across the overlay while it is up.
+    RectTransform* animation = nullptr;
+    float fadeDuration = 0.35f;
+    Tween OpenTween;
+    bool isClosing = false;
+
+    void Open();
+    void Close();
+    void Update() override;
+
+private:
+    Tween hint_;
+};
+
+}  // namespace hideout
