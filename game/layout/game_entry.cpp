@@ -1,11 +1,20 @@
 #include "game/layout/game_entry.h"
 
+#include "engine/core/log.h"
+#include "game/flow/game_flow.h"
+#include "game/layout/game_layout.h"
+
 namespace hideout {
 
 void StartGame(World& world, const AppOptions& options) {
-    // The game scene is built here once the game subsystems exist.
-    (void)world;
     (void)options;
+    // The game scene is build index 0; the program starts in it at once.
+    world.AddSceneToBuildList("Game", [](World& w, const Scene&) { BuildGameScene(w); });
+    Scene& scene = world.CreateScene("Game");
+    world.SetActiveScene(scene.handle);
+    GameSceneRefs refs = BuildGameScene(world);
+    if (!refs.flow || refs.flow->levelTemplates.empty())
+        Log::Error("StartGame: the game scene has no playable level (see the level messages above)");
 }
 
 }  // namespace hideout

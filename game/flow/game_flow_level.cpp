@@ -1,0 +1,205 @@
+// GameFlow: building, placing and clearing levels; the camera's way between them.
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/tween_manager.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "game/boosters/ignore_wall.h"
+#include "game/boosters/invisibility.h"
+#include "game/boosters/speed_booster.h"
+#include "game/characters/hider.h"
+#include "game/characters/seeker.h"
+#include "game/flow/character_manager.h"
+#include "game/flow/character_points.h"
+#include "game/flow/flow_links.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/level_asset.h"
+#include "game/flow/level_controller.h"
+#include "game/monetization/app_event_tracker.h"
+#include "game/profile/user_data.h"
+#include "game/screens/play_view.h"
+#include "game/screens/start_view.h"
+
+namespace hideout {
+
+namespace {
+
+quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), kRight); }
+
+UserData& Profile() {
+    if (!UserData::current) UserData::Load(false);
+    return *UserData::current;
+}
+
+}  // namespace
+
+int GameFlow::TemplateIndexForLevel(int level) const {
+    const int n = int(levelTemplates.size());
+    if (n == 0) return -1;
+    if (level < 1) {
+        Log::Warning(Str("GameFlow: level ", level, " is below 1; playing level 1's template"));
+        level = 1;
+    }
+    return (level - 1) % n;
+}
+
+Color GameFlow::CurrentBackground() const {
+    return materialBackground ? materialBackground->GetMainColor() : Color(0.0f);
+}
+
+Color GameFlow::CurrentFog() const { return RenderSystem::Get(GetWorld()).settings.fogColor; }
+
+void GameFlow::ApplyBackground(Color background, Color fog) {
+    if (materialBackground) materialBackground->SetMainColor(background);
+    RenderSystem::Get(GetWorld()).settings.fogColor = fog;
+}
+
+void GameFlow::LoadLevel() {
+    World& world = GetWorld();
+    UserData& profile = Profile();
+    if (!isReplay && !isFirstLoaded) {
+        loadNewMapTimeCount += 1;
+        levelPosition.z += kLevelSpacing;
+    }
+    const int index = TemplateIndexForLevel(profile.level);
+    if (index < 0) {
+        Log::Error("GameFlow: there are no level templates to load");
+        return;
+    }
+    const Template& tmpl = levelTemplates[size_t(index)];
+    levelPosition.y += tmpl.data.value("offsetY", 0.0f);
+
+    Template placed = tmpl;
+    placed.data["position"] = {levelPosition.x, levelPosition.y, levelPosition.z};
+    GameObject* root = world.Instantiate(placed);
+    LevelController* level = root ? root->GetComponent<LevelController>() : nullptr;
+    if (!level) {
+        Log::Error(Str("GameFlow: level template '", tmpl.name, "' built no LevelController"));
+        if (root) world.Destroy(root);
+        return;
+    }
+    levelInstance = level;
+    loseThisLevelTimeCount = isReplay ? loseThisLevelTimeCount + 1 : 0;
+
+    if (level->asset)
+        if (const auto& nav = level->asset->NavigationData())
+            currentNavigationData = NavigationSystem::Get(world).AddNavMeshData(nav, levelPosition);
+
+    minCaughtHiderCount = int(level->minHiderSeekCount);  // truncated toward zero
+    isPlaying = false;
+    caughtHiderCount = rescuedHiderCount = collectedCoin = 0;
+    gameEnd = false;
+    isCountdownPlayingTime = false;
+    duration = level->duration;
+    time = duration + 0.25f;
+
+    if (PlayView* play = playView.Get()) play->SetCount(0, true);
+    if (StartView* start = startView.Get()) {
+        start->Open();
+        start->SetLevel(profile.level);
+        start->SetCoin(profile.coin);
+    }
+
+    CharacterManager* roster = characterManager.Get();
+    CharacterPoints* points = level->characterPoints.Get();
+    if (roster) {
+        roster->Spawn();
+        const std::string startAnimation = points ? points->startAnimation : "Idle";
+        if (Seeker* seeker = roster->seeker.Get())
+            if (Animator* a = flow_links::Ptr(seeker->animator)) {
+                a->Play(startAnimation);
+                a->SetBool("ground", startAnimation == "Idle");
+            }
+        for (auto& ref : roster->hiders)
+            if (Hider* h = ref.Get())
+                if (Animator* a = flow_links::Ptr(h->animator)) {
+                    a->Play(startAnimation);
+                    a->Play("idle", 0, 0.0f);
+                }
+        if (points) {
+            if (Seeker* seeker = roster->seeker.Get()) PlaceCharacter(seeker, points->GetPosition(-1), true);
+            static constexpr int kHiderPoints[kHiderCount] = {3, 5, 1, 2, 4, 0};
+            for (size_t i = 0; i < roster->hiders.size() && i < size_t(kHiderCount); ++i)
+                if (Hider* h = roster->hiders[i].Get()) PlaceCharacter(h, points->GetPosition(kHiderPoints[i]), false);
+        }
+    }
+
+    const quat R = Pitch(cameraStartAngle);
+    const vec3 f = R * kForward;
+    const vec3 centre = points ? points->GetPosition(-1) : levelPosition;
+    const vec3 S = centre - f * cameraStartDistance;
+    const Color wall = level->materialWallColour;
+    const Color floor = level->materialFloorColour;
+    Camera* camera = gameCamera.Get();
+    if (isFirstLoaded) {
+        isFirstLoaded = false;
+        if (camera) camera->GetTransform().SetPositionAndRotation(S, R);
+        ApplyBackground(wall, floor);
+    } else {
+        const Color b0 = CurrentBackground(), f0 = CurrentFog();
+        Ref<GameFlow> self(this);
+        TweenManager::Of(world).Value(0.0f, 1.0f, 1.5f, [self, b0, f0, wall, floor](float t) {
+            if (self) self->ApplyBackground(b0 * (1.0f - t) + wall * t, f0 * (1.0f - t) + floor * t);
+        });
+        CameraTransformation(camera, S, R, 1.5f, [self] {
+            if (self) self->OnLevelTransitionEnd();
+        });
+    }
+
+    Log::Info(Str("GameFlow: level ", profile.level, " '", tmpl.name, "' placed at z ", levelPosition.z,
+                  isReplay ? " (replay)" : "", ", ", FormatTime(duration)));
+    AppEventTracker::PushEvent_Level(profile.level, true, isReplay);
+    if (profile.dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(profile.level, "start", GameModeText(mode));
+}
+
+void GameFlow::OnLevelTransitionEnd() {
+    if (LevelController* previous = levelInstancePrevious.Get()) GetWorld().Destroy(previous->GetGameObject());
+    levelInstancePrevious.Reset();
+    const int blocks = int(envBlocks.size());
+    if (blocks > 0 && loadNewMapTimeCount != 1 && loadNewMapTimeCount % 3 == 1) {
+        const int index = ((loadNewMapTimeCount / 3 - 1) % blocks + blocks) % blocks;
+        if (GameObject* block = envBlocks[size_t(index)].Get())
+            block->GetTransform().SetPosition(block->GetTransform().Position() + vec3(0.0f, 0.0f, kEnvBlockStep));
+    }
+}
+
+void GameFlow::ClearLevel() {
+    HideRadar();
+    if (CharacterManager* roster = characterManager.Get()) roster->Clear();
+    if (currentNavigationData.Valid()) currentNavigationData.Remove();
+    if (LevelController* level = levelInstance.Get()) {
+        if (isReplay) GetWorld().Destroy(level->GetGameObject());
+        else levelInstancePrevious = level;
+    }
+    levelInstance.Reset();
+    if (auto* b = SpeedBooster::Instance()) b->Stop();
+    if (auto* b = Invisibility::Instance()) b->Stop();
+    if (auto* b = IgnoreWall::Instance()) b->Stop();
+}
+
+void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeekeer) {
+    if (!character) return;
+    Transform& t = character->GetTransform();
+    t.SetPosition(position);
+    const float yaw = isSeekeer ? 90.0f : GetWorld().random.Range(0.0f, 360.0f);
+    t.SetRotation(glm::angleAxis(glm::radians(yaw), kUp));
+}
+
+void GameFlow::CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds,
+                                    std::function<void()> onCompleted) {
+    if (!camera) {
+        if (onCompleted) onCompleted();
+        return;
+    }
+    TweenManager& tweens = TweenManager::Of(GetWorld());
+    tweens.Move(camera->GetTransform(), position, seconds);
+    tweens.Rotate(camera->GetTransform(), rotation, seconds).OnComplete(std::move(onCompleted));
+}
+
+}  // namespace hideout

@@ -1,0 +1,235 @@
+// GameFlow: catches, releases and coins during a level play; the outcome screens; what the
+// user continues with (replay, next, skip, a booster replay) and the start screen's buttons.
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/services/services.h"
+#include "game/characters/coin_controller.h"
+#include "game/characters/hider.h"
+#include "game/characters/seeker.h"
+#include "game/flow/character_manager.h"
+#include "game/flow/game_flow.h"
+#include "game/monetization/ad_manager.h"
+#include "game/monetization/app_event_tracker.h"
+#include "game/monetization/remote_config_control.h"
+#include "game/profile/user_data.h"
+#include "game/screens/lose_view.h"
+#include "game/screens/play_view.h"
+#include "game/screens/rate_view.h"
+#include "game/screens/start_view.h"
+#include "game/screens/win_view.h"
+
+namespace hideout {
+
+namespace {
+
+UserData& Profile() {
+    if (!UserData::current) UserData::Load(false);
+    return *UserData::current;
+}
+
+}  // namespace
+
+void GameFlow::OnCoinCollected(Character* character, CoinController* coin) {
+    if (!character || !coin || !character->isPlayer) return;
+    collectedCoin += coin->value;
+    Profile().coin += coin->value;
+    if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
+}
+
+void GameFlow::OnHiderGetCaught(Hider* hider) {
+    if (!hider) return;
+    if (mode == GameMode::Seek) {
+        hider->SetVisibleToSeeker(true);
+        Profile().coin += rewardPerCatch;
+        if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
+    }
+    caughtHiderCount += 1;
+    if (PlayView* play = playView.Get()) play->SetCount(caughtHiderCount, true);
+    if (hider->isPlayer) OnHiderPlayerCaught();
+    else if (caughtHiderCount == kHiderCount) OnAllHidersCaught();
+}
+
+void GameFlow::OnHiderPlayerCaught() {
+    if (gameEnd) return;
+    gameEnd = true;
+    if (CharacterManager* roster = characterManager.Get())
+        for (auto& ref : roster->hiders)
+            if (Hider* h = ref.Get(); h && h->isPlayer) h->canBeRescued = false;
+    if (PlayView* play = playView.Get()) play->OnGameEnd();
+    if (AudioSource* a = audioSourceLose.Get()) a->Play();
+    const int level = Profile().level;
+    if (LoseView* lose = loseView.Get()) {
+        lose->SetMode(GameMode::Hide, loseThisLevelTimeCount >= 1 && level == 1);
+        lose->Open();
+    }
+    Log::Info(Str("GameFlow: the player's hider was caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)),
+                  " left"));
+    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "lose", GameModeText(mode));
+    AppEventTracker::PushEvent_Level(level, false, isReplay);
+    SaveProfile("a loss");
+}
+
+void GameFlow::OnAllHidersCaught() {
+    CharacterManager* roster = characterManager.Get();
+    if (roster)
+        if (Seeker* seeker = roster->seeker.Get()) {
+            seeker->StopGame();
+            seeker->ToWinState();
+        }
+    if (gameEnd) return;
+    gameEnd = true;
+    if (roster)
+        for (auto& ref : roster->hiders)
+            if (Hider* h = ref.Get()) h->StopGame();
+    if (PlayView* play = playView.Get()) play->OnGameEnd();
+    if (AudioSource* a = audioSourceWin.Get()) a->Play();
+    StartSequence(OpenWinViewDelay(3.0f));
+    const int level = Profile().level;
+    Log::Info(Str("GameFlow: all hiders caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)), " left"));
+    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "win", GameModeText(mode));
+    AppEventTracker::PushEvent_Level(level, false, isReplay);
+    SaveProfile("a win");
+}
+
+void GameFlow::OnHiderGetReleased(Hider* subject, Hider* hider) {
+    if (!hider) return;
+    if (mode == GameMode::Seek) hider->SetVisibleToSeeker(false);
+    if (PlayView* play = playView.Get()) play->SetCount(caughtHiderCount, false);
+    caughtHiderCount -= 1;
+    if (subject && subject->isPlayer) {
+        rescuedHiderCount += 1;
+        Profile().coin += rewardPerRescue;
+        if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
+    }
+}
+
+Sequence GameFlow::OpenWinViewDelay(float delay) {
+    if (GameObject* b = blocker.Get()) b->SetActive(true);
+    co_await Wait(delay);
+    if (GameObject* b = blocker.Get()) b->SetActive(false);
+    if (WinView* win = winView.Get()) {
+        if (mode == GameMode::Seek)
+            win->SetRewardSeekMode(caughtHiderCount, rewardPerCatch, collectedCoin,
+                                   collectedCoin + caughtHiderCount * rewardPerCatch);
+        else
+            win->SetRewardHideMode(rescuedHiderCount, rewardPerRescue, collectedCoin,
+                                   collectedCoin + rescuedHiderCount * rewardPerRescue);
+        win->Open();
+    }
+}
+
+// --- Starting a level play ---------------------------------------------------------------------
+
+void GameFlow::OnPlayModeHide() {
+    mode = GameMode::Hide;
+    OnGameStart();
+}
+
+void GameFlow::OnPlayModeSeek() {
+    mode = GameMode::Seek;
+    OnGameStart();
+}
+
+void GameFlow::OnPlayWithBooster(int type) {
+    Ref<GameFlow> self(this);
+    auto succeeded = [self, type] {
+        if (!self) return;
+        if (type == 0) self->useSpeedBoost = true;
+        else if (type == 1) self->useInvisibility = true;
+        else if (type == 2) self->useIgnoreWall = true;
+        self->mode = GameMode::Hide;
+        self->OnGameStart();
+        AppEventTracker::PushEvent_Rewarded_Ads("start_booster", true);
+    };
+    auto failed = [self] {
+        AppEventTracker::PushEvent_Rewarded_Ads("start_booster", false);
+        if (self) Services::Get(self->GetWorld()).Phone().ShowToast("Rewarded video is not ready");
+    };
+    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd(succeeded, failed);
+    else failed();
+}
+
+// --- Continuations -----------------------------------------------------------------------------
+
+void GameFlow::OnReplay() {
+    OnGameEnd();
+    SaveProfile("a replay");
+    const int level = Profile().level;
+    Ref<GameFlow> self(this);
+    auto replay = [self] {
+        if (!self) return;
+        self->isReplay = true;
+        self->ClearLevel();
+        self->LoadLevel();
+    };
+    AdManager* ads = AdManager::Instance();
+    if (level < RemoteConfigControl::interstitialAds_MinLevel || !ads) {
+        replay();
+        return;
+    }
+    ads->ShowInterstitialAd(replay, [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, true); },
+                            [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, false); });
+}
+
+void GameFlow::OnNext() {
+    OnGameEnd();
+    UserData& profile = Profile();
+    profile.level += 1;
+    SaveProfile("moving on to the next level");
+    const int level = profile.level;
+    Ref<GameFlow> self(this);
+    auto next = [self](bool reportLevel) {
+        if (!self) return;
+        self->isReplay = false;
+        self->ClearLevel();
+        self->LoadLevel();
+        if (reportLevel) AppEventTracker::SetUserPropertyLevel(Profile().level);
+    };
+    AdManager* ads = AdManager::Instance();
+    if (IsLevelRate() && rateView) {
+        rateView->Open();
+        rateView->CloseAction = [next] { next(true); };
+    } else if (level - 1 < RemoteConfigControl::interstitialAds_MinLevel || !ads) {
+        next(false);
+    } else {
+        ads->ShowInterstitialAd([next] { next(true); },
+                                [level] { AppEventTracker::PushEvent_Force_Ads("next", level - 1, true); },
+                                [level] { AppEventTracker::PushEvent_Force_Ads("next", level - 1, false); });
+    }
+    SetAttributionEvent(level - 1);
+}
+
+bool GameFlow::IsLevelRate() const {
+    const UserData& profile = Profile();
+    if (profile.rated) return false;
+    const auto& levels = RemoteConfigControl::rateLevels;
+    return std::find(levels.begin(), levels.end(), profile.level) != levels.end();
+}
+
+void GameFlow::SetAttributionEvent(int level) { AppEventTracker::TrackLevelMilestone(level); }
+
+void GameFlow::OnSkip() {
+    OnGameEnd();
+    UserData& profile = Profile();
+    profile.level += 1;
+    SaveProfile("skipping a level");
+    isReplay = false;
+    ClearLevel();
+    LoadLevel();
+    AppEventTracker::SetUserPropertyLevel(profile.level);
+    SetAttributionEvent(profile.level - 1);
+}
+
+void GameFlow::OnReplayLevelWithBooster() {
+    OnGameEnd();
+    SaveProfile("a booster replay");
+    ClearLevel();
+    LoadLevel();
+    StartSequence(GameStart());
+}
+
+}  // namespace hideout

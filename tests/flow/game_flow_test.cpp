@@ -1,0 +1,214 @@
+// The game controller's decisions and bookkeeping over whole level plays, headless.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/characters/coin_controller.h"
+#include "game/flow/level_asset.h"
+#include "tests/flow/flow_fixture.h"
+
+namespace hideout {
+namespace {
+
+using test::FlowFixture;
+
+class GameFlowTest : public FlowFixture {};
+
+TEST_F(GameFlowTest, TheTimerStartsAtDurationPlusAQuarterAndTimesOutOnlyBelowZero) {
+    ASSERT_FLOAT_EQ(Flow().levelInstance->duration, 30.0f);
+    TakeOverCatches();
+    Flow().OnPlayModeHide();
+    EXPECT_FLOAT_EQ(Flow().time, 30.25f);
+    // The countdown holds the timer for 5.4 s.
+    StepSeconds(5.0, 0.25);
+    EXPECT_FALSE(Flow().isCountdownPlayingTime);
+    EXPECT_FLOAT_EQ(Flow().time, 30.25f);
+    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 1.0, 0.25));
+    // Quarter-second frames reach exactly 0: that frame goes on, the next one ends the play.
+    ASSERT_TRUE(StepUntil([&] { return Flow().time <= 0.0f; }, 40.0, 0.25));
+    EXPECT_EQ(Flow().time, 0.0f);
+    EXPECT_TRUE(Flow().isPlaying);
+    EXPECT_FALSE(Flow().gameEnd);
+    W().Step(0.25);
+    EXPECT_TRUE(Flow().gameEnd);
+    EXPECT_FALSE(Flow().isPlaying);
+}
+
+struct TimeOutCase {
+    GameMode mode;
+    int catches;  // computer hiders caught before the time runs out
+    Seeker::State seekerAfter;
+    bool won;
+};
+
+TEST_F(GameFlowTest, TheTimeOutDecidesByModeAndCatches) {
+    // The first shipped level needs 4 catches in seek mode.
+    const TimeOutCase cases[] = {
+        {GameMode::Hide, 0, Seeker::State::Lose, true},
+        {GameMode::Hide, 5, Seeker::State::Lose, true},
+        {GameMode::Seek, 4, Seeker::State::Win, true},
+        {GameMode::Seek, 3, Seeker::State::Lose, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Str(GameModeText(c.mode), " with ", c.catches, " catches"));
+        Flow().OnGameEnd();
+        Flow().isReplay = true;
+        Flow().ClearLevel();
+        Flow().LoadLevel();
+        ASSERT_EQ(Flow().minCaughtHiderCount, 4);
+        StartPlay(c.mode);
+        for (int i = 1; i <= c.catches; ++i) HiderAt(i).GetCaught();
+        EXPECT_EQ(Flow().caughtHiderCount, c.catches);
+        ASSERT_TRUE(StepUntil([&] { return Flow().gameEnd; }, 40.0, 0.1));
+        EXPECT_EQ(TheSeeker().state, c.seekerAfter);
+        for (int i = 0; i < 6; ++i) {
+            const bool caught = i >= 1 && i <= c.catches;
+            if (caught) EXPECT_EQ(HiderAt(i).state, Hider::State::Caught) << "hider " << i;
+            else if (c.won && c.mode == GameMode::Seek) EXPECT_EQ(HiderAt(i).state, Hider::State::Idle) << "hider " << i;
+            else EXPECT_EQ(HiderAt(i).state, Hider::State::Win) << "hider " << i;
+        }
+    }
+}
+
+TEST_F(GameFlowTest, SixCatchesInSeekModeWinAtOnceAndALaterTimeOutChangesNothing) {
+    StartPlay(GameMode::Seek);
+    for (int i = 0; i < 6; ++i) HiderAt(i).GetCaught();
+    EXPECT_TRUE(Flow().gameEnd);
+    EXPECT_GT(Flow().time, 20.0f);
+    EXPECT_EQ(TheSeeker().state, Seeker::State::Win);
+    EXPECT_EQ(Profile().coin, 6 * GameFlow::rewardPerCatch);
+    Flow().OnTimeOut();
+    EXPECT_EQ(TheSeeker().state, Seeker::State::Win);
+}
+
+TEST_F(GameFlowTest, RescuesCreditOnlyThePlayersHiderAndCoinsOnlyThePlayer) {
+    StartPlay(GameMode::Hide);
+    const int coinsBefore = Profile().coin;
+    HiderAt(1).GetCaught();
+    HiderAt(2).GetCaught();
+    HiderAt(3).GetCaught();
+    EXPECT_EQ(Flow().caughtHiderCount, 3);
+    HiderAt(1).GetReleased(&HiderAt(0));  // the player's hider frees two
+    HiderAt(2).GetReleased(&HiderAt(0));
+    HiderAt(3).GetReleased(&HiderAt(4));  // a computer hider frees one
+    EXPECT_EQ(Flow().caughtHiderCount, 0);
+    EXPECT_EQ(Flow().rescuedHiderCount, 2);
+    EXPECT_EQ(Profile().coin, coinsBefore + 2 * GameFlow::rewardPerRescue);
+
+    GameObject* coinObject = W().CreateObject("coin");
+    auto* coin = coinObject->AddComponent<CoinController>();
+    coin->value = 3;
+    Flow().OnCoinCollected(&HiderAt(4), coin);  // a computer hider: consumed, not credited
+    EXPECT_EQ(Flow().collectedCoin, 0);
+    Flow().OnCoinCollected(&HiderAt(0), coin);
+    EXPECT_EQ(Flow().collectedCoin, 3);
+    EXPECT_EQ(Profile().coin, coinsBefore + 2 * GameFlow::rewardPerRescue + 3);
+}
+
+TEST_F(GameFlowTest, ThePlayersCatchLosesAtOnceAndTheProfileIsSaved) {
+    StartPlay(GameMode::Hide);
+    HiderAt(1).GetCaught();
+    Profile().coin = 42;
+    HiderAt(0).GetCaught();
+    EXPECT_TRUE(Flow().gameEnd);
+    EXPECT_FALSE(HiderAt(0).canBeRescued);
+    auto stored = StoredProfile();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->coin, 42);
+    // The play goes on behind the lose screen: a later catch still counts, the outcome stays.
+    const int caught = Flow().caughtHiderCount;
+    HiderAt(2).GetCaught();
+    EXPECT_EQ(Flow().caughtHiderCount, caught + 1);
+}
+
+TEST_F(GameFlowTest, ContinuationsSaveTheProfileAndPlaceLevelsFortyUnitsAlong) {
+    LevelController* first = Flow().levelInstance.Get();
+    EXPECT_EQ(first->GetTransform().Position().z, 0.0f);
+    Flow().OnNext();
+    StepFrames(1);
+    LevelController* second = Flow().levelInstance.Get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetTransform().Position().z, 40.0f);
+    EXPECT_EQ(second->Data().file, "level_02.json");
+    EXPECT_EQ(Flow().loadNewMapTimeCount, 1);
+    auto stored = StoredProfile();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->level, 2);
+    // The old level stays until the camera has travelled (1.5 s).
+    EXPECT_TRUE(Flow().levelInstancePrevious);
+    StepSeconds(1.7);
+    EXPECT_FALSE(Flow().levelInstancePrevious);
+
+    Flow().OnReplay();
+    StepFrames(1);
+    EXPECT_EQ(Flow().levelInstance->GetTransform().Position().z, 40.0f);
+    EXPECT_EQ(Flow().loseThisLevelTimeCount, 1);
+    EXPECT_EQ(Flow().loadNewMapTimeCount, 1);
+
+    Flow().OnSkip();
+    EXPECT_EQ(Flow().levelInstance->GetTransform().Position().z, 80.0f);
+    EXPECT_EQ(Flow().loseThisLevelTimeCount, 0);
+    stored = StoredProfile();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->level, 3);
+}
+
+TEST_F(GameFlowTest, LevelNumbersPickTemplatesAndLevelsBelowOnePlayTheFirst) {
+    const Template one = Flow().levelTemplates[0];
+    Flow().levelTemplates.assign(10, one);
+    const std::pair<int, int> cases[] = {{1, 0}, {11, 0}, {21, 0}, {10, 9}, {12, 1}, {0, 0}, {-7, 0}};
+    for (auto [level, index] : cases) EXPECT_EQ(Flow().TemplateIndexForLevel(level), index) << "level " << level;
+
+    Profile().level = -3;  // what the debug screen can type
+    const int problems = Log::ProblemCount();
+    Flow().OnGameEnd();
+    Flow().ClearLevel();
+    Flow().LoadLevel();
+    ASSERT_TRUE(Flow().levelInstance);
+    EXPECT_EQ(Flow().levelInstance->Data().file, "level_01.json");
+    EXPECT_GT(Log::ProblemCount(), problems);
+}
+
+TEST_F(GameFlowTest, AnUnknownSkinIdFallsBackToTheDefaultSkin) {
+    Profile().currentHiderId = "hider_Zebra";
+    Profile().currentSeekerId = "seeker_Nobody";
+    const int problems = Log::ProblemCount();
+    Flow().OnGameEnd();
+    Flow().isReplay = true;
+    Flow().ClearLevel();
+    Flow().LoadLevel();
+    ASSERT_EQ(Roster().hiders.size(), 6u);
+    for (auto& h : Roster().hiders) EXPECT_EQ(h->id, "hider_A");
+    ASSERT_TRUE(Roster().seeker);
+    EXPECT_EQ(TheSeeker().id, "seeker_F");
+    EXPECT_GE(Log::ProblemCount(), problems + 2);
+}
+
+TEST_F(GameFlowTest, TimesOfAMinuteOrMoreReadAsMinutesAndSeconds) {
+    EXPECT_EQ(GameFlow::FormatTime(45.0f), "45s");
+    EXPECT_EQ(GameFlow::FormatTime(60.0f), "1:00");
+    EXPECT_EQ(GameFlow::FormatTime(75.0f), "1:15");
+    EXPECT_EQ(GameFlow::FormatTime(605.0f), "10:05");
+}
+
+}  // namespace
+}  // namespace hideout
+
+namespace hideout {
+namespace {
+
+TEST_F(GameFlowTest, CoinAndSkinChangesBetweenPlaysAreSavedAtOnce) {
+    Profile().coin += 100;  // the shop's advertisement reward
+    StepFrames(1);
+    auto stored = StoredProfile();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->coin, Profile().coin);
+    Profile().currentHiderId = "hider_C";
+    StepFrames(1);
+    stored = StoredProfile();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->currentHiderId, "hider_C");
+}
+
+}  // namespace
+}  // namespace hideout
