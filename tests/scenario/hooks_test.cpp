@@ -3,6 +3,7 @@
 
 #include "engine/core/trace.h"
 #include "engine/platform/input_script.h"
+#include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -66,6 +67,39 @@ TEST_F(GameHooks, AScriptHoldsTheStickPressesButtonsAndReportsWhatItCannotDo) {
     EXPECT_EQ(errors[0]["line"], 3);
     StepSeconds(0.2);
     EXPECT_EQ(W().input.GamepadStick(), vec2(0.0f));
+}
+
+TEST_F(GameHooks, AdvertisementsOnAndOffTheScreenAreTraced) {
+    TraceInMemory trace;
+    InstallGameHooks(W(), AppOptions{});
+    AdNetwork& ads = Services::Get(W()).Ads();
+    AdInfo inter;
+    inter.format = AdFormat::Interstitial;
+    inter.placement = "level_end";
+    AdInfo rewarded;
+    rewarded.format = AdFormat::Rewarded;
+    ads.interstitialEvents.displayed.Raise(inter);
+    ads.interstitialEvents.hidden.Raise(inter);
+    ads.rewardedEvents.displayFailed.Raise(rewarded, AdError{});
+    ads.rewardedEvents.rewardReceived.Raise(rewarded, AdReward{});
+
+    const auto lines = Events("ad");
+    const struct {
+        const char* format;
+        const char* phase;
+        const char* position;
+    } expected[] = {
+        {"interstitial", "shown", "level_end"},
+        {"interstitial", "closed", "level_end"},
+        {"rewarded", "failed", ""},
+        {"rewarded", "rewarded", ""},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["format"], expected[i].format) << i;
+        EXPECT_EQ(lines[i]["phase"], expected[i].phase) << i;
+        EXPECT_EQ(lines[i]["position"], expected[i].position) << i;
+    }
 }
 
 TEST(BotStick, TheStickPointsAlongTheGroundDirection) {
