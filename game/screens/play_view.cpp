@@ -84,7 +84,7 @@ void PlayView::SetTime(float time) {
     if (textTime) textTime->text = screens::FormatClock(t);
     if (t < 10 && timeInSecond > 9) {
         // The last ten seconds: one warning and the alarm colour.
-        if (audioSource10s) audioSource10s->Play();
+        if (audioSource10s && audioSource10s->clip) audioSource10s->Play();
         const Color c = currentMode == GameMode::Seek ? kRed : kGreen;
         if (imageTimeProgress) imageTimeProgress->color = c;
         if (textTime) textTime->color = c;

@@ -1,0 +1,505 @@
+// Screens built by the game layout, driven through their buttons the way a player (or a bot)
+// taps them.
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/trace.h"
+#include "engine/core/transform.h"
+#include "engine/services/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "game/monetization/ad_manager.h"
+#include "game/profile/game_prefs.h"
+#include "game/profile/user_data.h"
+#include "game/screens/debug_view.h"
+#include "game/screens/loading_view.h"
+#include "game/screens/lose_view.h"
+#include "game/screens/toast_message.h"
+#include "game/screens/tutorial_view.h"
+#include "game/screens/play_view.h"
+#include "game/screens/rate_view.h"
+#include "game/screens/screens_layout.h"
+#include "game/screens/selection_page_view.h"
+#include "game/screens/setting_view.h"
+#include "game/screens/shop_view.h"
+#include "game/screens/start_view.h"
+#include "game/screens/win_view.h"
+
+namespace hideout::test {
+namespace {
+
+// Applies queued input inside the next frame's input phase, after the frame has cleared the
+// went-down flags, as the platform's event pump does.
+class InputFeed final : public WorldSystem {
+public:
+    std::vector<std::function<void(Input&)>> queued;
+    void OnPhase(FramePhase phase, World& world) override {
+        if (phase != FramePhase::Input) return;
+        for (auto& f : queued) f(world.input);
+        queued.clear();
+    }
+};
+
+class Screens : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        W().screen.width = 540;
+        W().screen.height = 960;
+        UserData::Unload();
+        UserData::Load();
+        Trace::KeepInMemory(true);
+        Trace::ClearMemory();
+    }
+    void TearDown() override {
+        Trace::KeepInMemory(false);
+        TestWorld::TearDown();
+        AdManager::ResetStatics();
+        UserData::Unload();
+    }
+    void Build() {
+        ScreensOptions o;
+        o.buildPreviewModels = false;
+        s = BuildScreens(W(), o);
+        StepFrames(1);
+    }
+    UiSystem& Ui() { return UiSystem::Get(W()); }
+    // Taps the centre of the visible button called `name` through the pointer; false when there
+    // is no such button on screen.
+    bool Tap(const std::string& name) {
+        Button* b = Ui().FindVisibleButton(W(), name);
+        if (!b) return false;
+        TapAt(b->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center());
+        return true;
+    }
+    void TapAt(vec2 p) {
+        Feed([p](Input& in) { in.SetPointer(p, true); });
+        Feed([p](Input& in) { in.SetPointer(p, false); });
+    }
+    void PressKey(Key k) {
+        Feed([k](Input& in) { in.SetKey(k, true); });
+        Feed([k](Input& in) { in.SetKey(k, false); });
+    }
+    // One frame with `f` applied to its input.
+    void Feed(std::function<void(Input&)> f) {
+        W().GetOrAddSystem<InputFeed>().queued.push_back(std::move(f));
+        StepFrames(1);
+    }
+    int TraceCount(const std::string& needle) {
+        const auto& lines = Trace::Lines();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+    }
+    UserData& Profile() { return *UserData::current; }
+    ScreenSet s;
+};
+
+TEST_F(Screens, TimeTextShowsMinutesAndWarnsOnceBelowTenSeconds) {
+    Build();
+    PlayView* play = s.play;
+    play->OnGameStart(GameMode::Seek, 90.0f);
+    struct Case {
+        float time;
+        const char* text;
+        bool warned;  // recoloured red (seek mode) by now
+    };
+    const Case cases[] = {{89.9f, "1:29", false}, {75.0f, "1:15", false}, {60.0f, "1:00", false}, {59.5f, "0:59", false},
+                          {10.0f, "0:10", false}, {9.99f, "0:09", true},  {9.2f, "0:09", true},   {0.0f, "0:00", true}};
+    for (const Case& c : cases) {
+        play->SetTime(c.time);
+        EXPECT_EQ(play->textTime->text, c.text) << c.time;
+        EXPECT_EQ(play->textTime->color.g < 0.5f, c.warned) << c.time;
+        EXPECT_FLOAT_EQ(play->imageTimeProgress->fillAmount, c.time / 90.0f);
+    }
+    // A level play that starts right after one that ended at 0 gets no warning: the shown second
+    // carries over, and it is not above 9.
+    play->OnGameEnd();
+    play->OnGameStart(GameMode::Hide, 8.0f);
+    play->SetTime(7.5f);
+    EXPECT_EQ(play->textTime->text, "0:07");
+    EXPECT_EQ(play->textTime->color, Color(1.0f));
+}
+
+TEST_F(Screens, CaughtIconsAndExtraSlotMarkers) {
+    Build();
+    PlayView* play = s.play;
+    const Color idle = play->colorCountDefault;
+    play->OnGameStart(GameMode::Hide, 30.0f);
+    play->SetMinCaught(4);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(play->imagesCount[size_t(i)]->GetTransform().Parent()->Child(1)->GetGameObject()->ActiveSelf(), i >= 4);
+    play->SetCount(1, true);
+    play->SetCount(2, true);
+    EXPECT_NE(play->imagesCount[1]->color, idle);
+    play->SetCount(2, false);  // released: the count before the release
+    EXPECT_EQ(play->imagesCount[1]->color, idle);
+    EXPECT_NE(play->imagesCount[0]->color, idle);
+    play->SetCount(0, true);
+    for (Image* icon : play->imagesCount) EXPECT_EQ(icon->color, idle);
+}
+
+TEST_F(Screens, SpinThresholdsAndTheNeedleCurvePassesEveryMultiplier) {
+    struct Case {
+        float degrees;
+        int multiplier;
+    };
+    for (const Case& c : {Case{0, 3}, Case{18, 3}, Case{18.5f, 2}, Case{89, 2}, Case{-41, 4}, Case{-40.5f, 3},
+                          Case{-78, 5}, Case{-77.5f, 4}, Case{300, 4}, Case{270, 5}, Case{359, 3}})
+        EXPECT_EQ(WinView::MultiplierAt(c.degrees), c.multiplier) << c.degrees;
+
+    // Run the real sweep and watch the multiplier text.
+    Build();
+    Profile().coin = 0;
+    s.win->SetRewardSeekMode(2, 50, 30, 130);
+    s.win->Open();
+    std::set<int> seen;
+    std::set<std::string> texts;
+    for (int f = 0; f < 4 * 60; ++f) {
+        StepFrames(1);
+        seen.insert(s.win->spinMutiply);
+        texts.insert(s.win->textMultiply->text);
+        EXPECT_EQ(s.win->textTotalReward->text, std::to_string(130 * s.win->spinMutiply));
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
+    EXPECT_EQ(texts, (std::set<std::string>{"x2", "x3", "x4", "x5"}));
+    // Closing stops the sweep; reopening starts again from rest.
+    s.win->Close();
+    s.win->Open();
+    StepFrames(1);
+    EXPECT_NEAR(WinView::MultiplierAt(s.win->needleRect->GetTransform().LocalEulerAngles().z), 3, 0);
+}
+
+TEST_F(Screens, FailedRewardedAdvertisementToastsAndKeepsTheOffer) {
+    Build();
+    AdManager::Instance();  // the network is still starting: nothing is ready
+    StepFrames(1);
+    int boosts = 0;
+    s.lose->OnSpeedUp = s.lose->OnIgnoreWall = s.lose->OnInvisible = [&] { ++boosts; };
+    s.lose->SetMode(GameMode::Hide, false);
+    s.lose->Open();
+    StepFrames(1);
+    std::string offer;
+    for (const char* name : {"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"})
+        if (Ui().FindVisibleButton(W(), name)) offer = name;
+    ASSERT_FALSE(offer.empty());
+    ASSERT_TRUE(Tap(offer));
+    EXPECT_EQ(boosts, 0);
+    EXPECT_TRUE(s.lose->GetGameObject()->ActiveSelf());
+    EXPECT_NE(Ui().FindVisibleButton(W(), offer), nullptr);
+    EXPECT_EQ(Services::Get(W()).Phone().CurrentToast(), "Rewarded video is not ready");
+    EXPECT_EQ(W().FindIncludingInactive("Toast")->GetTransform().Find("Pill/Text")->GetGameObject()->GetComponent<Text>()->text,
+              "Rewarded video is not ready");
+    EXPECT_EQ(TraceCount("\"toast\""), 1);
+    // The spin on the win screen fails the same way and stays available; the same text while it
+    // is still up is one toast for the player.
+    s.lose->Close();
+    s.win->Open();
+    StepFrames(1);
+    const int coins = Profile().coin;
+    ASSERT_TRUE(Tap("WinSpin"));
+    EXPECT_NE(Ui().FindVisibleButton(W(), "WinSpin"), nullptr);
+    EXPECT_EQ(Profile().coin, coins);
+    EXPECT_EQ(TraceCount("\"toast\""), 1);
+    // The toast leaves after its two seconds.
+    StepSeconds(2.2);
+    EXPECT_FALSE(W().FindIncludingInactive("Toast")->GetTransform().Find("Pill")->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Screens, LoseOffersOneBoosterAndExactlyOneWayOn) {
+    Build();
+    std::set<int> seekOffers, hideOffers;
+    for (int round = 0; round < 60; ++round) {
+        const bool seek = round % 2 == 0;
+        const bool canNext = round % 3 == 0;
+        s.lose->SetMode(seek ? GameMode::Seek : GameMode::Hide, canNext);
+        int shown = 0;
+        for (int i = 0; i < 3; ++i)
+            if (s.lose->boosterButtons[size_t(i)]->ActiveSelf()) {
+                ++shown;
+                (seek ? seekOffers : hideOffers).insert(i);
+            }
+        EXPECT_EQ(shown, 1);
+        EXPECT_NE(s.lose->nextButton->ActiveSelf(), s.lose->skipButton->ActiveSelf());
+        EXPECT_EQ(s.lose->nextButton->ActiveSelf(), canNext);
+        EXPECT_EQ(s.lose->objectModeSeek->ActiveSelf(), seek);
+    }
+    EXPECT_EQ(seekOffers, (std::set<int>{0, 1}));
+    EXPECT_EQ(hideOffers, (std::set<int>{0, 1, 2}));
+    // Callbacks left unset are skipped; the screen still closes.
+    s.lose->Open();
+    StepFrames(1);
+    ASSERT_TRUE(Tap("LoseReplay"));
+    EXPECT_FALSE(s.lose->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Screens, ShopDrawAlternatesBetweenTwoLockedSkinsAndUnlocksThem) {
+    Profile().unlockCharacterIds = {"hider_A", "seeker_F"};
+    Profile().coin = 199;
+    Build();
+    OpenShop(s.shop);
+    StepFrames(1);
+    ASSERT_TRUE(Tap("ShopNextPage"));
+    SelectionPageView* page = s.shop->pages[1];
+    ASSERT_EQ(s.shop->pageIndex, 1);
+    EXPECT_EQ(s.shop->namePage->text, "SEEKER");
+    // Locked portraits are faded and take no taps.
+    EXPECT_LT(page->selectionButtonImages[1]->color.a, 0.3f);
+    EXPECT_FALSE(Tap("seeker_L") && Profile().currentSeekerId == "seeker_L");
+
+    int coinsSeen = -1;
+    s.shop->OnCashUpdated = [&](int c) { coinsSeen = c; };
+    ASSERT_TRUE(Tap("ShopUnlockCash"));
+    EXPECT_EQ(Profile().coin, 99);
+    EXPECT_EQ(coinsSeen, 99);
+    EXPECT_TRUE(s.shop->blocker->ActiveSelf());
+    std::vector<int> picks;
+    for (int f = 0; f < 6 * 60 && s.shop->blocker->ActiveSelf(); ++f) {
+        StepFrames(1);
+        const int h = page->DrawHighlight();
+        if (h >= 0 && (picks.empty() || picks.back() != h)) picks.push_back(h);
+    }
+    EXPECT_FALSE(s.shop->blocker->ActiveSelf());
+    // 21 picks, each one different from the one before: with two skins they alternate.
+    EXPECT_EQ(picks.size(), 21u);
+    for (int p : picks) EXPECT_TRUE(p == 1 || p == 2) << p;
+    const std::string won = page->IdAt(picks.back());
+    EXPECT_EQ(Profile().currentSeekerId, won);
+    EXPECT_NE(std::find(Profile().unlockCharacterIds.begin(), Profile().unlockCharacterIds.end(), won),
+              Profile().unlockCharacterIds.end());
+    EXPECT_TRUE(s.shop->unlockButtons->ActiveSelf());
+
+    // 99 coins: the draw button does nothing at all.
+    ASSERT_TRUE(Tap("ShopUnlockCash"));
+    EXPECT_EQ(Profile().coin, 99);
+    EXPECT_FALSE(s.shop->blocker->ActiveSelf());
+
+    // The last locked skin: one jump, then the unlock buttons go for good on this page.
+    Profile().coin = 100;
+    ASSERT_TRUE(Tap("ShopUnlockCash"));
+    StepSeconds(1.0);
+    EXPECT_TRUE(page->isFullUnlocked);
+    EXPECT_FALSE(s.shop->unlockButtons->ActiveSelf());
+    ASSERT_TRUE(Tap("ShopPrevPage"));
+    ASSERT_TRUE(Tap("ShopNextPage"));
+    EXPECT_FALSE(s.shop->unlockButtons->ActiveSelf());
+}
+
+TEST_F(Screens, ShopReportsAChangedSkinOnlyWhenItDiffersOnClosing) {
+    Profile().unlockCharacterIds = {"hider_A", "hider_B", "hider_C", "seeker_F"};
+    Build();
+    int hiderChanges = 0, seekerChanges = 0;
+    s.shop->OnHiderIdChange = [&] { ++hiderChanges; };
+    s.shop->OnSeekerIdChange = [&] { ++seekerChanges; };
+    OpenShop(s.shop);
+    StepFrames(1);
+    ASSERT_TRUE(Tap("hider_B"));
+    EXPECT_EQ(Profile().currentHiderId, "hider_B");
+    ASSERT_TRUE(Tap("ShopClose"));
+    EXPECT_EQ(hiderChanges, 1);
+    OpenShop(s.shop);
+    StepFrames(1);
+    ASSERT_TRUE(Tap("hider_C"));
+    ASSERT_TRUE(Tap("hider_B"));
+    ASSERT_TRUE(Tap("ShopClose"));
+    EXPECT_EQ(hiderChanges, 1);
+    EXPECT_EQ(seekerChanges, 0);
+}
+
+TEST_F(Screens, SettingsSwitchesDebounceInRealTimeAndDriveTheMixer) {
+    GamePrefs::Get(W()).SetInt("sound", 5);  // anything but 1 is off
+    Build();
+    AudioMixer& mixer = AudioSystem::Get(W()).Mixer();
+    float db = 1;
+    ASSERT_TRUE(mixer.GetFloat("MusicVolume", db));
+    EXPECT_EQ(db, 0.0f);
+    ASSERT_TRUE(mixer.GetFloat("EffectVolume", db));
+    EXPECT_EQ(db, -80.0f);
+    s.settings->Open();
+    StepSeconds(0.6);
+    ASSERT_TRUE(Tap("SettingsMusic"));
+    EXPECT_EQ(GamePrefs::Get(W()).GetInt("music", 1), 0);
+    StepSeconds(0.25);  // 0.3 s after the first press
+    ASSERT_TRUE(Tap("SettingsMusic"));
+    EXPECT_EQ(GamePrefs::Get(W()).GetInt("music", 1), 0);
+    mixer.GetFloat("MusicVolume", db);
+    EXPECT_EQ(db, -80.0f);
+    StepSeconds(0.5);
+    ASSERT_TRUE(Tap("SettingsMusic"));
+    EXPECT_EQ(GamePrefs::Get(W()).GetInt("music", 0), 1);
+    StepSeconds(0.6);
+    ASSERT_TRUE(Tap("SettingsSound"));
+    EXPECT_EQ(GamePrefs::Get(W()).GetInt("sound", 0), 1);
+    mixer.GetFloat("EffectVolume", db);
+    EXPECT_EQ(db, 0.0f);
+    // After the slide the knob rests on the "on" side.
+    StepSeconds(0.6);
+    EXPECT_TRUE(s.settings->iconSoundOn->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(s.settings->iconSoundOff->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Screens, RatingStarsAndSubmit) {
+    DeploymentSettings d = Services::Get(W()).Deployment();
+    d.storePackageId = "com.example.hideout";
+    Services::Get(W()).SetDeployment(d);
+    Services::Get(W()).Phone().SetAllowSpawn(false);
+    Build();
+    int closes = 0;
+    s.rate->CloseAction = [&] { ++closes; };
+    s.rate->Open();
+    StepSeconds(0.6);
+    auto gold = [&] {
+        int n = 0;
+        for (Image* g : s.rate->imagesStarGold) n += g->GetGameObject()->ActiveSelf();
+        return n;
+    };
+    EXPECT_EQ(gold(), 5);
+    ASSERT_TRUE(Tap("RateStar3"));
+    EXPECT_EQ(gold(), 3);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rate->imagesStarGray[size_t(i)]->GetGameObject()->ActiveSelf(), i >= 3);
+    ASSERT_TRUE(Tap("RateSubmit"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(Profile().rated);
+    EXPECT_EQ(Services::Get(W()).Phone().LastOpenedUrl(), "");
+    StepSeconds(0.5);
+    EXPECT_FALSE(s.rate->GetGameObject()->ActiveSelf());
+
+    s.rate->Open();
+    StepSeconds(0.6);
+    EXPECT_EQ(gold(), 5);  // every opening starts at five
+    ASSERT_TRUE(Tap("RateStar4"));
+    ASSERT_TRUE(Tap("RateSubmit"));
+    EXPECT_TRUE(Profile().rated);
+    EXPECT_EQ(Services::Get(W()).Phone().LastOpenedUrl(), "market://details?id=com.example.hideout");
+}
+
+TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
+    Build();
+    auto visible = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names) EXPECT_NE(Ui().FindVisibleButton(W(), n), nullptr) << n;
+    };
+    s.start->Open();
+    StepFrames(1);
+    visible({"ButtonHide", "ButtonSeek", "ButtonShop", "ButtonSettings"});
+    int boosters = 0;
+    for (const char* n : {"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"}) boosters += Ui().FindVisibleButton(W(), n) != nullptr;
+    EXPECT_EQ(boosters, 1);
+
+    int hide = 0, seek = 0, booster = -1;
+    s.hooks->OnPlayModeHide = [&] { ++hide; };
+    s.hooks->OnPlayModeSeek = [&] { ++seek; };
+    s.hooks->OnPlayWithBooster = [&](int b) { booster = b; };
+    ASSERT_TRUE(Tap("ButtonHide"));
+    ASSERT_TRUE(Tap("ButtonSeek"));
+    for (int i = 0; i < 3; ++i)
+        if (Ui().FindVisibleButton(W(), "ButtonBooster" + std::to_string(i))) ASSERT_TRUE(Tap("ButtonBooster" + std::to_string(i)));
+    EXPECT_EQ(hide, 1);
+    EXPECT_EQ(seek, 1);
+    EXPECT_GE(booster, 0);
+
+    ASSERT_TRUE(Tap("ButtonSettings"));
+    StepSeconds(0.6);
+    visible({"SettingsMusic", "SettingsSound", "SettingsVibrate", "SettingsPrivacy", "SettingsClose"});
+    ASSERT_TRUE(Tap("SettingsClose"));
+    StepSeconds(0.5);
+
+    ASSERT_TRUE(Tap("ButtonShop"));
+    visible({"ShopNextPage", "ShopUnlockCash", "ShopUnlockAds", "ShopClose", "hider_A"});
+    EXPECT_EQ(Ui().FindVisibleButton(W(), "ShopPrevPage"), nullptr);
+    ASSERT_TRUE(Tap("ShopClose"));
+
+    int replay = 0, next = 0;
+    s.win->OnReplay = [&] { ++replay; };
+    s.win->OnNext = [&] { ++next; };
+    s.win->Open();
+    StepFrames(1);
+    visible({"WinReplay", "WinNext", "WinSpin"});
+    ASSERT_TRUE(Tap("WinNext"));
+    EXPECT_EQ(next, 1);
+    EXPECT_FALSE(s.win->GetGameObject()->ActiveSelf());
+
+    s.lose->SetMode(GameMode::Hide, true);
+    s.lose->Open();
+    StepFrames(1);
+    visible({"LoseReplay", "LoseNext"});
+    EXPECT_EQ(Ui().FindVisibleButton(W(), "LoseSkip"), nullptr);
+    ASSERT_TRUE(Tap("LoseNext"));
+
+    PressKey(Key::F1);
+    visible({"DebugLoad", "DebugClose"});
+    EXPECT_TRUE(W().FindIncludingInactive("DebugInput")->ActiveInHierarchy());
+    int reloads = 0;
+    s.hooks->ReloadLevel = [&] { ++reloads; };
+    s.debug->inputField->SetText("abc");
+    ASSERT_TRUE(Tap("DebugLoad"));
+    EXPECT_EQ(reloads, 0);
+    s.debug->inputField->SetText("7");
+    ASSERT_TRUE(Tap("DebugLoad"));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(Profile().level, 7);
+    ASSERT_TRUE(Tap("DebugClose"));
+    EXPECT_EQ(Ui().FindVisibleButton(W(), "DebugLoad"), nullptr);
+
+    EXPECT_GE(TraceCount("\"screen\""), 10);
+}
+
+TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
+    Build();
+    int closed = 0;
+    s.loading->OnClose = [&] { ++closed; };
+    s.loading->Open();
+    StepSeconds(3.0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(s.loading->GetGameObject()->ActiveSelf());
+    StepSeconds(0.45);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(s.loading->GetGameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(s.loading->imageFilled->fillAmount, 1.0f);
+}
+
+TEST_F(Screens, TutorialClosesOnTheOpenPlayAreaButNotOnAButton) {
+    Build();
+    s.start->Open();
+    s.tutorial->Open();
+    StepSeconds(0.5);
+    ASSERT_TRUE(Tap("ButtonSettings"));
+    EXPECT_FALSE(s.tutorial->isClosing);
+    s.settings->Close();
+    StepSeconds(0.5);
+    s.start->Close();
+    TapAt({270, 700});
+    EXPECT_TRUE(s.tutorial->isClosing);
+    StepSeconds(0.5);
+    EXPECT_FALSE(s.tutorial->panelGroup->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Screens, CoinCountUpStartsFromTheShownNumber) {
+    Build();
+    s.start->SetCoin(40);
+    Profile().coin = 140;
+    GameObject* effect = s.win->coinEffect;
+    effect->SetActive(true);
+    s.start->SetCoinAnimated(effect);
+    StepSeconds(0.5);
+    const int mid = std::stoi(s.start->textCoin->text);
+    EXPECT_GT(mid, 40);
+    EXPECT_LT(mid, 140);
+    StepSeconds(0.6);
+    EXPECT_EQ(s.start->textCoin->text, "140");
+    EXPECT_FALSE(effect->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace hideout::test
