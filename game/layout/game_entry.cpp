@@ -1,13 +1,13 @@
 #include "game/layout/game_entry.h"
 
 #include "engine/core/log.h"
+#include "game/bot/game_hooks.h"
 #include "game/flow/game_flow.h"
 #include "game/layout/game_layout.h"
 
 namespace hideout {
 
 void StartGame(World& world, const AppOptions& options) {
-    (void)options;
     // The game scene is build index 0; the program starts in it at once.
     world.AddSceneToBuildList("Game", [](World& w, const Scene&) { BuildGameScene(w); });
     Scene& scene = world.CreateScene("Game");
@@ -15,6 +15,8 @@ void StartGame(World& world, const AppOptions& options) {
     GameSceneRefs refs = BuildGameScene(world);
     if (!refs.flow || refs.flow->levelTemplates.empty())
         Log::Error("StartGame: the game scene has no playable level (see the level messages above)");
+    // Trace file, input script and the autoplay bot act on the scene just built.
+    InstallGameHooks(world, options);
 }
 
 }  // namespace hideout
