@@ -13,7 +13,10 @@
 #include "engine/render/renderer.h"
 #include "game/boosters/speed_boost_effect.h"
 #include "game/characters/cage_effect.h"
+#include "game/layout/linked_object_cleanup.h"
 #include "game/paint/moving_effect.h"
+#include "game/vision/radar_controller.h"
+#include "game/vision/vision_setup.h"
 #include "game/paint/paint_setup.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
@@ -161,6 +164,9 @@ Template MakeSeekerTemplate(const SkinLook& look) {
         seeker->mainCollider = f.trigger;
         seeker->bodyRenderer = f.renderers[0];
         seeker->rigidbody = root->GetComponent<Rigidbody>();
+        // The vision fan follows the seeker from the scene root and goes with it.
+        if (RadarController* fan = AttachSeekerVision(world, *root))
+            root->AddComponent<LinkedObjectCleanup>()->linked = fan->GetGameObject();
         return root;
     };
     return t;

@@ -16,7 +16,10 @@ TEST_F(CharacterManagerTest, SpawnMakesSixHidersAndASeekerInTheSelectedSkins) {
     ASSERT_NE(Roster().GetHiderTemplate("hider_B"), nullptr);
     EXPECT_EQ(CharacterManager::SkinId(*Roster().GetHiderTemplate("hider_B")), "hider_B");
 
+    const std::string fan = "Radar fan " + TheSeeker().GetGameObject()->name;
+    EXPECT_NE(W().FindIncludingInactive(fan), nullptr) << "the seeker's vision fan";
     Roster().Clear();
+    EXPECT_EQ(W().FindIncludingInactive(fan), nullptr) << "the fan goes with its seeker";
     EXPECT_TRUE(Roster().hiders.empty());
     EXPECT_FALSE(Roster().seeker);
     Roster().Clear();  // an empty list still clears (and there is no seeker left to destroy)
