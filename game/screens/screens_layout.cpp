@@ -210,7 +210,7 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     Text* coin = CoinPill(w, c, kTopRight, {-180, -90});
     MakeButton(w, "ButtonSettings", c, kTopLeft, {100, -90}, {130, 120}, kBlue, "\xE2\x9A\x99", 76, {});
     MakeButton(w, "ButtonShop", c, kTopLeft, {100, -250}, {130, 120}, kPurple, "\xE2\x98\x85", 72, {});
-    Label(w, "Pick", c, kBottom, {0, 540}, {1000, 80}, "PICK YOUR SIDE", 48, kWhite);
+    Label(w, "Pick", c, kBottom, {0, 620}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite);
 
     auto hook = [hooks](std::function<void()> ScreenHooks::*f) {
         return [hooks, f] {
