@@ -428,7 +428,7 @@ CharacterPreview* BuildPreview(World& w, bool models) {
     Camera* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = 32.0f;
     cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(0.86f, 0.95f, 1.0f, 1.0f);
+    cam->backgroundColor = Color(1.0f, 1.0f, 1.0f, 1.0f);  // blends into the round white frame
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 30.0f;
     GameObject* spawn = w.CreateObject("Spawn", &root->GetTransform());
@@ -449,7 +449,7 @@ CharacterPreview* BuildPreview(World& w, bool models) {
 }
 
 SelectionPageView* BuildPage(World& w, Transform* parent, bool seeker) {
-    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -1300}, {1000, 780});
+    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -920}, {1000, 780});
     page->GetGameObject()->SetActive(false);
     SelectionPageView* v = page->GetGameObject()->AddComponent<SelectionPageView>();
     v->isSeeker = seeker;
@@ -485,23 +485,23 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
     floor->raycastTarget = false;
 
     Text* cash = CoinPill(w, r, kTopLeft, {180, -90});
-    Text* name = Title(w, r, kTop, {0, -200}, "HIDER", 84, kWhite);
+    Text* name = Title(w, r, kTop, {0, -170}, "HIDER", 84, kWhite);
     Button* close = MakeButton(w, "ShopClose", r, kTopRight, {-100, -90}, {120, 120}, kRed, "X", 70, {});
 
-    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -560}, 560, kWhite);
+    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -290}, 560, kWhite);
     frame->raycastTarget = false;
     RawImage* raw = Rect(w, "Preview", T(frame), kCentre, {0, 0}, {520, 520})->GetGameObject()->AddComponent<RawImage>();
     raw->raycastTarget = false;
-    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-420, -560}, {120, 150}, kBlue, "<", 80, {});
-    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {420, -560}, {120, 150}, kBlue, ">", 80, {});
+    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-420, -500}, {120, 150}, kBlue, "<", 80, {});
+    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {420, -500}, {120, 150}, kBlue, ">", 80, {});
 
     std::vector<Image*> dots;
     for (int i = 0; i < 2; ++i) {
-        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -880}, 30, Color(1, 1, 1, 0.5f));
+        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -868}, 30, Color(1, 1, 1, 0.5f));
         d->raycastTarget = false;
         dots.push_back(d);
     }
-    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -880}, 34, kWhite);
+    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -866}, 34, kWhite);
     dotMark->raycastTarget = false;
 
     SelectionPageView* hiders = BuildPage(w, r, false);
@@ -509,7 +509,6 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
 
     RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 150}, {1000, 160});
     Button* byCash = MakeButton(w, "ShopUnlockCash", T(unlock), kCentre, {-240, 0}, {460, 150}, kOrange, "RANDOM  100", 56, {});
-    Coin(w, T(byCash), {1, 0.5f}, {-50, 0}, 56);
     Button* byAds = MakeButton(w, "ShopUnlockAds", T(unlock), kCentre, {240, 0}, {460, 150}, kGreen, "+100  \xE2\x96\xB6 AD", 56, {});
 
     RectTransform* blocker = Fill(w, "Blocker", r);
@@ -570,17 +569,17 @@ SettingView* BuildSettings(World& w, Transform* canvas) {
     };
     for (int i = 0; i < 3; ++i) {
         const Row& row = rows[i];
-        RectTransform* line = Rect(w, row.label, k, kTop, {0, -260.0f - 170.0f * i}, {720, 140});
-        Label(w, "Name", T(line), {0, 0.5f}, {160, 0}, {320, 100}, row.label, 60, kNavy, TextAnchor::MiddleLeft);
+        RectTransform* line = Rect(w, row.label, k, kTop, {0, -200.0f - 165.0f * i}, {720, 140});
+        Label(w, "Name", T(line), {0, 0.5f}, {20, 0}, {360, 100}, row.label, 60, kNavy, TextAnchor::MiddleLeft);
         // The switch: a green track when on, grey when off, both named for the setting so the
         // visible one is the one pressed; the knob slides over them.
-        Button* on = MakeButton(w, row.button, T(line), {1, 0.5f}, {-130, 0}, {240, 110}, kGreen, "", 0, {});
-        Button* off = MakeButton(w, row.button, T(line), {1, 0.5f}, {-130, 0}, {240, 110}, kGrey, "", 0, {});
+        Button* on = MakeButton(w, row.button, T(line), {1, 0.5f}, {-20, 0}, {240, 110}, kGreen, "", 0, {});
+        Button* off = MakeButton(w, row.button, T(line), {1, 0.5f}, {-20, 0}, {240, 110}, kGrey, "", 0, {});
         on->onClick.Subscribe([v, p = row.press] { (v->*p)(); });
         off->onClick.Subscribe([v, p = row.press] { (v->*p)(); });
-        Image* knobOn = Disc(w, "KnobOn", T(line), {1, 0.5f}, {-70, 0}, 96, kWhite);
+        Image* knobOn = Disc(w, "KnobOn", T(line), {1, 0.5f}, {-27, 0}, 96, kWhite);
         knobOn->raycastTarget = false;
-        Image* knobOff = Disc(w, "KnobOff", T(line), {1, 0.5f}, {-190, 0}, 96, kWhite);
+        Image* knobOff = Disc(w, "KnobOff", T(line), {1, 0.5f}, {-157, 0}, 96, kWhite);
         knobOff->raycastTarget = false;
         v->*row.enabled = HolderOf(on);
         v->*row.disabled = HolderOf(off);
