@@ -22,7 +22,8 @@
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/level_template_loader.h"
-#include "game/layout/character_templates.h"
+#include "game/characters/character_templates.h"
+#include "game/layout/linked_object_cleanup.h"
 #include "game/layout/game_layers.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
@@ -30,6 +31,7 @@
 #include "game/profile/serialize_event_handler.h"
 
 #if __has_include("game/vision/vision_setup.h")
+#include "game/vision/radar_controller.h"
 #include "game/vision/radar_visualizer.h"
 #include "game/vision/vision_setup.h"
 #define HIDEOUT_LAYOUT_HAS_RADAR 1
@@ -109,9 +111,22 @@ AudioSource* Source(World& world, Transform* parent, const char* name, std::shar
 }
 
 // The character templates of every skin. Filled from the characters' template builders.
+// The shipped skins; every seeker also gets its vision fan, which lives at the scene root and is
+// removed with the seeker.
 void AddCharacterTemplates(CharacterManager& roster) {
-    for (const SkinLook& look : HiderSkins()) roster.hiderTemplates.push_back(MakeHiderTemplate(look));
-    for (const SkinLook& look : SeekerSkins()) roster.seekerTemplates.push_back(MakeSeekerTemplate(look));
+    roster.hiderTemplates = MakeHiderTemplates();
+    for (Template t : MakeSeekerTemplates()) {
+#ifdef HIDEOUT_LAYOUT_HAS_RADAR
+        t.build = [inner = t.build](World& world, const nlohmann::json& data) -> GameObject* {
+            GameObject* root = inner(world, data);
+            if (root)
+                if (RadarController* fan = AttachSeekerVision(world, *root))
+                    root->AddComponent<LinkedObjectCleanup>()->linked = fan->GetGameObject();
+            return root;
+        };
+#endif
+        roster.seekerTemplates.push_back(std::move(t));
+    }
 }
 
 // The screens' builder makes the canvas and the views; the flow gets the views and answers the

@@ -12,7 +12,7 @@ TEST_F(CharacterManagerTest, SpawnMakesSixHidersAndASeekerInTheSelectedSkins) {
     ASSERT_EQ(Roster().hiders.size(), 6u);
     for (auto& h : Roster().hiders) EXPECT_EQ(h->id, "hider_A");
     EXPECT_EQ(TheSeeker().id, "seeker_F");
-    EXPECT_EQ(Roster().GetHiderTemplate("hider_Q"), nullptr);
+    EXPECT_EQ(Roster().GetHiderTemplate("hider_Z"), nullptr) << "Z is no shop letter";
     ASSERT_NE(Roster().GetHiderTemplate("hider_B"), nullptr);
     EXPECT_EQ(CharacterManager::SkinId(*Roster().GetHiderTemplate("hider_B")), "hider_B");
 
@@ -55,8 +55,8 @@ TEST_F(CharacterManagerTest, ReplacingAHiderKeepsItsPlaceFacingAndFlags) {
 TEST_F(CharacterManagerTest, AReplacedSeekerKeepsTheOldCatchDistance) {
     TheSeeker().catchDistance = 3.5f;
     TheSeeker().GetTransform().SetPosition(vec3(4, 0, 4));
-    Roster().ReplaceSeeker(*Roster().GetSeekerTemplate("seeker_G"));
-    EXPECT_EQ(TheSeeker().id, "seeker_G");
+    Roster().ReplaceSeeker(*Roster().GetSeekerTemplate("seeker_L"));
+    EXPECT_EQ(TheSeeker().id, "seeker_L");
     EXPECT_FLOAT_EQ(TheSeeker().catchDistance, 3.5f);
     EXPECT_NEAR(glm::length(TheSeeker().GetTransform().Position() - vec3(4, 0, 4)), 0.0f, 1e-5);
 }
