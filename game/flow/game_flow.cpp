@@ -1,4 +1,5 @@
 #include "game/flow/game_flow.h"
+#include "game/flow/flow_trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +204,10 @@ int GameFlow::ProfileLevel() const { return Profile().level; }
 
 void GameFlow::SaveProfile(const char* why) {
     if (!UserData::isLoaded || !UserData::current) return;
-    if (!UserData::Save()) Log::Warning(Str("GameFlow: the profile could not be saved after ", why));
+    if (UserData::Save())
+        Trace::Emit("profile_saved", {{"why", why}});
+    else
+        Log::Warning(Str("GameFlow: the profile could not be saved after ", why));
     const UserData& p = *UserData::current;
     savedCoin_ = p.coin;
     savedHiderId_ = p.currentHiderId;
@@ -260,6 +264,14 @@ void GameFlow::Update() {
 void GameFlow::OnGameStart() {
     gameEnd = false;
     isPlaying = true;
+    if (Trace::Enabled()) {
+        // Before StartCharacterDelay uses up the booster requests.
+        nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
+        if (useInvisibility) boosters.push_back("invisible");
+        if (useSpeedBoost) boosters.push_back("speed");
+        if (useIgnoreWall) boosters.push_back("ignore_wall");
+        Trace::Emit("play_started", {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters}});
+    }
     StartSequence(StartCharacterDelay(0.5f));
     if (StartView* start = startView.Get()) start->Close();
     CharacterManager* roster = characterManager.Get();
@@ -296,6 +308,7 @@ void GameFlow::OnGameStart() {
             CharacterManager* r = self->characterManager.Get();
             Seeker* s = r ? r->seeker.Get() : nullptr;
             self->isCountdownPlayingTime = true;
+            Trace::Emit("countdown_end");
             if (s) s->StartGame();
             self->ShowRadar(s);
         }));
@@ -315,6 +328,7 @@ void GameFlow::OnGameStart() {
             CharacterManager* r = self->characterManager.Get();
             Seeker* s = r ? r->seeker.Get() : nullptr;
             self->isCountdownPlayingTime = true;
+            Trace::Emit("countdown_end");
             if (s) s->StartGame();
             if (r)
                 for (auto& h : r->hiders)
@@ -510,6 +524,7 @@ void GameFlow::OnTimeOut() {
             seeker->ToLoseState();
         }
     }
+    flow_trace::Outcome(*this, result);
     Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ", caughtHiderCount,
                   " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
     if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, result, GameModeText(mode));

@@ -19,6 +19,7 @@
 #include "game/flow/character_points.h"
 #include "game/flow/flow_links.h"
 #include "game/flow/game_flow.h"
+#include "engine/core/trace.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
 #include "game/monetization/app_event_tracker.h"
@@ -73,6 +74,7 @@ void GameFlow::LoadLevel() {
         return;
     }
     const Template& tmpl = levelTemplates[size_t(index)];
+    Trace::Emit("level_loaded", {{"level", profile.level}, {"template", index}, {"replay", isReplay}});
     levelPosition.y += tmpl.data.value("offsetY", 0.0f);
 
     Template placed = tmpl;

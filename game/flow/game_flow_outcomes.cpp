@@ -12,6 +12,7 @@
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/flow_trace.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/remote_config_control.h"
@@ -48,6 +49,7 @@ void GameFlow::OnHiderGetCaught(Hider* hider) {
         if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
     }
     caughtHiderCount += 1;
+    Trace::Emit("caught", {{"hider", flow_trace::HiderIndex(*this, hider)}, {"player", hider->isPlayer}, {"count", caughtHiderCount}});
     if (PlayView* play = playView.Get()) play->SetCount(caughtHiderCount, true);
     if (hider->isPlayer) OnHiderPlayerCaught();
     else if (caughtHiderCount == kHiderCount) OnAllHidersCaught();
@@ -68,6 +70,7 @@ void GameFlow::OnHiderPlayerCaught() {
     }
     Log::Info(Str("GameFlow: the player's hider was caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)),
                   " left"));
+    flow_trace::Outcome(*this, "lose");
     if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "lose", GameModeText(mode));
     AppEventTracker::PushEvent_Level(level, false, isReplay);
     SaveProfile("a loss");
@@ -90,6 +93,7 @@ void GameFlow::OnAllHidersCaught() {
     StartSequence(OpenWinViewDelay(3.0f));
     const int level = Profile().level;
     Log::Info(Str("GameFlow: all hiders caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)), " left"));
+    flow_trace::Outcome(*this, "win");
     if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "win", GameModeText(mode));
     AppEventTracker::PushEvent_Level(level, false, isReplay);
     SaveProfile("a win");
@@ -100,6 +104,9 @@ void GameFlow::OnHiderGetReleased(Hider* subject, Hider* hider) {
     if (mode == GameMode::Seek) hider->SetVisibleToSeeker(false);
     if (PlayView* play = playView.Get()) play->SetCount(caughtHiderCount, false);
     caughtHiderCount -= 1;
+    Trace::Emit("released", {{"hider", flow_trace::HiderIndex(*this, hider)},
+                             {"by", flow_trace::HiderIndex(*this, subject)},
+                             {"count", caughtHiderCount}});
     if (subject && subject->isPlayer) {
         rescuedHiderCount += 1;
         Profile().coin += rewardPerRescue;
@@ -157,6 +164,7 @@ void GameFlow::OnPlayWithBooster(int type) {
 
 void GameFlow::OnReplay() {
     OnGameEnd();
+    flow_trace::Continue("replay");
     SaveProfile("a replay");
     const int level = Profile().level;
     Ref<GameFlow> self(this);
@@ -179,6 +187,7 @@ void GameFlow::OnNext() {
     OnGameEnd();
     UserData& profile = Profile();
     profile.level += 1;
+    flow_trace::Continue("next");
     SaveProfile("moving on to the next level");
     const int level = profile.level;
     Ref<GameFlow> self(this);
@@ -216,6 +225,7 @@ void GameFlow::OnSkip() {
     OnGameEnd();
     UserData& profile = Profile();
     profile.level += 1;
+    flow_trace::Continue("skip");
     SaveProfile("skipping a level");
     isReplay = false;
     ClearLevel();
@@ -226,6 +236,7 @@ void GameFlow::OnSkip() {
 
 void GameFlow::OnReplayLevelWithBooster() {
     OnGameEnd();
+    flow_trace::Continue("booster_replay");
     SaveProfile("a booster replay");
     ClearLevel();
     LoadLevel();
