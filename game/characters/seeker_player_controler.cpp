@@ -51,6 +51,8 @@ void SeekerPlayerControler::Update() {
     ForEachHider(hiders, [&](Hider* h) {
         if (s->CanCatch(h)) h->GetCaught();
     });
+    // A catch may have ended the play (the sixth one): the seeker is already celebrating.
+    if (!isPlaying) return;
     const Joystick* stick = joystick.Get();
     const float m = player_steering::Magnitude(stick);
     if (m > 0.0f) {
