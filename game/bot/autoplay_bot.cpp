@@ -1,5 +1,7 @@
 #include "game/bot/autoplay_bot.h"
 
+#include "engine/services/services.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -81,6 +83,9 @@ void AutoplayBot::OnPhase(FramePhase phase, World& world) {
 void AutoplayBot::PlayScreens(World& world) {
     const double now = world.time.unscaledTime;
     if (now < nextPressAt_) return;
+    // Nobody can press through a full-screen advertisement; headless it has no close button and
+    // ends by itself.
+    if (Services::Get(world).Ads().IsShowingFullScreen() && !Visible(world, "AdClose")) return;
     // Looking for buttons costs a walk over the UI: a few times a second is quick enough.
     nextPressAt_ = now + 0.1;
 

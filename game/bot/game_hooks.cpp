@@ -1,5 +1,7 @@
 #include "game/bot/game_hooks.h"
 
+#include "engine/platform/monkey_input.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -64,6 +66,10 @@ void InstallGameHooks(World& world, const AppOptions& options) {
         // game's random draws from one build of the bot to the next.
         world.AddSystem<AutoplayBot>(uint64_t(world.random.NextU32()) * 2654435761u + 1u);
         Log::Info("autoplay: the bot plays");
+    }
+    if (options.monkey) {
+        world.AddSystem<MonkeyInput>(*options.monkey);
+        Log::Info(Str("monkey: random input from seed ", *options.monkey));
     }
 }
 
