@@ -104,8 +104,10 @@ TEST_F(RendererSlots, OwnMaterialInstancesAndPropertyBlocksLeaveTheSharedMateria
     own->SetMainColor(Color(0, 1, 0, 1));
     EXPECT_EQ(shared->GetMainColor(), Color(1, 0, 0, 1));
     EXPECT_EQ(a->sharedMaterials[0], shared);
-    a->sharedMaterials[1] = shared;  // a new assignment gets a new instance on the next call
-    EXPECT_NE(a->GetMaterial(1), own);
+    a->sharedMaterials[1] = shared;
+    // A new assignment gets a fresh instance of the shared material on the next call (compared by
+    // colour: the old instance's memory may be reused for the new one).
+    EXPECT_EQ(a->GetMaterial(1)->GetMainColor(), Color(1, 0, 0, 1));
 
     MaterialPropertyBlock block;
     block.SetFloat("_Visible", 1.0f);
