@@ -507,7 +507,7 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
     SelectionPageView* hiders = BuildPage(w, r, false);
     SelectionPageView* seekers = BuildPage(w, r, true);
 
-    RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 150}, {1000, 160});
+    RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 40}, {1000, 160});
     Button* byCash = MakeButton(w, "ShopUnlockCash", T(unlock), kCentre, {-240, 0}, {460, 150}, kOrange, "RANDOM  100", 56, {});
     Button* byAds = MakeButton(w, "ShopUnlockAds", T(unlock), kCentre, {240, 0}, {460, 150}, kGreen, "+100  \xE2\x96\xB6 AD", 56, {});
 
