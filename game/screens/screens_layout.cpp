@@ -152,8 +152,9 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
 
     auto* warn = root->GetGameObject()->AddComponent<AudioSource>();
     warn->playOnAwake = false;
+    warn->outputAudioMixerGroup = AudioSystem::Get(w).Mixer().Effects();
     // The ten-second warning; without the file the display stays silent.
-    for (const char* name : {"sounds/countdown_10s.ogg", "sounds/countdown_10s.wav"}) {
+    for (const char* name : {"sounds/warning.wav", "sounds/warning.ogg"}) {
         std::error_code ec;
         if (std::filesystem::exists(w.ContentPath(name), ec)) {
             warn->clip = AudioClip::Load(w.ContentPath(name));
@@ -236,6 +237,8 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     v->textLevel = level;
     v->textCoin = coin;
     v->inactiveOnPlayGame = controls->GetGameObject();
+    // Hidden until the flow opens the start screen, so nothing presses it behind the loading screen.
+    controls->GetGameObject()->SetActive(false);
     v->boosterButtons = boosters;
     v->shopView = shop;
     return v;
