@@ -268,8 +268,8 @@ void AdManager::ShowRewardedAd(AdCallback succeeded, AdCallback failed) {
         network_->ShowRewardedAd(RewardedAdUnitId());
         return;
     }
+    // The caller shows the "not ready" toast: it knows whether the player asked for the ad.
     if (failed) failed();
-    Services::Get(GetWorld()).Phone().ShowToast(kRewardedNotReadyToast);
 }
 
 void AdManager::LoadRewardedAd() {

@@ -52,7 +52,7 @@ public:
     // when none is ready or it fails to display (then `closed`).
     void ShowInterstitialAd(AdCallback closed, AdCallback succeeded = {}, AdCallback failed = {});
     // `succeeded` 0.25 s of real time after the reward is earned; `failed` at once when no rewarded
-    // advertisement is ready (the toast "Rewarded video is not ready" is shown here too).
+    // advertisement is ready; the caller then shows the toast "Rewarded video is not ready".
     void ShowRewardedAd(AdCallback succeeded, AdCallback failed = {});
     void ShowBanner();
     void HideBanner();

@@ -219,7 +219,7 @@ TEST_F(AdManagerTest, ARewardedAdvertisementClosedBeforeTheRewardCallsNeitherCal
     EXPECT_EQ(UserData::current->rewardAdsCount, 0);
 }
 
-TEST_F(AdManagerTest, AFailedRewardedRequestCallsFailedAndShowsTheToast) {
+TEST_F(AdManagerTest, AFailedRewardedRequestCallsFailedAndLeavesTheToastToTheCaller) {
     AdNetworkTuning t = Quick();
     t.fillRate = 0.0;
     AdManager* ads = StartAds(t);
@@ -229,7 +229,7 @@ TEST_F(AdManagerTest, AFailedRewardedRequestCallsFailedAndShowsTheToast) {
     ads->ShowRewardedAd([&] { ++paid; }, [&] { ++failed; });
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Rewarded video is not ready"}));
+    EXPECT_TRUE(toasts.empty()) << "the screen that asked shows the toast, once";
 }
 
 TEST_F(AdManagerTest, TheBannerAppearsASecondAfterInitialisationUnlessAdsAreRemoved) {
