@@ -1,6 +1,7 @@
 #include "game/layout/game_entry.h"
 
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "game/bot/game_hooks.h"
 #include "game/flow/game_flow.h"
 #include "game/layout/game_layout.h"
@@ -8,6 +9,11 @@
 namespace hideout {
 
 void StartGame(World& world, const AppOptions& options) {
+    // The outside services first: the deployment file and, in a window, drawn advertisements.
+    ServicesOptions services;
+    services.deploymentPath = options.deployment;
+    services.windowed = !options.headless;
+    Services::Install(world, services);
     // The game scene is build index 0; the program starts in it at once.
     world.AddSceneToBuildList("Game", [](World& w, const Scene&) { BuildGameScene(w); });
     Scene& scene = world.CreateScene("Game");
