@@ -65,6 +65,7 @@ void AutoplayBot::OnPhase(FramePhase phase, World& world) {
         nextPlanAt_ = 0.0;
         wanderUntil_ = 0.0;
         nextStuckCheckAt_ = world.time.time + 1.0;
+        careless_ = random_.Value() < choices.carelessPlay;
     }
     if (!playing && wasPlaying_) spunThisWin_ = false;
     wasPlaying_ = playing;
@@ -267,10 +268,15 @@ void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
         nextPlanAt_ = now + kPlanInterval;
         vec3 goal(0.0f);
         bool want = false;
-        if (seekMode)
+        Seeker* seeker = CharacterManager::Instance()->seeker.Get();
+        if (careless_) {
+            want = !seekMode && seeker;
+            if (want) goal = seeker->GetTransform().Position();
+        } else if (seekMode) {
             want = PlanSeek(world, static_cast<Seeker&>(*self), goal);
-        else
-            want = PlanHide(world, static_cast<Hider&>(*self), CharacterManager::Instance()->seeker.Get(), goal);
+        } else {
+            want = PlanHide(world, static_cast<Hider&>(*self), seeker, goal);
+        }
         hasGoal_ = want;
         goal_ = goal;
         pathIndex_ = 1;

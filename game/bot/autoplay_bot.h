@@ -31,6 +31,9 @@ public:
         float boosterOnLose = 0.2f;     // one of the lose screen's booster replays
         float replayOnLose = 0.3f;      // else "next"
         float pickupDetour = 0.5f;      // heads for a coin or booster while the seeker is far
+        // A level play thrown away on purpose (the hider walks up to the seeker, the seeker stands
+        // still), so the lose screen's skip, booster and replay paths run too.
+        float carelessPlay = 0.2f;
     };
 
     explicit AutoplayBot(uint64_t seed);
@@ -67,6 +70,7 @@ private:
     double nextPressAt_ = 0.0;
     double nextPlanAt_ = 0.0;
     bool wasPlaying_ = false;
+    bool careless_ = false;  // this level play is thrown away (Choices::carelessPlay)
     bool spunThisWin_ = false;
     bool preferSeek_ = false;
     std::string lastButton_;
