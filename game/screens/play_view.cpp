@@ -115,7 +115,7 @@ void PlayView::OnGameEnd() {
 }
 
 void PlayView::Update() {
-    if (!isPlaying || !seeker || !cameraGameplay || !seeker->IsAlive()) return;
+    if (!isPlaying || !seeker || !cameraGameplay) return;
     UpdateHearMark();
     UpdatePointer();
 }

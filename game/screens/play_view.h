@@ -35,7 +35,7 @@ public:
     std::vector<Image*> imagesCount;  // each in a container whose second child is the extra-slot marker
 
     // --- Run time ---
-    Seeker* seeker = nullptr;  // set by the flow before each level play
+    Ref<Seeker> seeker;  // set by the flow before each level play; empty once the seeker is gone
     bool seekerVisiblePrevious = false;
     vec2 canvasSize{0.0f};
     float aspectRatio = 1.0f;
