@@ -505,6 +505,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const vec3& origin, const vec3& dire
                                             LayerMask mask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> out;
     if (!CheckRay("RaycastAll", origin, direction, maxDistance)) return out;
+    CollectRayHits(origin, direction, maxDistance, mask, q, out);
+    for (RaycastHit& h : out) FillHit(h);
+    return out;
+}
+
+void Physics::CollectRayHits(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
+                             QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
     Sync(false);
     RayQuery cb;
     cb.o = origin;
@@ -516,27 +523,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const vec3& origin, const vec3& dire
     cb.out = &out;
     impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    for (RaycastHit& h : out) FillHit(h);
-    return out;
 }
 
 int Physics::RaycastNonAlloc(const vec3& origin, const vec3& direction, std::span<RaycastHit> results,
                              float maxDistance, LayerMask mask, QueryTriggerInteraction q) {
     if (results.empty() || !CheckRay("RaycastNonAlloc", origin, direction, maxDistance)) return 0;
-    Sync(false);
     std::vector<RaycastHit>& scratch = impl_->rayScratch;  // keeps its capacity between calls
     scratch.clear();
-    RayQuery cb;
-    cb.o = origin;
-    cb.d = glm::normalize(direction);
-    cb.len = std::min(maxDistance, kMaxRayLength);
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.all = true;
-    cb.out = &scratch;
-    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
-    std::sort(scratch.begin(), scratch.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    CollectRayHits(origin, direction, maxDistance, mask, q, scratch);
     const size_t n = std::min(results.size(), scratch.size());
     for (size_t i = 0; i < n; ++i) {
         results[i] = scratch[i];

@@ -121,6 +121,9 @@ private:
     }
     void Step();
     void Sync(bool force);
+    // Every hit along the ray into `out`, nearest first (hits not yet filled in).
+    void CollectRayHits(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
+                        QueryTriggerInteraction q, std::vector<RaycastHit>& out);
     // Ray against solid colliders of `mask` outside `exclude`'s hierarchy; `direction` is unit.
     bool RaycastExcluding(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
                           const Transform* exclude, RaycastHit& hit);
