@@ -544,35 +544,33 @@ namespace hideout {
 
 // --- Shop changes ------------------------------------------------------------------------------
 
+namespace {
+// The template of the profile's selected hider or seeker skin, else the default skin's (logged).
+const Template* SelectedSkinTemplate(CharacterManager& roster, bool seeker) {
+    const std::string& id = seeker ? Profile().currentSeekerId : Profile().currentHiderId;
+    const char* kind = seeker ? "seeker" : "hider";
+    const Template* t = seeker ? roster.GetSeekerTemplate(id) : roster.GetHiderTemplate(id);
+    if (!t) t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId) : roster.GetHiderTemplate(UserData::kDefaultHiderId);
+    if (!t)
+        Log::Warning(Str("GameFlow: no ", kind, " template for the selected skin '", id, "'"));
+    else if (roster.SkinId(*t) != id)
+        Log::Warning(Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
+    return t;
+}
+}  // namespace
+
 void GameFlow::ReplaceAllHidersWithSelectedSkin() {
     CharacterManager* roster = characterManager.Get();
     if (!roster) return;
-    const std::string& id = Profile().currentHiderId;
-    const Template* t = roster->GetHiderTemplate(id);
-    if (!t) t = roster->GetHiderTemplate(UserData::kDefaultHiderId);
-    if (!t) {
-        Log::Warning(Str("GameFlow: no hider template for the selected skin '", id, "'"));
-    } else {
-        if (roster->SkinId(*t) != id)
-            Log::Warning(Str("GameFlow: no hider template has the skin id '", id, "'; using '", roster->SkinId(*t), "'"));
+    if (const Template* t = SelectedSkinTemplate(*roster, false))
         for (int i = 0; i < kHiderCount && size_t(i) < roster->hiders.size(); ++i) roster->ReplaceHider(i, *t);
-    }
     SaveProfile("a hider skin change");
 }
 
 void GameFlow::ReplaceSeekerWithSelectedSkin() {
     CharacterManager* roster = characterManager.Get();
     if (!roster) return;
-    const std::string& id = Profile().currentSeekerId;
-    const Template* t = roster->GetSeekerTemplate(id);
-    if (!t) t = roster->GetSeekerTemplate(UserData::kDefaultSeekerId);
-    if (!t) {
-        Log::Warning(Str("GameFlow: no seeker template for the selected skin '", id, "'"));
-    } else {
-        if (roster->SkinId(*t) != id)
-            Log::Warning(Str("GameFlow: no seeker template has the skin id '", id, "'; using '", roster->SkinId(*t), "'"));
-        roster->ReplaceSeeker(*t);
-    }
+    if (const Template* t = SelectedSkinTemplate(*roster, true)) roster->ReplaceSeeker(*t);
     SaveProfile("a seeker skin change");
 }
 
