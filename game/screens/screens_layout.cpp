@@ -51,7 +51,6 @@ constexpr vec2 kTopLeft{0.0f, 1.0f};
 constexpr vec2 kTopRight{1.0f, 1.0f};
 
 Transform* T(Component* c) { return &c->GetTransform(); }
-Transform* T(GameObject* o) { return &o->GetTransform(); }
 
 // A screen root filling the canvas, built inactive so components see their fields set before
 // their creation runs.

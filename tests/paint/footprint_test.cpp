@@ -160,7 +160,7 @@ TEST_F(Footprints, PuddlesPauseThePrintsAndStartATrailInTheirColourOnLeaving) {
         return AttachPuddleComponents(*o, 1.0f, color);
     };
     PaintPuddle* red = puddleAt("Red", vec3(0.0f, 0.0f, 3.0f), Color(1, 0, 0, 1));
-    PaintPuddle* blue = puddleAt("Blue", vec3(0.0f, 0.0f, 8.0f), Color(0, 0, 1, 1));
+    puddleAt("Blue", vec3(0.0f, 0.0f, 8.0f), Color(0, 0, 1, 1));
     StepFrames(1);
     MaterialPropertyBlock block;
     red->renderer->GetPropertyBlock(block);

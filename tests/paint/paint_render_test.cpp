@@ -73,7 +73,7 @@ protected:
 TEST_F(PaintRender, AStrokeColoursTheVisibleSurfaceUnderThePointerOnly) {
     GameObject* front = Panel("Front", vec3(0.0f, 0.0f, 0.0f));
     GameObject* back = Panel("Back", vec3(0.0f, 0.0f, 2.0f));
-    Painter* painter = AttachPainter(*world_, {front, back}, Color(1.0f, 0.0f, 0.0f, 1.0f), 12.0f);
+    AttachPainter(*world_, {front, back}, Color(1.0f, 0.0f, 0.0f, 1.0f), 12.0f);
     for (GameObject* o : {front, back}) o->GetComponent<PaintedSubject>()->textureSize = 64;
     world_->Step(1.0 / 60.0);
 

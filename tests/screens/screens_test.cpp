@@ -403,8 +403,11 @@ TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
     s.hooks->OnPlayWithBooster = [&](int b) { booster = b; };
     ASSERT_TRUE(Tap("ButtonHide"));
     ASSERT_TRUE(Tap("ButtonSeek"));
-    for (int i = 0; i < 3; ++i)
-        if (Ui().FindVisibleButton(W(), "ButtonBooster" + std::to_string(i))) ASSERT_TRUE(Tap("ButtonBooster" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i) {
+        if (Ui().FindVisibleButton(W(), "ButtonBooster" + std::to_string(i))) {
+            ASSERT_TRUE(Tap("ButtonBooster" + std::to_string(i)));
+        }
+    }
     EXPECT_EQ(hide, 1);
     EXPECT_EQ(seek, 1);
     EXPECT_GE(booster, 0);

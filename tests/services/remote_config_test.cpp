@@ -61,7 +61,9 @@ TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
         rc.ActivateAsync();
         const int64_t expected = c.status == LastFetchStatus::Success ? 12 : 30;
         EXPECT_EQ(rc.GetLong("interval"), expected) << (c.file ? c.file : "no file");
-        if (c.reason == FetchFailureReason::Throttled) EXPECT_FALSE(rc.Info().throttledEndTime.empty());
+        if (c.reason == FetchFailureReason::Throttled) {
+            EXPECT_FALSE(rc.Info().throttledEndTime.empty());
+        }
     }
 }
 
