@@ -18,6 +18,9 @@
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 }
+// GCC sees the malloc inside this replaced operator new and the free inside the replaced delete
+// and warns of a mismatch that cannot happen: both are replaced together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -24,6 +24,7 @@
 #include "game/characters/character_trigger.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/layout/game_layers.h"
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_setup.h"
 
@@ -423,6 +424,9 @@ GameObject* BuildCharacter(World& world, const json& record) {
         return nullptr;
     }
     const std::string id = record.contains("id") && record["id"].is_string() ? record["id"].get<std::string>() : "";
+    // A character needs the game's layers and tags wherever it is built (the shop preview, the
+    // portrait tool), not only in a level; defining them again is harmless.
+    DefineGameLayers(world);
     RecordReader in{record, id};
     const bool isSeeker = in.Text("kind", "hider") == "seeker";
     const float height = in.Number("height", isSeeker ? 1.3f : 0.9f, 0.3f, 3.0f);

@@ -180,7 +180,7 @@ std::unique_ptr<UserData> UserData::FromJsonText(const std::string& text, std::s
 std::string UserData::FormatUtc(std::time_t t) {
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char buf[32];
+    char buf[64];  // room for any int the compiler cannot rule out
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
