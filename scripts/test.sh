@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 JOBS=$(nproc)
+# The sanitizer, fuzz and release trees take some 5 GB together; say so up front when space is short.
+FREE_KB=$(df -Pk . | awk 'NR==2 {print $4}')
+if [ "${FREE_KB:-0}" -lt 6000000 ]; then
+  echo "test.sh: only $((FREE_KB / 1024)) MB free here; the builds need about 5 GB" >&2
+fi
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$JOBS"
 ctest --preset sanitize -j "$JOBS"
