@@ -9,15 +9,31 @@ LocalAnalytics::LocalAnalytics(ServiceTimers& timers, std::string path, bool dep
     : timers_(timers), file_(std::move(path)), dependenciesFail_(dependenciesFail) {}
 
 void LocalAnalytics::CheckAndFixDependencies(std::function<void(bool, const std::string&)> onDone) {
-    std::weak_ptr<bool> alive = alive_;
     const bool fail = dependenciesFail_;
-    timers_.After(kReadyDelaySeconds, [alive, fail, onDone = std::move(onDone)] {
-        if (alive.expired() || !onDone) return;
-        if (fail)
+    const bool failInit = delivery_.Faults().failInit;
+    delivery_.Deliver(kReadyDelaySeconds, [fail, failInit, onDone = std::move(onDone)] {
+        if (!onDone) return;
+        if (failInit)
+            onDone(false, "UnavailableOther (the analytics service did not start)");
+        else if (fail)
             onDone(false, "UnavailableOther (the deployment marks analytics as failing)");
         else
             onDone(true, "Available");
     });
+}
+
+void LocalAnalytics::Record(nlohmann::ordered_json record) {
+    const CallbackFaults& f = delivery_.Faults();
+    if (!f.Any()) {
+        file_.Append(record);
+        return;
+    }
+    if (f.failInit || f.neverCallBack) {
+        if (!droppedLogged_) Log::Warning("analytics: the service is not answering; events are dropped");
+        droppedLogged_ = true;
+        return;
+    }
+    delivery_.Deliver(0.0, [this, record = std::move(record)] { file_.Append(record); });
 }
 
 void LocalAnalytics::SetUserId(const std::string& id) {
@@ -31,7 +47,7 @@ void LocalAnalytics::LogEvent(std::string_view name, const nlohmann::ordered_jso
     r["kind"] = "event";
     r["name"] = std::string(name);
     r["params"] = params.is_object() ? params : nlohmann::ordered_json::object();
-    file_.Append(r);
+    Record(std::move(r));
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -40,7 +56,7 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     r["kind"] = "user_property";
     r["name"] = std::string(name);
     r["value"] = std::string(value);
-    file_.Append(r);
+    Record(std::move(r));
 }
 
 }  // namespace hideout

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/services/callback_faults.h"
 #include "engine/services/service_timers.h"
 
 namespace hideout {
@@ -45,8 +46,9 @@ void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
 }
 
 void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTaskResult)> onDone) {
-    // The outcome and latency are decided by the file as it is at fetch time.
+    // The outcome, latency and misbehaviour are decided by the file as it is at fetch time.
     double latency = 0.3;
+    CallbackFaults faults;
     std::ifstream in(path_, std::ios::binary);
     if (in) {
         std::stringstream ss;
@@ -60,13 +62,20 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::funct
                 else
                     Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
             }
+            faults = CallbackFaults::Read(root, path_, "_");
         }
     }
-    std::weak_ptr<bool> alive = alive_;
-    timers_.After(latency, [this, alive, onDone = std::move(onDone)]() mutable {
-        if (alive.expired()) return;
-        CompleteFetch(std::move(onDone));
-    });
+    delivery_.SetFaults(faults);
+    if (faults.failInit) {
+        delivery_.Deliver(latency, [this, onDone = std::move(onDone)] {
+            Log::Warning(Str(path_, ": the remote configuration service did not start (failInit); the fetch fails"));
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Error;
+            if (onDone) onDone(FetchTaskResult::Faulted);
+        });
+        return;
+    }
+    delivery_.Deliver(latency, [this, onDone = std::move(onDone)] { CompleteFetch(onDone); });
 }
 
 void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDone) {
@@ -124,7 +133,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
 
     fetched_ = ojson::object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome controls
+        if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome and misbehaviour controls
         auto def = defaults_.find(it.key());
         if (def != defaults_.end() && !SameKind(*def, it.value())) {
             Log::Warning(Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(),
@@ -147,9 +156,8 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
 void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
     const bool changed = hasFetched_ && fetched_ != active_;
     if (hasFetched_) active_ = fetched_;
-    std::weak_ptr<bool> alive = alive_;
-    timers_.After(0.0, [alive, changed, onDone = std::move(onDone)] {
-        if (!alive.expired() && onDone) onDone(changed);
+    delivery_.Deliver(0.0, [changed, onDone = std::move(onDone)] {
+        if (onDone) onDone(changed);
     });
 }
 

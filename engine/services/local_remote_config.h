@@ -3,11 +3,13 @@
 // object of key -> value; its member "_fetch" chooses the outcome: "success" (default),
 // "failure" or "error" (failed, reason error), "throttled" (failed, reason throttled; "_throttleSeconds"
 // sets how long, default 3600), "pending" (the task completes, the fetch stays pending) or
-// "canceled". "_latencySeconds" sets the fetch time (default 0.3 s). No file = a failed fetch; a
-// file that does not parse, or a value whose type does not match its default, is logged and the
-// defaults stay.
+// "canceled". "_latencySeconds" sets the fetch time (default 0.3 s). "_neverCallBack",
+// "_callBackTwice", "_lateSeconds", "_outOfOrder" and "_failInit" make the service misbehave (see
+// CallbackFaults). No file = a failed fetch; a file that does not parse, or a value whose type does
+// not match its default, is logged and the defaults stay.
 #include <string>
 
+#include "engine/services/callback_faults.h"
 #include "engine/services/remote_config_service.h"
 
 namespace hideout {
@@ -39,6 +41,7 @@ private:
     bool hasFetched_ = false;
     ConfigInfo info_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    FaultyDelivery delivery_{timers_, alive_};
 };
 
 }  // namespace hideout
