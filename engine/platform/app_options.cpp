@@ -51,6 +51,14 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             uint64_t s = 0;
             if (auto v = value("a seed"); !v.empty() && ParseNumber(v, s)) o.monkey = s;
             else o.errors.push_back("--monkey needs a whole number seed");
+        } else if (a == "--memory-every") {
+            uint64_t n = 0;
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.memoryEvery = n;
+            else o.errors.push_back("--memory-every needs a whole number > 0");
+        } else if (a == "--plays") {
+            int64_t n = 0;
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.plays = n;
+            else o.errors.push_back("--plays needs a whole number > 0");
         } else if (a == "--size") {
             const std::string v = value("WIDTHxHEIGHT");
             const auto x = v.find('x');
@@ -67,6 +75,7 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
         else if (a == "--input-script") o.inputScript = value("a file");
         else if (a == "--trace") o.trace = value("a file");
         else if (a == "--deployment") o.deployment = value("a file");
+        else if (a == "--memory-report") o.memoryReport = value("a file");
         else if (a == "--screenshot") {
             // FILE or FILE@SECONDS
             const std::string v = value("a file");
@@ -85,6 +94,7 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             o.errors.push_back("unknown option " + a);
         }
     }
+    if (o.plays && !o.autoplay) o.errors.push_back("--plays counts the bot's level plays; it needs --autoplay");
     return o;
 }
 
@@ -111,6 +121,10 @@ Options:
   --fullscreen           start in fullscreen
   --monkey SEED          send random input (taps, drags, keys, pauses, resizes) for stress runs
   --alternative          start the alternative game
+  --plays N              with --autoplay: stop after N completed level plays
+  --memory-report FILE   write peak and current memory (Linux) at frame 10000, at the end and,
+                         with --autoplay, after every completed level play
+  --memory-every N       with --memory-report: also every N frames
 )";
 }
 

@@ -31,6 +31,9 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    std::string memoryReport;         // file for peak and current memory during the run
+    uint64_t memoryEvery = 0;         // also report every N frames (0 = frame 10,000 and the end)
+    std::optional<int64_t> plays;     // with autoplay: stop after this many completed level plays
     std::vector<std::string> errors;  // unusable arguments, reported by the program
 };
 

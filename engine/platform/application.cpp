@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/platform/memory_report.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
@@ -59,6 +60,7 @@ void Application::CreateWorld() {
 #else
     Log::Warning("This build has no audio module; running silent");
 #endif
+    if (!options_.memoryReport.empty()) world_->AddSystem<MemoryReport>(options_.memoryReport, options_.memoryEvery);
 }
 
 void Application::TakeDueScreenshots(bool final) {
@@ -127,6 +129,7 @@ int Application::Run(const StartCallback& startGame) {
         }
     }
     TakeDueScreenshots(true);
+    if (MemoryReport* report = world.GetSystem<MemoryReport>()) report->End(world);
     world.SendApplicationQuit();
     Log::Info(Str("Stopped after ", world.time.frameCount, " frames"));
     world_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Application: builds the world from the program options, adds the engine systems (renderer
 // first: OpenGL in a window, null headless; then audio), lets the game start, and runs the frame
-// loop until quit or the --frames / --seconds limit, taking the requested screenshots.
+// loop until quit or the --frames / --seconds limit, taking the requested screenshots and writing
+// the memory report (--memory-report).
 // In a window the steady clock drives time and frames are limited to time.targetFrameRate
 // (60 when -1); headless the virtual clock advances one target frame per step, as fast as the
 // CPU allows. A window that cannot be opened is logged and the run goes on headless.

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Long soaks of the whole game on the sanitizer build (too long for scripts/test.sh):
+#
+#   scripts/soak.sh monkey [FRAMES] [SEED...]   random input, one run per seed, all in parallel
+#                                               (default 100000 frames, seeds 1..10)
+#   scripts/soak.sh autoplay [PLAYS] [SEED]     the bot plays PLAYS level plays (default 1000, seed 7)
+#
+# A run fails on a non-zero exit, any sanitizer report, or an error line in the game's log. The
+# monkey mode also fails a seed whose peak memory grew 5% or more from frame 10,000 to the end; the
+# autoplay mode prints peak memory after 50, 100, 500 and all plays and fails when the end is 5% or
+# more above the figure after 50. Every run keeps its data directory, stderr and memory report in
+# $BUILD/soak/<mode>-<seed>/; a failing monkey seed repeats exactly with the command the table
+# prints.
+#
+# Environment: HIDEOUT_BUILD_DIR (default build/sanitize, configured with the sanitize preset when
+# missing), JOBS (default nproc).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${HIDEOUT_BUILD_DIR:-$ROOT/build/sanitize}
+JOBS=${JOBS:-$(nproc)}
+MODE=${1:-}
+[[ $MODE == monkey || $MODE == autoplay ]] || { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+shift
+
+if [[ ! -f $BUILD/CMakeCache.txt ]]; then
+    if [[ $BUILD == "$ROOT/build/sanitize" ]]; then cmake --preset sanitize >/dev/null || exit 1
+    else echo "soak: $BUILD is not a configured build directory" >&2; exit 1; fi
+fi
+cmake --build "$BUILD" -j "$JOBS" --target hideout >/dev/null || { echo "soak: build failed" >&2; exit 1; }
+grep -q 'HIDEOUT_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" || echo "soak: warning: $BUILD is not a sanitizer build" >&2
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZER_PATTERN='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:'
+OUT=$BUILD/soak
+mkdir -p "$OUT"
+
+# peak_kib of the first report line matching a pattern, or empty.
+peak_at() { grep -E -m1 "$2" "$1" 2>/dev/null | sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p'; }
+mib() { [[ -n $1 ]] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || printf -- "-"; }
+growth() { [[ -n $1 && -n $2 ]] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.2f", (b - a) * 100 / a }' || printf -- "-"; }
+
+# Runs one program under the sanitizer and records its exit code; args: dir, then hideout's options.
+run_one() {
+    local dir=$1; shift
+    rm -rf "$dir" && mkdir -p "$dir/data"
+    "$BUILD/app/hideout" --headless --data-dir "$dir/data" --memory-report "$dir/memory.txt" "$@" \
+        >"$dir/stdout.txt" 2>"$dir/stderr.txt"
+    echo $? >"$dir/exit"
+}
+
+# Checks a finished run; prints "exit sanitizer errors" and returns non-zero on any problem.
+check_run() {
+    local dir=$1 code sanitizer errors
+    code=$(cat "$dir/exit" 2>/dev/null || echo "?")
+    sanitizer=$(grep -E -c "$SANITIZER_PATTERN" "$dir/stderr.txt" 2>/dev/null); sanitizer=${sanitizer:-0}
+    errors=$(grep -c '\[error\]' "$dir/data/hideout.log" 2>/dev/null); errors=${errors:-0}
+    printf "%s %s %s" "$code" "$sanitizer" "$errors"
+    [[ $code == 0 && $sanitizer == 0 && $errors == 0 ]]
+}
+
+started=$(date +%s)
+if [[ $MODE == monkey ]]; then
+    FRAMES=${1:-100000}; shift || true
+    SEEDS=("$@"); [[ ${#SEEDS[@]} -gt 0 ]] || SEEDS=(1 2 3 4 5 6 7 8 9 10)
+    echo "soak: monkey, ${#SEEDS[@]} seeds x $FRAMES frames, $JOBS at a time, in $OUT" >&2
+    export -f run_one; export BUILD
+    printf "%s\n" "${SEEDS[@]}" | xargs -P "$JOBS" -I{} bash -c \
+        "run_one '$OUT/monkey-{}' --monkey {} --seed {} --frames $FRAMES"
+    failed=0
+    printf "| seed | exit | sanitizer reports | log errors | peak at frame 10,000 (MiB) | peak at end (MiB) | growth %% | result |\n"
+    printf "|---|---|---|---|---|---|---|---|\n"
+    for seed in "${SEEDS[@]}"; do
+        dir=$OUT/monkey-$seed
+        status=$(check_run "$dir"); ok=$?
+        read -r code sanitizer errors <<<"$status"
+        early=$(peak_at "$dir/memory.txt" '^why=frame frame=10000 ')
+        end=$(peak_at "$dir/memory.txt" '^why=end ')
+        g=$(growth "$early" "$end")
+        if [[ $ok != 0 ]]; then result=FAIL
+        elif [[ $g == - ]]; then result="FAIL (no memory figures)"; ok=1
+        elif awk -v g="$g" 'BEGIN { exit !(g >= 5) }'; then result="FAIL (memory grew)"; ok=1
+        else result=ok; fi
+        [[ $ok == 0 ]] || failed=$((failed + 1))
+        printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n" "$seed" "$code" "$sanitizer" "$errors" \
+            "$(mib "$early")" "$(mib "$end")" "$g" "$result"
+        [[ $ok == 0 ]] || echo "  repeat: $BUILD/app/hideout --headless --monkey $seed --seed $seed --frames $FRAMES (output in $dir)" >&2
+    done
+else
+    PLAYS=${1:-1000}
+    SEED=${2:-7}
+    dir=$OUT/autoplay-$SEED
+    echo "soak: autoplay, $PLAYS level plays, seed $SEED, in $dir" >&2
+    # A generous cap on game time in case the bot stops reaching new plays (a play is ~30 s).
+    run_one "$dir" --autoplay --seed "$SEED" --plays "$PLAYS" --seconds $((PLAYS * 600)) --memory-every 36000
+    status=$(check_run "$dir"); ok=$?
+    read -r code sanitizer errors <<<"$status"
+    completed=$(grep '^why=end ' "$dir/memory.txt" 2>/dev/null | sed -n 's/.*plays=\([-0-9]*\).*/\1/p')
+    echo "exit $code, sanitizer reports $sanitizer, log errors $errors, plays completed ${completed:-?} of $PLAYS"
+    [[ ${completed:-0} -ge $PLAYS ]] || { echo "soak: the run ended before $PLAYS plays" >&2; ok=1; }
+    printf "| after plays | frame | peak (MiB) | current (MiB) |\n|---|---|---|---|\n"
+    for n in 50 100 500 "$PLAYS"; do
+        line=$(grep -E -m1 "^why=plays .* plays=$n " "$dir/memory.txt" 2>/dev/null)
+        [[ -n $line ]] || continue
+        frame=$(sed -n 's/.* frame=\([0-9]*\).*/\1/p' <<<"$line")
+        peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$line")
+        rss=$(sed -n 's/.*rss_kib=\([0-9]*\).*/\1/p' <<<"$line")
+        printf "| %s | %s | %s | %s |\n" "$n" "$frame" "$(mib "$peak")" "$(mib "$rss")"
+    done | awk '!seen[$0]++'
+    early=$(peak_at "$dir/memory.txt" '^why=plays .* plays=50 ')
+    last=$(peak_at "$dir/memory.txt" "^why=plays .* plays=$PLAYS ")
+    g=$(growth "$early" "$last")
+    echo "peak growth from play 50 to play $PLAYS: $g %"
+    if [[ $g != - ]] && awk -v g="$g" 'BEGIN { exit !(g >= 5) }'; then echo "soak: memory grew" >&2; ok=1; fi
+    failed=$ok
+fi
+echo "soak: $(( $(date +%s) - started )) s; $([[ $failed == 0 ]] && echo passed || echo "FAILED ($failed)")" >&2
+[[ $failed == 0 ]]
