@@ -185,6 +185,8 @@ public:
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         Log::Info(Str("OpenGL ", version ? version : "?", " on ", renderer ? renderer : "?"));
+        // Desktop GL 3.x filters every float format; GLES 3.0 only the 16-bit ones.
+        fullFloatLinear_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_OES_texture_float_linear");
         std::string log;
         fallback_.id = Link(Shader::FallbackVertexSource(), Shader::FallbackFragmentSource(), "fallback", log);
         if (!fallback_.id) Log::Error(Str("The built-in fallback shader does not compile: ", log));
@@ -564,7 +566,7 @@ private:
             const RenderTexture& rt = *ref.renderTexture;
             GpuRenderTexture& g = EnsureRenderTexture(rt);
             glBindTexture(GL_TEXTURE_2D, g.color);
-            SetSampler(rt.filter, rt.wrap);
+            SetSampler(FilterFor(rt), rt.wrap);
             return g.color;
         }
         if (!ref.texture || ref.texture->Width() <= 0 || ref.texture->Height() <= 0) return white_;
@@ -586,6 +588,19 @@ private:
             tex.gpuRevision = g.revision;
         }
         return g.id;
+    }
+
+    // The filter a render texture is sampled with: its own, except that 32-bit float textures are
+    // sampled nearest where the driver cannot filter them (GLES 3.0 without
+    // OES_texture_float_linear; a texture that asks for more would read as incomplete, black).
+    TextureFilter FilterFor(const RenderTexture& rt) {
+        if (rt.filter == TextureFilter::Nearest || !rt.IsFullFloat() || fullFloatLinear_) return rt.filter;
+        if (!warnedFloatFilter_) {
+            warnedFloatFilter_ = true;
+            Log::Warning(Str("Render texture '", rt.name, "': this driver cannot filter 32-bit float textures; sampling "
+                             "them nearest (use a half-float format for linear filtering)"));
+        }
+        return TextureFilter::Nearest;
     }
 
     static void SetSampler(TextureFilter f, TextureWrap w) {
@@ -618,9 +633,14 @@ private:
             case RenderTextureFormat::RFloat:
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, rt.Width(), rt.Height(), 0, GL_RED, GL_FLOAT, nullptr);
                 break;
+            case RenderTextureFormat::RGBAHalf:
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, rt.Width(), rt.Height(), 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+                break;
+            case RenderTextureFormat::RHalf:
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, rt.Width(), rt.Height(), 0, GL_RED, GL_HALF_FLOAT, nullptr);
+                break;
         }
-        // Float targets are not filterable everywhere (GLES 3.0): sample them nearest.
-        SetSampler(rt.IsFloat() ? TextureFilter::Nearest : rt.filter, rt.wrap);
+        SetSampler(FilterFor(rt), rt.wrap);
         glGenFramebuffers(1, &g.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
@@ -790,6 +810,8 @@ private:
     GLuint currentProgram_ = 0;
     uint64_t viewSerial_ = 1;
     int errorReports_ = 0;
+    bool fullFloatLinear_ = true;
+    bool warnedFloatFilter_ = false;
     int screenW_ = 1, screenH_ = 1;
     BlendMode blend_ = BlendMode::Opaque;
     bool depthTest_ = false, depthWrite_ = false;

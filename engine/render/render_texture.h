@@ -11,10 +11,14 @@
 
 namespace hideout {
 
+// The half-float formats are the ones GLES 3.0 filters linearly without an extension; the 32-bit
+// ones keep full precision but are sampled nearest where the driver cannot filter them.
 enum class RenderTextureFormat {
     RGBA8,      // 8 bits per channel with alpha
     RGBAFloat,  // 32-bit float per channel
     RFloat,     // one 32-bit float channel (depth images)
+    RGBAHalf,   // 16-bit float per channel, always filterable
+    RHalf,      // one 16-bit float channel, always filterable
 };
 
 class RenderTexture {
@@ -35,6 +39,8 @@ public:
     int DepthBits() const { return depthBits_; }
     RenderTextureFormat Format() const { return format_; }
     bool IsFloat() const { return format_ != RenderTextureFormat::RGBA8; }
+    // 32-bit float channels: linear filtering of these is optional on GLES 3.0.
+    bool IsFullFloat() const { return format_ == RenderTextureFormat::RGBAFloat || format_ == RenderTextureFormat::RFloat; }
     uint64_t Id() const { return id_; }
     // Frees the GPU storage; the next use creates it again.
     void Release();
@@ -48,6 +54,9 @@ public:
     bool ReadPixels(std::vector<float>& rgba) const;
 
     std::string name;
+    // How materials sample it. Linear by default; a 32-bit float format falls back to nearest on a
+    // driver that cannot filter it (logged once). Depth images that are compared, not blended,
+    // should ask for Nearest.
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     // Colour of a fresh or released texture when read back without a GPU.

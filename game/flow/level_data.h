@@ -50,6 +50,15 @@ struct LevelPuddle {
     Color colour{1.0f};
 };
 
+// A flat panel the player paints on with the pointer in play (a mural, a graffiti board).
+struct LevelPaintable {
+    vec3 position{0.0f};       // [units] middle of the panel's bottom edge
+    vec2 size{1.0f};           // [units] width and height
+    float turn = 0.0f;         // [deg] about y; 0 = the painted side faces -z (the start view)
+    Color colour{1.0f};        // the panel before any paint
+    int textureSize = 512;     // [Limit: 16..2048] side of its painted texture
+};
+
 struct LevelData {
     std::string file;  // where it came from, for messages
     std::string name;
@@ -68,6 +77,9 @@ struct LevelData {
     std::vector<LevelGate> gates;
     std::vector<LevelBooster> boosters;
     std::vector<LevelPuddle> puddles;
+    std::vector<LevelPaintable> paintables;
+    Color brushColour{0.91f, 0.22f, 0.36f, 1.0f};  // the paint of the level's paintables
+    float brushSize = 60.0f;                       // [screen pixels] brush width and height
     Color wallColour{0.8f, 0.8f, 0.85f, 1.0f};
     Color floorColour{0.6f, 0.7f, 0.8f, 1.0f};
     Color waterColour{0.3f, 0.6f, 0.9f, 1.0f};

@@ -1,6 +1,7 @@
 // The fixture table of the level builder: what each kind of level part carries. One row per
 // part kind and component; a new fixture component is one decorator and one row.
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -12,6 +13,8 @@
 #include "game/characters/teleport_gate.h"
 #include "game/flow/level_builder.h"
 #include "game/paint/paint_setup.h"
+#include "game/paint/painted_subject.h"
+#include "game/paint/painter.h"
 
 namespace hideout {
 
@@ -112,6 +115,30 @@ void LinkGates(LevelBuildContext& ctx, GameObject&, const LevelPart&) {
     }
 }
 
+// Paintable panels: a flat quad in the panel's colour with a thin collider (so a press can find
+// it), made paintable; one painter for the level, switched on for play.
+void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
+    if (ctx.level.paintables.empty()) return;
+    Transform* group = root.GetTransform().Find("Paintables");
+    if (!group) return;
+    std::vector<GameObject*> panels;
+    for (size_t i = 0; i < ctx.level.paintables.size(); ++i) {
+        const LevelPaintable& d = ctx.level.paintables[i];
+        Transform* t = group->Find(Str("Paintable ", i));
+        if (!t) continue;
+        GameObject& o = *t->GetGameObject();
+        auto* box = o.AddComponent<BoxCollider>();
+        box->size = vec3(d.size.x, d.size.y, 0.04f);
+        auto* r = o.AddComponent<MeshRenderer>();
+        r->mesh = Primitives::Quad(d.size);
+        r->SetSharedMaterial(Material::Create("Standard", d.colour));
+        o.AddComponent<PaintedSubject>()->textureSize = d.textureSize;
+        panels.push_back(&o);
+    }
+    Painter* painter = AttachPainter(ctx.world, panels, ctx.level.brushColour, ctx.level.brushSize, &root.GetTransform());
+    EnablePlayPainting(*painter);
+}
+
 const LevelFixtureRow kRows[] = {
     {LevelPartKind::Floor, "box collider", SolidBox},
     {LevelPartKind::Floor, "box renderer", BoxLook},
@@ -133,6 +160,7 @@ const LevelFixtureRow kRows[] = {
     {LevelPartKind::Puddle, "flat disc", PuddleLook},
     {LevelPartKind::Puddle, "PaintPuddle of the colour", Puddle},
     {LevelPartKind::Level, "gate pairs linked", LinkGates},
+    {LevelPartKind::Level, "paintable panels and the painter, on for play", Paintables},
 };
 
 }  // namespace

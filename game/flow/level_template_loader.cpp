@@ -277,6 +277,33 @@ bool OnGround(Reader& r, const LevelData& level, vec3 point, const std::string& 
     return false;
 }
 
+// A paintable panel: "at" is the middle of its bottom edge ([x, z] stands on the surface there),
+// "size" [width, height], "turn" degrees about y, "colour" required, "textureSize" a whole number.
+bool ReadPaintable(Reader& r, const json& v, const std::string& p, const LevelData& level, LevelPaintable& out) {
+    if (!r.Object(v, p)) return false;
+    r.UnknownKeys(v, p, {"at", "size", "turn", "colour", "textureSize"});
+    bool good = ReadAt(r, v, p, level, out.position);
+    if (auto size = v.find("size"); size == v.end()) {
+        r.Error(Reader::Join(p, "size"), "missing ([width, height] is required)");
+        good = false;
+    } else if (!size->is_array() || size->size() != 2) {
+        r.Error(Reader::Join(p, "size"), Str("expected [width, height], found ", Reader::TypeName(*size)));
+        good = false;
+    } else {
+        for (size_t k = 0; k < 2; ++k)
+            good &= r.NumberValue((*size)[k], Reader::Index(Reader::Join(p, "size"), k), out.size[int(k)], 0.05f, 50.0f);
+    }
+    good &= r.Number(v, "turn", p, out.turn, false, -360.0f, 360.0f);
+    if (auto c = v.find("colour"); c == v.end()) {
+        r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)");
+        good = false;
+    } else {
+        good &= r.Colour(*c, Reader::Join(p, "colour"), out.colour);
+    }
+    good &= r.Integer(v, "textureSize", p, out.textureSize, 16, 2048);
+    return good;
+}
+
 }  // namespace
 
 LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string& file, bool quiet) {
@@ -291,7 +318,7 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         bool ok = true;
         r.UnknownKeys(doc, "", {"format", "name", "duration", "minCatches", "offsetY", "start", "hidingPoints",
                                 "floors", "water", "walls", "doors", "coins", "gates", "boosters", "puddles",
-                                "colours", "comment"});
+                                "paintables", "brush", "colours", "comment"});
         int format = 1;
         ok &= r.Integer(doc, "format", "", format, 1, 1);
         if (!r.String(doc, "name", "", level->name, false)) ok = false;
@@ -472,6 +499,22 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                 else ok = false;
             }
         } else ok = false;
+
+        if (r.List(doc, "paintables", false, list)) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                const std::string p = Reader::Index("paintables", i);
+                LevelPaintable d;
+                if (ReadPaintable(r, (*list)[i], p, *level, d)) level->paintables.push_back(d);
+                else ok = false;
+            }
+        } else ok = false;
+        if (auto brush = doc.find("brush"); brush != doc.end()) {
+            if (r.Object(*brush, "brush")) {
+                r.UnknownKeys(*brush, "brush", {"colour", "size"});
+                if (auto c = brush->find("colour"); c != brush->end()) ok &= r.Colour(*c, "brush.colour", level->brushColour);
+                ok &= r.Number(*brush, "size", "brush", level->brushSize, false, 4.0f, 1000.0f);
+            } else ok = false;
+        }
 
         auto colours = doc.find("colours");
         if (colours == doc.end()) {

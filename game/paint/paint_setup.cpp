@@ -16,6 +16,7 @@
 #include "game/paint/foot_step_particle_controller.h"
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_puddle.h"
+#include "game/paint/paint_touch_area.h"
 #include "game/paint/painted_subject.h"
 #include "game/paint/painter.h"
 
@@ -107,8 +108,9 @@ std::shared_ptr<Texture> MakeRoundBrush(int size) {
     return t;
 }
 
-Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize) {
-    GameObject* host = world.CreateObject("Painter");
+Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize,
+                       Transform* parent) {
+    GameObject* host = world.CreateObject("Painter", parent);
     host->SetActive(false);  // subjects first, so creation sees them
     std::vector<Ref<PaintedSubject>> subjects;
     for (GameObject* o : objects) {
@@ -129,6 +131,16 @@ Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Co
     painter->brushTexture = MakeRoundBrush();
     host->SetActive(true);
     return painter;
+}
+
+}  // namespace hideout
+
+namespace hideout {
+
+PaintTouchArea* EnablePlayPainting(Painter& painter) {
+    painter.followMainCamera = true;
+    GameObject& host = *painter.GetGameObject();
+    return CreatePaintTouchArea(host.GetWorld(), &host.GetTransform(), painter);
 }
 
 }  // namespace hideout

@@ -13,7 +13,9 @@ class Hider;
 class MovingEffect;
 class Painter;
 class PaintPuddle;
+class PaintTouchArea;
 class Texture;
+class Transform;
 class World;
 
 // Makes `puddle` (a flat disc `radius` wide with its renderer) a paint puddle of `color`: a
@@ -31,7 +33,14 @@ void ApplyMovingEffectLooks(MovingEffect& effect);
 std::shared_ptr<Texture> MakeRoundBrush(int size = 32);
 
 // Makes every object of `objects` paintable (each needs a mesh renderer) and adds a Painter on a
-// new object, painting in `color`. The painter copies the main camera's view when it is created.
-Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize = 50.0f);
+// new object (under `parent` when given), painting in `color`. The painter copies the main
+// camera's view when it is created.
+Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize = 50.0f,
+                       Transform* parent = nullptr);
+
+// Readies a painter for play: it follows the main camera and takes only the presses its touch
+// area gives it (a press on a subject that would otherwise steer; see paint_touch_area.h). The
+// subjects need colliders for the area to find them.
+PaintTouchArea* EnablePlayPainting(Painter& painter);
 
 }  // namespace hideout

@@ -28,6 +28,8 @@ void PaintedSubject::CreateTextures() {
         auto t = RenderTexture::Create(textureSize, textureSize, 0, RenderTextureFormat::RGBA8);
         t->name = name;
         t->wrap = TextureWrap::Repeat;
+        // The painted texture is magnified on screen: blend neighbouring texels.
+        t->filter = TextureFilter::Linear;
         return t;
     };
     mainTexture = make("Painted main");

@@ -1,15 +1,19 @@
 #include "game/paint/painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "game/paint/paint_touch_area.h"
 #include "game/paint/painted_subject.h"
 
 namespace hideout {
@@ -43,6 +47,13 @@ vec4 Painter::BrushClamp(const vec4& r) {
     return vec4(std::max(0.0f, r.x), std::max(0.0f, r.y), std::min(1.0f, r.x + r.z), std::min(1.0f, r.y + r.w));
 }
 
+glm::ivec2 Painter::DepthTextureSize(glm::ivec2 screen, int longSide) {
+    const int w = std::max(screen.x, 1), h = std::max(screen.y, 1);
+    longSide = std::max(longSide, 1);
+    if (w >= h) return {longSide, std::max(1, int(std::lround(double(longSide) * h / w)))};
+    return {std::max(1, int(std::lround(double(longSide) * w / h))), longSide};
+}
+
 void Painter::Awake() {
     if (!subjects.empty()) Setup();
 }
@@ -59,19 +70,19 @@ void Painter::Setup() {
         Log::Warning(Str("Painter '", name, "': texture size ", textureSize, " is not positive; using 1024"));
         textureSize = 1024;
     }
-    depthTexture = RenderTexture::Create(textureSize, textureSize, 16, RenderTextureFormat::RFloat);
+    const World& world = GetWorld();
+    const glm::ivec2 size = DepthTextureSize({world.screen.width, world.screen.height}, textureSize);
+    depthTexture = RenderTexture::Create(size.x, size.y, 16, RenderTextureFormat::RFloat);
     depthTexture->name = "Painter depth";
+    // Depths are compared, not blended: a mix across a silhouette would match no surface.
+    depthTexture->filter = TextureFilter::Nearest;
 
     Camera* cam = GetGameObject()->GetComponent<Camera>();
     if (!cam) cam = GetGameObject()->AddComponent<Camera>();
     camera = cam;
     cam->targetTexture = depthTexture;
     if (Camera* main = Camera::Main(); main && main != cam) {
-        const Transform& mt = main->GetTransform();
-        GetTransform().SetPositionAndRotation(mt.Position(), mt.Rotation());
-        cam->nearClipPlane = main->nearClipPlane;
-        cam->farClipPlane = main->farClipPlane;
-        cam->fieldOfView = main->fieldOfView;
+        CopyMainView(*main, *cam);
     } else {
         Log::Warning(Str("Painter '", name, "': no main camera to copy the view from; painting from where it stands"));
     }
@@ -90,15 +101,54 @@ void Painter::Setup() {
     cam->SetEnabled(false);
 }
 
+void Painter::CopyMainView(const Camera& main, Camera& own) {
+    const Transform& mt = main.GetTransform();
+    GetTransform().SetPositionAndRotation(mt.Position(), mt.Rotation());
+    own.nearClipPlane = main.nearClipPlane;
+    own.farClipPlane = main.farClipPlane;
+    own.fieldOfView = main.fieldOfView;
+    own.orthographic = main.orthographic;
+    own.orthographicSize = main.orthographicSize;
+}
+
+void Painter::FitDepthTextureToScreen() {
+    // The projection takes its aspect from the target: it must be the screen's for the brush
+    // rectangle (screen fractions) and the depth image to line up with the pointer.
+    const World& world = GetWorld();
+    const glm::ivec2 want = DepthTextureSize({world.screen.width, world.screen.height}, textureSize);
+    if (depthTexture && (depthTexture->Width() != want.x || depthTexture->Height() != want.y))
+        depthTexture->Resize(want.x, want.y);
+}
+
 void Painter::Update() {
+    if (touchArea) {
+        if (PaintTouchArea* area = touchArea.Get(); area && area->IsPressed()) Paint(area->PointerPosition());
+        return;
+    }
     if (GetWorld().input.PointerHeld()) Paint();
+}
+
+bool Painter::IsOverSubject(vec2 pointer) const {
+    Camera* main = Camera::Main();
+    if (!main || subjects.empty()) return false;
+    const Ray ray = main->ScreenPointToRay(pointer);
+    RaycastHit hit;
+    if (!Physics::Get(GetWorld()).Raycast(ray.origin, ray.direction, hit, main->farClipPlane, kAllLayers,
+                                     QueryTriggerInteraction::Ignore))
+        return false;
+    const GameObject* found = hit.collider ? hit.collider->GetGameObject() : nullptr;
+    for (const Ref<PaintedSubject>& s : subjects)
+        if (const PaintedSubject* subject = s.Get(); subject && found == subject->GetGameObject()) return true;
+    return false;
 }
 
 void Painter::RenderToDepthTexture() {
     if (Camera* cam = camera.Get()) cam->Render();
 }
 
-void Painter::Paint() {
+void Painter::Paint() { Paint(GetWorld().input.PointerPosition()); }
+
+void Painter::Paint(vec2 pointer) {
     if (!setUp_) Setup();
     if (subjects.empty()) {
         if (!warnedEmpty_) Log::Warning(Str("Painter '", GetGameObject()->name, "': no subjects; stroke skipped"));
@@ -112,10 +162,12 @@ void Painter::Paint() {
     }
     Camera* cam = camera.Get();
     if (!cam) return;
+    if (followMainCamera)
+        if (Camera* main = Camera::Main(); main && main != cam) CopyMainView(*main, *cam);
+    FitDepthTextureToScreen();
     RenderToDepthTexture();
 
     const World& world = GetWorld();
-    const vec2 pointer = world.input.PointerPosition();
     const vec4 rect = BrushRect(pointer, vec2(float(world.screen.width), float(world.screen.height)), brushSize);
     const Ids& ids = PropertyIds();
     Material& m = *uvSpaceMaterial;

@@ -3,6 +3,8 @@
 // the pointer is held. Each stroke renders a depth image from the painter's own camera (a copy
 // of the main camera's view), then draws every subject's mesh in texture space with a material
 // that adds the brush where the surface is seen under the pointer and is the visible one there.
+// The depth image has the screen's aspect (its longer side is `textureSize`), so the brush lands
+// under the pointer on any screen shape.
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace hideout {
 class Camera;
 class Material;
 class PaintedSubject;
+class PaintTouchArea;
 class RenderTexture;
 class Shader;
 class Texture;
@@ -27,14 +30,28 @@ public:
     Color color{1.0f};
     std::vector<Ref<PaintedSubject>> subjects;      // must not be empty
     std::shared_ptr<RenderTexture> depthTexture;
-    int textureSize = 1024;                         // side of the depth image
+    int textureSize = 1024;                         // longer side of the depth image
     std::shared_ptr<Texture> brushTexture;          // brush shape (alpha); empty = a square
     std::shared_ptr<Shader> depthReplacementShader; // draws the depth image
     Ref<Camera> camera;                             // the painter's own camera
+    // Copy the main camera's view before every stroke instead of once at creation (in play the
+    // main camera follows the player).
+    bool followMainCamera = false;
+    // When set, strokes come only from presses this area took (see paint_touch_area.h), at that
+    // press's position; otherwise any held pointer paints.
+    Ref<PaintTouchArea> touchArea;
 
-    // One stroke at the current pointer position.
+    // One stroke at the current pointer position, or at `pointer` (screen pixels).
     void Paint();
+    void Paint(vec2 pointer);
     void RenderToDepthTexture();
+
+    // Whether the main camera sees one of the subjects first under the screen pixel (a ray
+    // against the colliders; a subject without a collider is never found).
+    bool IsOverSubject(vec2 pointer) const;
+
+    // The depth image's size for a screen: the screen's aspect with the longer side `longSide`.
+    static glm::ivec2 DepthTextureSize(glm::ivec2 screen, int longSide);
 
     // The brush rectangle (x, y, width, height) in screen fractions, top-left origin, for a
     // pointer at `pointer` pixels on a `screen` sized screen, and the same clamped to the screen.
@@ -52,6 +69,8 @@ public:
     bool IsSetUp() const { return setUp_; }
 
 private:
+    void CopyMainView(const Camera& main, Camera& own);
+    void FitDepthTextureToScreen();
     bool setUp_ = false;
     bool warnedEmpty_ = false;
 };

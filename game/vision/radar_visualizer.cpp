@@ -70,7 +70,10 @@ void RadarVisualizer::Setup() {
         textureWith = 512;
         textureHeight = 256;
     }
-    depthTexture = RenderTexture::Create(textureWith, textureHeight, 16, RenderTextureFormat::RFloat);
+    // Half floats: filterable on every GL this runs on (GLES 3.0 filters no 32-bit float), so the
+    // shading's edge at a wall is smooth; they hold the 10 000 of open sky and, within a level,
+    // depths to about 3 cm, well inside the overlay's slack.
+    depthTexture = RenderTexture::Create(textureWith, textureHeight, 16, RenderTextureFormat::RHalf);
     depthTexture->name = "Radar depth";
     depthTexture->filter = TextureFilter::Linear;
 

@@ -86,8 +86,10 @@ TEST_F(PainterSetup, ItsCameraCopiesTheMainViewOnceAndSeesOnlyTheFirstSubjectsLa
     EXPECT_NEAR(glm::distance(cam->GetTransform().Position(), main_->GetTransform().Position()), 0.0f, 1e-5f);
     ASSERT_NE(painter->depthTexture, nullptr);
     EXPECT_EQ(cam->targetTexture, painter->depthTexture);
-    EXPECT_EQ(painter->depthTexture->Width(), 1024);
-    EXPECT_EQ(painter->depthTexture->Height(), 1024);
+    EXPECT_EQ(painter->depthTexture->Width(), 1024) << "the screen's aspect, the longer side textureSize";
+    EXPECT_EQ(painter->depthTexture->Height(), 512);
+    EXPECT_FLOAT_EQ(cam->Aspect(), main_->Aspect()) << "so its projection is the main camera's";
+    EXPECT_EQ(painter->depthTexture->filter, TextureFilter::Nearest) << "depths are compared, not blended";
     EXPECT_EQ(painter->depthTexture->DepthBits(), 16);
     EXPECT_EQ(painter->depthTexture->Format(), RenderTextureFormat::RFloat);
     EXPECT_NE(cam->ReplacementShader(), nullptr);
@@ -103,6 +105,44 @@ TEST_F(PainterSetup, ItsCameraCopiesTheMainViewOnceAndSeesOnlyTheFirstSubjectsLa
     EXPECT_EQ(subject->mainTexture->wrap, TextureWrap::Repeat);
     EXPECT_EQ(a->GetComponent<MeshRenderer>()->GetMaterial(0)->GetMainTexture().renderTexture, subject->mainTexture);
     EXPECT_EQ(subject->mesh, a->GetComponent<MeshRenderer>()->mesh);
+}
+
+TEST(PainterDepthImage, HasTheScreensAspectWithTheLongerSideTextureSize) {
+    struct Case {
+        glm::ivec2 screen;
+        int longSide;
+        glm::ivec2 want;
+    };
+    const Case cases[] = {
+        {{540, 960}, 1024, {576, 1024}},
+        {{960, 540}, 1024, {1024, 576}},
+        {{64, 64}, 1024, {1024, 1024}},
+        {{1, 5000}, 1024, {1, 1024}},  // never narrower than a pixel
+        {{0, 0}, 256, {256, 256}},     // no screen yet: square
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Painter::DepthTextureSize(c.screen, c.longSide), c.want) << c.screen.x << " x " << c.screen.y;
+}
+
+TEST_F(PainterSetup, AFollowingPainterTakesTheMainViewAndTheScreenShapeAtEveryStroke) {
+    GameObject* a = Paintable("A", 9, vec3(0.0f, 0.0f, 1.0f));
+    Painter* painter = AttachPainter(W(), {a}, Color(0, 1, 0, 1));
+    painter->followMainCamera = true;
+    StepFrames(1);
+    main_->GetTransform().SetPosition(vec3(-2.0f, 3.0f, -7.0f));
+    main_->fieldOfView = 35.0f;
+    W().screen.width = 90;
+    W().screen.height = 160;
+    W().input.SetPointer(vec2(45.0f, 80.0f), true);
+    StepFrames(1);
+    Camera* cam = painter->camera.Get();
+    EXPECT_NEAR(glm::distance(cam->GetTransform().Position(), vec3(-2.0f, 3.0f, -7.0f)), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 35.0f);
+    EXPECT_EQ(painter->depthTexture->Width(), 576);
+    EXPECT_EQ(painter->depthTexture->Height(), 1024);
+    const mat4 p = painter->uvSpaceMaterial->GetMatrix("_PMatrix"), want = main_->ProjectionMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(p[c][r], want[c][r], 1e-5f) << "projection [" << c << "][" << r << "]";
 }
 
 TEST_F(PainterSetup, AStrokeHandsTheMaterialTheBrushAndEachSubjectsMatrices) {

@@ -15,32 +15,18 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "support/test_world.h"
+#include "support/gl_test_world.h"
 
 namespace hideout {
 namespace {
 
-class GlRender : public ::testing::Test {
+class GlRender : public test::GlTestWorld {
 protected:
+    GlRender() : GlTestWorld(kW, kH) {}
     void SetUp() override {
-        context_ = std::make_unique<OffscreenContext>(kW, kH);
-        if (!context_->Available()) GTEST_SKIP() << "no GL context: " << context_->Error();
-        WorldSettings s;
-        s.dataDir = dir_.Path();
-        world_ = std::make_unique<World>(s);
-        world_->screen.width = kW;
-        world_->screen.height = kH;
-        rs_ = &world_->AddSystem<RenderSystem>(CreateGlRenderBackend());
-        rs_->settings.fogEnabled = false;
-        GameObject* cam = world_->CreateObject("Camera");
-        cam->tag = "MainCamera";
-        cam->GetTransform().SetPosition(vec3(0, 0, -5));
-        camera_ = cam->AddComponent<Camera>();
-        camera_->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
-    }
-    void TearDown() override {
-        world_.reset();
-        context_.reset();
+        GlTestWorld::SetUp();
+        if (IsSkipped()) return;
+        camera_ = AddCamera("Camera", vec3(0, 0, -5), Color(0.0f, 0.0f, 1.0f, 1.0f));
     }
 
     MeshRenderer* AddBox(const char* name, vec3 pos, std::shared_ptr<Material> m, int layer = 0) {
@@ -53,25 +39,7 @@ protected:
         return r;
     }
 
-    // Renders one frame and reads the screen.
-    Texture Frame() {
-        rs_->Screenshot(dir_.File("frame.png"));
-        world_->Step(1.0 / 60.0);
-        auto t = Texture::LoadPng(dir_.File("frame.png"));
-        return t ? *t : Texture();
-    }
-
-    static void ExpectColor(const Texture& t, int x, int y, Color want, float tol = 0.02f) {
-        const Color got = t.GetPixel(x, y);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(got[c], want[c], tol) << "channel " << c << " at (" << x << ", " << y << ")";
-    }
-
     static constexpr int kW = 64, kH = 96;
-    test::TempDir dir_;
-    std::unique_ptr<OffscreenContext> context_;
-    std::unique_ptr<World> world_;
-    RenderSystem* rs_ = nullptr;
     Camera* camera_ = nullptr;
 };
 
@@ -375,6 +343,48 @@ TEST_F(GlRender, BlitCopiesATextureIntoARenderTexture) {
     ASSERT_TRUE(dst->ReadPixels(read));
     ExpectColor(read, 0, 0, Color(1, 0, 0, 1));
     ExpectColor(read, 3, 3, Color(0, 0, 0, 1));
+}
+
+TEST_F(GlRender, RenderTexturesAreSampledWithTheirFilterInEveryFormat) {
+    // Two texels, red (1) on the left and 0 on the right, stretched over the screen: a quarter of
+    // the way between their centres a linear sample is three quarters red, a nearest one all red.
+    struct Case {
+        RenderTextureFormat format;
+        TextureFilter filter;
+        float wantRed;
+    };
+    const Case cases[] = {
+        {RenderTextureFormat::RGBA8, TextureFilter::Linear, 0.734f},
+        {RenderTextureFormat::RGBA8, TextureFilter::Nearest, 1.0f},
+        {RenderTextureFormat::RGBAHalf, TextureFilter::Linear, 0.734f},
+        {RenderTextureFormat::RHalf, TextureFilter::Linear, 0.734f},
+        {RenderTextureFormat::RFloat, TextureFilter::Linear, 0.734f},  // desktop GL filters 32-bit floats
+        {RenderTextureFormat::RFloat, TextureFilter::Nearest, 1.0f},
+        {RenderTextureFormat::RGBAFloat, TextureFilter::Linear, 0.734f},
+    };
+    auto left = std::make_shared<Mesh>();
+    left->vertices = {{-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}, {0, -1, 0}};
+    left->indices = {0, 1, 2, 0, 2, 3};
+    auto red = Material::Create("Unlit", Color(1, 0, 0, 1));
+    red->cull = CullMode::Off;
+    std::shared_ptr<RenderTexture> shown;
+    rs_->onPreRender.Subscribe([&] {
+        if (shown) rs_->Overlay().SubmitRect(vec2(0, 0), vec2(kW, kH), Color(1.0f), TextureRef{nullptr, shown});
+    });
+    for (const Case& c : cases) {
+        auto rt = RenderTexture::Create(2, 1, 0, c.format);
+        rt->filter = c.filter;
+        rs_->ClearRenderTexture(rt, Color(0, 0, 0, 1));
+        rs_->SetRenderTarget(rt);
+        rs_->DrawMeshNow(*left, mat4(1.0f), *red);
+        rs_->SetRenderTarget(nullptr);
+        shown = rt;
+        const Texture t = Frame();
+        const std::string what = Str("format ", int(c.format), ", filter ", int(c.filter));
+        EXPECT_NEAR(t.GetPixel(24, kH / 2).r, c.wantRed, 0.03f) << what;
+        EXPECT_NEAR(t.GetPixel(4, kH / 2).r, 1.0f, 0.02f) << what << ": the left texel itself";
+        EXPECT_NEAR(t.GetPixel(60, kH / 2).r, 0.0f, 0.02f) << what << ": the right texel itself";
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -11,47 +10,27 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "support/test_world.h"
+#include "support/gl_test_world.h"
 
 namespace hideout {
 namespace {
 
-class UiGl : public ::testing::Test {
+class UiGl : public test::GlTestWorld {
 protected:
+    UiGl() : GlTestWorld(kW, kH) {}
     void SetUp() override {
-        context_ = std::make_unique<OffscreenContext>(kW, kH);
-        if (!context_->Available()) GTEST_SKIP() << "no GL context: " << context_->Error();
-        WorldSettings s;
-        s.dataDir = dir_.Path();
-        world_ = std::make_unique<World>(s);
-        world_->screen.width = kW;
-        world_->screen.height = kH;
-        rs_ = &world_->AddSystem<RenderSystem>(CreateGlRenderBackend());
-        GameObject* cam = world_->CreateObject("Camera");
-        cam->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
+        GlTestWorld::SetUp();
+        if (IsSkipped()) return;
+        AddCamera("Camera", vec3(0.0f), Color(0, 0, 1, 1), false);
         canvas_ = CreateCanvas(*world_, "Canvas");
     }
-    void TearDown() override {
-        world_.reset();
-        context_.reset();
-    }
-    Texture Frame() {
-        rs_->Screenshot(dir_.File("frame.png"));
-        world_->Step(1.0 / 60.0);
-        auto t = Texture::LoadPng(dir_.File("frame.png"));
-        return t ? *t : Texture();
-    }
+    // Glyph and blend edges are a little softer than scene pixels.
     static void ExpectColor(const Texture& t, int x, int y, Color want, float tol = 0.03f) {
-        const Color got = t.GetPixel(x, y);
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "channel " << c << " at " << x << "," << y;
+        GlTestWorld::ExpectColor(t, x, y, want, tol);
     }
 
     // 108 x 192 pixels: one pixel per ten canvas units.
     static constexpr int kW = 108, kH = 192;
-    test::TempDir dir_;
-    std::unique_ptr<OffscreenContext> context_;
-    std::unique_ptr<World> world_;
-    RenderSystem* rs_ = nullptr;
     Canvas* canvas_ = nullptr;
 };
 

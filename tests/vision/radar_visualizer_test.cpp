@@ -81,7 +81,7 @@ TEST_F(RadarView, CreationMakesTheDepthImageAndMarksTheTwoRenderers) {
     EXPECT_EQ(v_->depthTexture->Width(), 128);
     EXPECT_EQ(v_->depthTexture->Height(), 64);
     EXPECT_EQ(v_->depthTexture->DepthBits(), 16);
-    EXPECT_EQ(v_->depthTexture->Format(), RenderTextureFormat::RFloat);
+    EXPECT_EQ(v_->depthTexture->Format(), RenderTextureFormat::RHalf) << "filterable everywhere";
     EXPECT_EQ(v_->depthTexture->filter, TextureFilter::Linear);
     EXPECT_EQ(camera_->targetTexture, v_->depthTexture);
     EXPECT_EQ(camera_->ReplacementShader(), v_->depthReplacementShader);

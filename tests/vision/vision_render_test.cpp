@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/offscreen_context.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -18,45 +17,24 @@
 #include "game/vision/radar_controller.h"
 #include "game/vision/radar_visualizer.h"
 #include "game/vision/vision_setup.h"
-#include "support/test_world.h"
+#include "support/gl_test_world.h"
 
 namespace hideout {
 namespace {
 
-class VisionRender : public ::testing::Test {
+class VisionRender : public test::GlTestWorld {
 protected:
+    VisionRender() : GlTestWorld(kSize, kSize) {}
     void SetUp() override {
-        context_ = std::make_unique<OffscreenContext>(kSize, kSize);
-        if (!context_->Available()) GTEST_SKIP() << "no GL context: " << context_->Error();
-        WorldSettings s;
-        s.dataDir = dir_.Path();
-        world_ = std::make_unique<World>(s);
-        world_->screen.width = kSize;
-        world_->screen.height = kSize;
+        GlTestWorld::SetUp();
+        if (IsSkipped()) return;
         DefineGameLayers(*world_);
-        rs_ = &world_->AddSystem<RenderSystem>(CreateGlRenderBackend());
-        rs_->settings.fogEnabled = false;
         // Straight down over the origin, +z up the picture, 8 units across.
-        GameObject* cam = world_->CreateObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->GetTransform().SetPosition(vec3(0.0f, 20.0f, 0.0f));
-        cam->GetTransform().SetEulerAngles(vec3(90.0f, 0.0f, 0.0f));
-        camera_ = cam->AddComponent<Camera>();
+        camera_ = AddCamera("Main Camera", vec3(0.0f, 20.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+        camera_->GetTransform().SetEulerAngles(vec3(90.0f, 0.0f, 0.0f));
         camera_->orthographic = true;
         camera_->orthographicSize = 4.0f;
-        camera_->backgroundColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
         camera_->cullingMask = ~(1u << GameLayer::Invisible);
-    }
-    void TearDown() override {
-        world_.reset();
-        context_.reset();
-    }
-
-    Texture Frame() {
-        rs_->Screenshot(dir_.File("frame.png"));
-        world_->Step(1.0 / 60.0);
-        auto t = Texture::LoadPng(dir_.File("frame.png"));
-        return t ? *t : Texture();
     }
 
     // Pixel of the world point (x, z) on the ground in the top-down frame.
@@ -79,10 +57,6 @@ protected:
     }
 
     static constexpr int kSize = 64;
-    test::TempDir dir_;
-    std::unique_ptr<OffscreenContext> context_;
-    std::unique_ptr<World> world_;
-    RenderSystem* rs_ = nullptr;
     Camera* camera_ = nullptr;
 };
 
