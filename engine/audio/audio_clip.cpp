@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/log.h"
 
@@ -93,6 +94,14 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, const float* 
         c->data_.clear();
     }
     return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadSound(const std::string& stem) {
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(stem + ext, ec)) return Load(stem + ext);
+    }
+    return Failed(stem + ".wav", "neither it nor the .ogg exists");
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {

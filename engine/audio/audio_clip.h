@@ -17,6 +17,9 @@ public:
 
     // Loads a .wav or .ogg file (by extension; others are tried as WAV). Never null.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // Loads `stem`.wav, or `stem`.ogg when there is no WAV (shipped sounds may come in either).
+    // With neither, one warning names both and the clip is silent. Never null.
+    static std::shared_ptr<AudioClip> LoadSound(const std::string& stem);
     // A clip from samples in any rate and channel count (1 or 2), converted to the engine format.
     static std::shared_ptr<AudioClip> Create(std::string name, const float* samples, int frames, int channels, int frequency);
     // A silent clip of the given length (placeholder sounds, tests).

@@ -1,10 +1,6 @@
 #include "game/layout/game_layout.h"
 
-#include <cmath>
-
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,6 +13,7 @@
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/camera_follow_player.h"
+#include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
@@ -25,6 +22,7 @@
 #include "game/characters/character_templates.h"
 #include "game/layout/linked_object_cleanup.h"
 #include "game/layout/game_layers.h"
+#include "game/layout/game_sounds.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/monetization/tracker_controller.h"
@@ -56,24 +54,6 @@ namespace hideout {
 
 namespace {
 
-// A short jingle of rising (win) or falling (lose) notes, so the layout needs no sound files.
-std::shared_ptr<AudioClip> Jingle(const char* name, std::initializer_list<float> notes) {
-    constexpr int kRate = AudioClip::kFrequency;
-    constexpr float kNote = 0.12f;  // [s]
-    const int perNote = int(kNote * kRate);
-    std::vector<float> samples;
-    samples.reserve(size_t(perNote) * notes.size() * 2);
-    for (float hz : notes)
-        for (int i = 0; i < perNote; ++i) {
-            const float t = float(i) / kRate;
-            const float envelope = std::min(1.0f, t * 200.0f) * (1.0f - float(i) / perNote);
-            const float v = 0.25f * envelope * std::sin(6.2831853f * hz * t);
-            samples.push_back(v);
-            samples.push_back(v);
-        }
-    return AudioClip::Create(name, samples.data(), int(samples.size() / 2), 2, kRate);
-}
-
 GameObject* Block(World& world, Transform* parent, const char* name, vec3 position, vec3 size, Color colour) {
     GameObject* o = world.CreateObject(name, parent);
     o->GetTransform().SetLocalPosition(position);
@@ -99,22 +79,39 @@ GameObject* SceneryBlock(World& world, Transform* parent, int index) {
     return block;
 }
 
-AudioSource* Source(World& world, Transform* parent, const char* name, std::shared_ptr<AudioClip> clip,
-                    AudioMixerGroup* group, bool loop) {
-    GameObject* o = world.CreateObject(name, parent);
-    auto* s = o->AddComponent<AudioSource>();
-    s->playOnAwake = loop;
-    s->loop = loop;
-    s->outputAudioMixerGroup = group;
-    s->clip = std::move(clip);
-    return s;
+// Coins stand upright and spin about the vertical so the camera sees the face turn. The builder
+// stands the disc up by turning the spinning "Pivot" itself, which tilts the spin axis onto the
+// disc's own axis (it would turn in its plane and look still), so the disc moves to an upright
+// child and the pivot stays level.
+void UprightCoinDiscs(World& world, GameObject& level) {
+    for (CoinController* coin : level.GetComponentsInChildren<CoinController>(true)) {
+        Transform* pivot = coin->pivot;
+        MeshRenderer* look = pivot ? pivot->GetGameObject()->GetComponent<MeshRenderer>() : nullptr;
+        if (!look) continue;
+        GameObject* disc = world.CreateObject("Disc", pivot);
+        disc->SetLayer(pivot->GetGameObject()->Layer());
+        disc->GetTransform().SetLocalRotation(pivot->LocalRotation());
+        auto* r = disc->AddComponent<MeshRenderer>();
+        r->mesh = look->mesh;
+        r->SetSharedMaterial(look->SharedMaterial());
+        world.Destroy(look);
+        pivot->SetLocalRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
 }
 
 // The character templates of every skin. Filled from the characters' template builders.
 // The shipped skins; every seeker also gets its vision fan, which lives at the scene root and is
 // removed with the seeker.
-void AddCharacterTemplates(CharacterManager& roster) {
-    roster.hiderTemplates = MakeHiderTemplates();
+void AddCharacterTemplates(CharacterManager& roster, GameSounds* sounds) {
+    Ref<GameSounds> soundsRef(sounds);
+    for (Template t : MakeHiderTemplates()) {
+        t.build = [inner = t.build, soundsRef](World& world, const nlohmann::json& data) -> GameObject* {
+            GameObject* root = inner(world, data);
+            if (GameSounds* s = soundsRef.Get(); s && root) s->DressHider(*root);
+            return root;
+        };
+        roster.hiderTemplates.push_back(std::move(t));
+    }
     for (Template t : MakeSeekerTemplates()) {
 #ifdef HIDEOUT_LAYOUT_HAS_RADAR
         t.build = [inner = t.build](World& world, const nlohmann::json& data) -> GameObject* {
@@ -218,11 +215,7 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
     for (int i = 0; i < 2; ++i) blocks.push_back(SceneryBlock(world, &scenery->GetTransform(), i));
 
     AudioMixer& mixer = AudioSystem::Get(world).Mixer();
-    GameObject* audio = world.CreateObject("Audio");
-    auto* win = Source(world, &audio->GetTransform(), "Win", Jingle("win", {523.3f, 659.3f, 784.0f, 1046.5f}),
-                       mixer.Effects(), false);
-    auto* lose = Source(world, &audio->GetTransform(), "Lose", Jingle("lose", {392.0f, 329.6f, 261.6f, 196.0f}),
-                        mixer.Effects(), false);
+    GameSounds* sounds = GameSounds::Create(world, *world.CreateObject("Audio"));
 
     GameObject* boosters = world.CreateObject("Boosters");
     auto* invisibility = boosters->AddComponent<Invisibility>();
@@ -235,16 +228,26 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
 
     GameObject* characters = world.CreateObject("Characters");
     auto* roster = characters->AddComponent<CharacterManager>();
-    AddCharacterTemplates(*roster);
+    AddCharacterTemplates(*roster, sounds);
 
     GameObject* flowObject = world.CreateObject("GameFlow");
     auto* flow = flowObject->AddComponent<GameFlow>();
-    for (auto& level : LevelTemplateLoader::LoadCatalogue(world.ContentPath("levels")))
-        flow->levelTemplates.push_back(LevelTemplateLoader::MakeTemplate(level));
+    Ref<GameSounds> soundsRef(sounds);
+    for (auto& level : LevelTemplateLoader::LoadCatalogue(world.ContentPath("levels"))) {
+        Template t = LevelTemplateLoader::MakeTemplate(level);
+        t.build = [inner = t.build, soundsRef](World& w, const nlohmann::json& data) -> GameObject* {
+            GameObject* root = inner(w, data);
+            if (!root) return root;
+            UprightCoinDiscs(w, *root);
+            if (GameSounds* s = soundsRef.Get()) s->DressLevel(*root);
+            return root;
+        };
+        flow->levelTemplates.push_back(std::move(t));
+    }
     flow->audioMixer = &mixer;
     flow->gameCamera = camera;
-    flow->audioSourceWin = win;
-    flow->audioSourceLose = lose;
+    flow->audioSourceWin = sounds->win;
+    flow->audioSourceLose = sounds->lose;
     flow->envBlocks = blocks;
     flow->materialBackground = background;
 #ifdef HIDEOUT_LAYOUT_HAS_RADAR

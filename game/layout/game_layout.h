@@ -4,7 +4,7 @@
 //   Main Camera   Camera + CameraFollowPlayer, with the audio listener object
 //   Light         the directional light
 //   Scenery       blocks beside the track that leapfrog ahead as levels advance
-//   Audio         music, win and lose sources through the mixer's groups
+//   Audio         GameSounds: the music loop, jingles and pickup sounds through the mixer's groups
 //   Boosters      the Invisibility, SpeedBooster and IgnoreWall singletons with their durations
 //   Characters    the CharacterManager with every skin's template
 //   GameFlow      the game controller with the level templates from content/levels

@@ -24,6 +24,7 @@ class PlayView : public Component {
 public:
     // --- Set by the layout ---
     AudioSource* audioSource10s = nullptr;
+    AudioSource* audioSourceCountdown = nullptr;  // one tick per number, a higher one at zero
     RectTransform* seekerPointerRect = nullptr;
     RectTransform* seekerHearRect = nullptr;
     Camera* cameraGameplay = nullptr;

@@ -1,10 +1,10 @@
 #include "game/screens/screens_layout.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
@@ -28,6 +28,7 @@
 #include "game/screens/character_preview.h"
 #include "game/screens/debug_view.h"
 #include "game/screens/loading_view.h"
+#include "game/screens/pause_view.h"
 #include "game/screens/lose_view.h"
 #include "game/screens/play_view.h"
 #include "game/screens/rate_view.h"
@@ -84,6 +85,16 @@ Text* CoinPill(World& w, Transform* parent, vec2 anchor, vec2 pos) {
     pill->raycastTarget = false;
     Coin(w, T(pill), {0, 0.5f}, {50, 0}, 84);
     return Label(w, "TextCoin", T(pill), kCentre, {40, 0}, {200, 90}, "0", 56);
+}
+
+// A source for one shipped effect (content/sounds/NAME.wav or .ogg) on its own child object.
+AudioSource* EffectSource(World& w, Transform* parent, const char* name, const char* sound) {
+    GameObject* o = w.CreateObject(name, parent);
+    auto* a = o->AddComponent<AudioSource>();
+    a->playOnAwake = false;
+    a->outputAudioMixerGroup = AudioSystem::Get(w).Mixer().Effects();
+    a->clip = AudioClip::LoadSound(w.ContentPath(std::string("sounds/") + sound));
+    return a;
 }
 
 Text* Title(World& w, Transform* parent, vec2 anchor, vec2 pos, const std::string& text, float size, Color color) {
@@ -149,20 +160,13 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     hear->raycastTarget = false;
     Label(w, "Mark", T(hear), kCentre, {0, 4}, {110, 110}, "?", 80, kNavy);
 
-    auto* warn = root->GetGameObject()->AddComponent<AudioSource>();
-    warn->playOnAwake = false;
-    warn->outputAudioMixerGroup = AudioSystem::Get(w).Mixer().Effects();
-    // The ten-second warning; without the file the display stays silent.
-    for (const char* name : {"sounds/warning.wav", "sounds/warning.ogg"}) {
-        std::error_code ec;
-        if (std::filesystem::exists(w.ContentPath(name), ec)) {
-            warn->clip = AudioClip::Load(w.ContentPath(name));
-            break;
-        }
-    }
+    // The ten-second warning and the countdown's ticks, on the effects group (the sound switch).
+    AudioSource* warn = EffectSource(w, r, "Warning", "warning");
+    AudioSource* tick = EffectSource(w, r, "Countdown", "countdown");
 
     PlayView* v = root->GetGameObject()->AddComponent<PlayView>();
     v->audioSource10s = warn;
+    v->audioSourceCountdown = tick;
     v->seekerPointerRect = pointer->GetRectTransform();
     v->seekerHearRect = hear->GetRectTransform();
     v->cameraGameplay = o.cameraGameplay;
@@ -177,7 +181,7 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
 
 // --- Tutorial ----------------------------------------------------------------------------
 
-TutorialView* BuildTutorial(World& w, Transform* canvas) {
+TutorialView* BuildTutorial(World& w, Transform* canvas, Joystick* joystick) {
     RectTransform* root = ScreenRoot(w, "Tutorial", canvas);
     RectTransform* panel = Fill(w, "Panel", T(root));
     CanvasGroup* group = panel->GetGameObject()->AddComponent<CanvasGroup>();
@@ -195,6 +199,7 @@ TutorialView* BuildTutorial(World& w, Transform* canvas) {
     TutorialView* v = root->GetGameObject()->AddComponent<TutorialView>();
     v->panelGroup = group;
     v->animation = hand->GetRectTransform();
+    v->joystick = joystick;
     root->GetGameObject()->SetActive(true);
     return v;
 }
@@ -661,6 +666,42 @@ DebugView* BuildDebug(World& w, Transform* canvas, const std::shared_ptr<ScreenH
     return v;
 }
 
+// --- Paused ------------------------------------------------------------------------------
+
+PauseView* BuildPause(World& w, Transform* canvas) {
+    RectTransform* root = Fill(w, "PauseView", canvas);  // active: it hears the pause notification
+    RectTransform* panel = Fill(w, "Panel", T(root));
+    Transform* p = T(panel);
+    Shade(w, p);  // catches every tap while the game stands still
+    Image* card = Panel(w, "Card", p, kCentre, {0, 0}, {720, 560}, kPanel, 60);
+    Transform* k = T(card);
+    Image* ribbon = Panel(w, "Ribbon", k, kTop, {0, 40}, {600, 150}, kBlue, 50);
+    ribbon->raycastTarget = false;
+    Label(w, "Head", T(ribbon), kCentre, {0, 0}, {600, 150}, "Paused", 76);
+    Image* icon = Disc(w, "Icon", k, kCentre, {0, 10}, 190, kSky);
+    icon->raycastTarget = false;
+    for (float x : {-30.0f, 30.0f}) {
+        Image* bar = Panel(w, "Bar", T(icon), kCentre, {x, 0}, {38, 96}, kWhite, 14);
+        bar->raycastTarget = false;
+    }
+    Label(w, "Sub", k, kBottom, {0, 90}, {680, 70}, "Come back to play on", 46, kNavy, TextAnchor::MiddleCenter, false);
+    panel->GetGameObject()->SetActive(false);
+    PauseView* v = root->GetGameObject()->AddComponent<PauseView>();
+    v->panel = panel->GetGameObject();
+    v->audioMixer = &AudioSystem::Get(w).Mixer();
+    return v;
+}
+
+// Every button of the screens clicks: one source on the canvas plays the press sound.
+void AddButtonSounds(World& w, Canvas* canvas) {
+    AudioSource* click = EffectSource(w, T(canvas), "ButtonSound", "button");
+    Ref<AudioSource> ref(click);
+    for (Button* b : canvas->GetGameObject()->GetComponentsInChildren<Button>(true))
+        b->onClick.Subscribe([ref] {
+            if (AudioSource* a = ref.Get(); a && a->clip) a->PlayOneShot(a->clip);
+        });
+}
+
 ToastView* BuildToast(World& w, Transform* canvas) {
     RectTransform* root = Fill(w, "Toast", canvas);
     Image* pill = Panel(w, "Pill", T(root), kBottom, {0, 300}, {860, 120}, Color(0.1f, 0.12f, 0.2f, 0.85f), 60);
@@ -689,9 +730,10 @@ ScreenSet BuildScreens(World& w, const ScreensOptions& o) {
     s.canvas = CreateCanvas(w, "Screens", o.sortingOrder);
     Transform* c = T(s.canvas);
 
-    // Back to front: play display, tutorial, start, results, shop, panels, loading, debug, toast.
+    // Back to front: play display, tutorial, start, results, shop, panels, loading, debug, toast,
+    // the paused overlay.
     s.play = BuildPlay(w, c, o);
-    s.tutorial = BuildTutorial(w, c);
+    s.tutorial = BuildTutorial(w, c, s.play->joystick);
     s.preview = BuildPreview(w, o.buildPreviewModels);
     RectTransform* startSlot = Fill(w, "StartSlot", c);  // keeps the start screen under the results
     s.lose = BuildLose(w, c);
@@ -703,6 +745,7 @@ ScreenSet BuildScreens(World& w, const ScreensOptions& o) {
     s.loading = BuildLoading(w, c);
     s.debug = BuildDebug(w, c, s.hooks);
     s.toast = BuildToast(w, c);
+    s.pause = BuildPause(w, c);
 
     ShopView* shop = s.shop;
     SettingView* settings = s.settings;
@@ -712,6 +755,7 @@ ScreenSet BuildScreens(World& w, const ScreensOptions& o) {
     };
     bind("ButtonShop", [shop] { OpenShop(shop); });
     bind("ButtonSettings", [settings] { settings->Open(); });
+    AddButtonSounds(w, s.canvas);
 
     // The play display and the start screen are up from the start; results and panels open on
     // demand. The settings and rating panels run their creation now (stored switches, volumes).

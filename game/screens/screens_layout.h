@@ -16,6 +16,7 @@ class CharacterPreview;
 class DebugView;
 class LoadingView;
 class LoseView;
+class PauseView;
 class PlayView;
 class RateView;
 class SettingView;
@@ -47,6 +48,7 @@ struct ScreenSet {
     SettingView* settings = nullptr;
     RateView* rate = nullptr;
     DebugView* debug = nullptr;
+    PauseView* pause = nullptr;
     std::shared_ptr<ScreenHooks> hooks;  // set its callbacks at any time
 };
 

@@ -24,7 +24,12 @@ const SettingView::Switch SettingView::kSwitches[3] = {
 
 bool SettingView::GetValue(const std::string& key) const { return GamePrefs::Get(GetWorld()).GetInt(key, 1) == 1; }
 
-void SettingView::SetValue(const std::string& key, bool value) { GamePrefs::Get(GetWorld()).SetInt(key, value ? 1 : 0); }
+// Written at once: a switch is a deliberate choice the next start must find even after a crash.
+void SettingView::SetValue(const std::string& key, bool value) {
+    Preferences& prefs = GamePrefs::Get(GetWorld());
+    prefs.SetInt(key, value ? 1 : 0);
+    prefs.Save();
+}
 
 void SettingView::Awake() {
     for (const Switch& s : kSwitches) {

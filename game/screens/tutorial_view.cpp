@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweens.h"
@@ -48,6 +49,10 @@ void TutorialView::Close() {
 
 void TutorialView::Update() {
     if (isClosing || !panelGroup || !panelGroup->GetGameObject()->ActiveInHierarchy()) return;
+    if (joystick && joystick->IsTouched() && !joystick->IsDraggedByPointer()) {
+        Close();
+        return;
+    }
     World& w = GetWorld();
     if (!w.input.PointerDown()) return;
     if (PointerOverControl(w)) return;

@@ -1,11 +1,13 @@
 #pragma once
 // TutorialView: the hint overlay that fades in when a level play begins and fades out at the
-// first tap on the open play area (taps on controls leave it up).
+// first steering of any kind: a tap on the open play area (taps on controls leave it up), or the
+// keys or gamepad stick pushing the play joystick.
 #include "engine/core/component.h"
 #include "engine/core/tween.h"
 
 namespace hideout {
 class CanvasGroup;
+class Joystick;
 class RectTransform;
 
 class TutorialView : public Component {
@@ -13,6 +15,7 @@ public:
     CanvasGroup* panelGroup = nullptr;
     // The hint animation: a pointing hand that swings across the overlay while it is up.
     RectTransform* animation = nullptr;
+    Joystick* joystick = nullptr;  // the play joystick; keys and the gamepad steer through it
     float fadeDuration = 0.35f;
     Tween OpenTween;
     bool isClosing = false;

@@ -1,16 +1,25 @@
 // The shipped content as the game meets it: every catalogued level is valid, builds its hierarchy
 // and keeps its pickups and hiding places clear of walls; the levels together use every fixture;
-// every sound loads as an audible, unclipped clip of about its planned length.
+// every sound loads as an audible, unclipped clip of about its planned length, and every audio
+// source of the game plays its shipped file.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "game/characters/cage_effect.h"
+#include "game/flow/character_manager.h"
+#include "game/layout/game_layout.h"
+#include "game/layout/game_sounds.h"
+#include "game/profile/user_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/flow/hide_position_manager.h"
@@ -178,6 +187,56 @@ TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
     };
     for (const auto& [what, check] : fixtures)
         EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](auto& l) { return check(*l); })) << "no level has " << what;
+}
+
+// A clip that came from content/sounds/STEM.wav (or .ogg).
+::testing::AssertionResult PlaysShipped(const std::shared_ptr<AudioClip>& clip, const std::string& stem) {
+    if (!clip) return ::testing::AssertionFailure() << "no clip, wanted " << stem;
+    if (!clip->LoadedFromFile() || clip->Length() <= 0.0f)
+        return ::testing::AssertionFailure() << clip->name << " did not load from a file";
+    if (clip->name != stem)
+        return ::testing::AssertionFailure() << "plays " << clip->name << ", wanted " << stem;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ShippedLevelBuild, EveryAudioSourceOfTheGamePlaysItsShippedSound) {
+    UserData::Unload();
+    UserData::Load();
+    GameSceneRefs scene = BuildGameScene(W());
+    ASSERT_TRUE(scene.roster);
+    // Sources by object name; "Effects" is the one-shot player of the clips checked below.
+    const std::map<std::string, std::string> expected = {
+        {"Music", "music"},         {"Win", "win"},         {"Lose", "lose"},
+        {"Warning", "warning"},     {"Countdown", "countdown"}, {"ButtonSound", "button"},
+    };
+    std::set<std::string> seen;
+    for (AudioSource* source : W().FindObjectsOfType<AudioSource>(true)) {
+        const std::string& name = source->GetGameObject()->name;
+        if (name == "Effects") continue;
+        auto it = expected.find(name);
+        if (it == expected.end()) {
+            ADD_FAILURE() << "audio source '" << name << "' has no shipped sound in this check";
+            continue;
+        }
+        EXPECT_TRUE(PlaysShipped(source->clip, it->second)) << name;
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), expected.size());
+    GameSounds* sounds = W().FindObjectOfType<GameSounds>(true);
+    ASSERT_TRUE(sounds);
+    EXPECT_TRUE(sounds->music->loop);
+    EXPECT_TRUE(PlaysShipped(sounds->coin, "coin"));
+    EXPECT_TRUE(PlaysShipped(sounds->catchClip, "catch"));
+    EXPECT_TRUE(PlaysShipped(sounds->booster, "booster"));
+    // A spawned hider's cage.
+    ASSERT_FALSE(scene.roster->hiderTemplates.empty());
+    GameObject* hider = W().Instantiate(scene.roster->hiderTemplates[0]);
+    ASSERT_TRUE(hider);
+    CageEffect* cage = hider->GetComponentInChildren<CageEffect>(true);
+    ASSERT_TRUE(cage);
+    EXPECT_TRUE(PlaysShipped(cage->audioSourceCaught->clip, "caught"));
+    EXPECT_TRUE(PlaysShipped(cage->audioSourceRescued->clip, "rescued"));
+    UserData::Unload();
 }
 
 struct SoundCase {

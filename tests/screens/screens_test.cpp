@@ -26,6 +26,7 @@
 #include "game/profile/user_data.h"
 #include "game/screens/debug_view.h"
 #include "game/screens/loading_view.h"
+#include "game/screens/pause_view.h"
 #include "game/screens/lose_view.h"
 #include "game/screens/toast_message.h"
 #include "game/screens/tutorial_view.h"
@@ -502,6 +503,74 @@ TEST_F(Screens, CoinCountUpStartsFromTheShownNumber) {
     StepSeconds(0.6);
     EXPECT_EQ(s.start->textCoin->text, "140");
     EXPECT_FALSE(effect->ActiveSelf());
+}
+
+TEST_F(Screens, PausedOverlayStopsTimeAndSoundUntilTheResume) {
+    Build();
+    s.start->Open();
+    StepFrames(1);
+    AudioMixer& mixer = AudioSystem::Get(W()).Mixer();
+    W().SendApplicationPause(true);
+    StepFrames(1);
+    ASSERT_TRUE(s.pause->panel->ActiveInHierarchy());
+    EXPECT_EQ(W().time.timeScale, 0.0f);
+    float db = 0;
+    ASSERT_TRUE(mixer.GetFloat("MasterVolume", db));
+    EXPECT_EQ(db, AudioMixer::kSilentDb);
+    const double before = W().time.time;
+    StepSeconds(1.0);
+    EXPECT_EQ(W().time.time, before);  // game time stands still
+    // The overlay takes the taps: the start screen's buttons under it are not reached.
+    bool hidden = false;
+    s.hooks->OnPlayModeHide = [&] { hidden = true; };
+    const vec2 hide = Ui().FindVisibleButton(W(), "ButtonHide")->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center();
+    TapAt(hide);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(TraceCount("\"name\":\"paused\",\"open\":true"), 1);
+
+    W().SendApplicationPause(false);
+    StepFrames(1);
+    EXPECT_FALSE(s.pause->panel->ActiveInHierarchy());
+    EXPECT_EQ(W().time.timeScale, 1.0f);
+    mixer.GetFloat("MasterVolume", db);
+    EXPECT_EQ(db, 0.0f);
+    StepSeconds(0.5);
+    EXPECT_GT(W().time.time, before);
+    TapAt(hide);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(TraceCount("\"name\":\"paused\",\"open\":false"), 1);
+}
+
+// Keys and the gamepad steer through the play joystick; the first push closes the hints, a
+// resting stick with a little drift does not.
+TEST_F(Screens, TutorialClosesOnTheFirstKeyOrGamepadSteering) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> push, release;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"W", [](Input& in) { in.SetKey(Key::W, true); }, [](Input& in) { in.SetKey(Key::W, false); }, true},
+        {"left arrow", [](Input& in) { in.SetKey(Key::Left, true); }, [](Input& in) { in.SetKey(Key::Left, false); },
+         true},
+        {"gamepad stick", [](Input& in) { in.SetGamepadStick({0.0f, 0.8f}); }, [](Input& in) { in.SetGamepadStick({0, 0}); },
+         true},
+        {"stick drift", [](Input& in) { in.SetGamepadStick({0.05f, 0.03f}); }, [](Input& in) { in.SetGamepadStick({0, 0}); },
+         false},
+    };
+    Build();
+    for (const Case& c : cases) {
+        s.tutorial->Open();
+        StepSeconds(0.5);
+        ASSERT_FALSE(s.tutorial->isClosing) << c.what;
+        Feed(c.push);
+        StepFrames(1);
+        EXPECT_EQ(s.tutorial->isClosing, c.closes) << c.what;
+        Feed(c.release);
+        if (!s.tutorial->isClosing) s.tutorial->Close();
+        StepSeconds(0.5);
+        EXPECT_FALSE(s.tutorial->panelGroup->GetGameObject()->ActiveSelf()) << c.what;
+    }
 }
 
 }  // namespace
