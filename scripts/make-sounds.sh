@@ -40,78 +40,107 @@ chord() {
     sox -R -n "${FMT[@]}" "$file" "${args[@]}" fade q 0.01 "$len" "$out" vol "$gain" dB
 }
 
+# mallet FILE SECONDS MIDI GAIN_DB: a soft struck note, a sine with a quieter octave above it,
+# both dying away exponentially (a logarithmic fade is a straight line in decibels), so it rings
+# like a toy xylophone instead of buzzing.
+mallet() {
+    local file=$1 len=$2 f gain=$4
+    f=$(hz "$3")
+    local a b
+    a=$(tmpf); b=$(tmpf)
+    sox -R -n "${FMT[@]}" "$a" synth "$len" sine "$f" fade l 0.004 "$len" "$(awk -v l="$len" 'BEGIN { print l - 0.004 }')"
+    sox -R -n "${FMT[@]}" "$b" synth "$len" sine "$(awk -v f="$f" 'BEGIN { print f * 2 }')" \
+        fade l 0.002 "$len" "$(awk -v l="$len" 'BEGIN { print l - 0.002 }')" vol -14 dB
+    sox -G -R -m -v 1 "$a" -v 1 "$b" "$file" vol "$gain" dB
+}
+
 # Final touch for every effect: peak-normalise to PEAK_DB and write the shipped file.
 finish() {
     local in=$1 name=$2 peak=${3:--1.5}
     sox -R "$in" "${OUTFMT[@]}" "$OUT/$name" gain -n "$peak"
 }
 
-# --- win: bright rising arpeggio C5 E5 G5 C6, then a ringing C major chord (1.2 s) ---
-parts=()
-for m in 72 76 79 84; do f=$(tmpf); tone "$f" 0.15 pluck "$m" -3 0.03; parts+=("$f"); done
-f=$(tmpf); chord "$f" 0.6 pluck -3 0.45 84 88 91 96; parts+=("$f")
-lead=$(tmpf); sox -G -R "${parts[@]}" "$lead"
-sparkle=$(tmpf); sox -R -n "${FMT[@]}" "$sparkle" synth 1.2 sine 2093 synth 1.2 sine amod 12 fade q 0.6 1.2 0.5 vol -22 dB
-mixed=$(tmpf); sox -G -R -m "$lead" "$sparkle" "$mixed"
-finish "$mixed" win.wav
+# seq OUT FILE...: the files one after another.
+seq_() { local out=$1; shift; sox -R "$@" "$out"; }
 
-# --- lose: falling sad tune G4 F#4 F4, then a long wobbling E4 (1.2 s) ---
+# --- win: a bright rising mallet arpeggio C5 E5 G5 C6, then a ringing C major chord (1.2 s) ---
 parts=()
-for m in 67 66 65; do f=$(tmpf); tone "$f" 0.25 triangle "$m" -3 0.06; parts+=("$f"); done
+for m in 72 76 79; do f=$(tmpf); mallet "$f" 0.13 "$m" -3; parts+=("$f"); done
+top=$(tmpf); mallet "$top" 0.81 84 -3
+lead=$(tmpf); seq_ "$lead" "${parts[@]}" "$top"
+ring=$(tmpf); chord "$ring" 0.8 sine -14 0.6 72 76 79
+ringAt=$(tmpf); sox -R "$ring" "$ringAt" pad 0.39
+sparkle=$(tmpf); sox -R -n "${FMT[@]}" "$sparkle" synth 0.8 sine 2093 synth 0.8 sine amod 14 fade l 0.01 0.8 0.79 vol -24 dB pad 0.4
+mixed=$(tmpf); sox -G -R -m -v 1 "$lead" -v 1 "$ringAt" -v 1 "$sparkle" "$mixed" trim 0 1.2 reverb 20 50 30 fade q 0 1.2 0.1
+finish "$mixed" win.wav -2
+
+# --- lose: a gentle falling G4 F#4 F4 and a long, softly wobbling E4 (1.2 s) ---
+parts=()
+for m in 67 66 65; do f=$(tmpf); tone "$f" 0.22 triangle "$m" -3 0.08; parts+=("$f"); done
 f=$(tmpf)
-sox -R -n "${FMT[@]}" "$f" synth 0.45 triangle "$(hz 64)" synth 0.45 sine amod 6 50 fade q 0.01 0.45 0.3 vol -3 dB
+sox -R -n "${FMT[@]}" "$f" synth 0.54 triangle "$(hz 64)" synth 0.54 sine amod 5 40 fade q 0.01 0.54 0.35 vol -3 dB
 parts+=("$f")
-mixed=$(tmpf); sox -G -R "${parts[@]}" "$mixed" lowpass 2500
-finish "$mixed" lose.wav -3
+mixed=$(tmpf); seq_ "$mixed" "${parts[@]}"
+len=$(soxi -D "$mixed")
+soft=$(tmpf); sox -R "$mixed" "$soft" lowpass 1800 reverb 15 50 30 fade q 0 "$len" 0.1
+finish "$soft" lose.wav -3
 
-# --- warning: a sharp two-tone tick for the last ten seconds (0.3 s) ---
-a=$(tmpf); tone "$a" 0.1 square 93 -6 0.04
-b=$(tmpf); tone "$b" 0.2 square 88 -6 0.15
-mixed=$(tmpf); sox -G -R "$a" "$b" "$mixed" lowpass 4000
+# --- warning: a clear two-note "ding-dong" for the last ten seconds (0.32 s) ---
+a=$(tmpf); mallet "$a" 0.12 88 0
+b=$(tmpf); mallet "$b" 0.2 84 0
+mixed=$(tmpf); seq_ "$mixed" "$a" "$b"
 finish "$mixed" warning.wav -3
 
-# --- coin: short sparkly ping B5 -> E6 with a high shimmer (0.35 s) ---
-a=$(tmpf); tone "$a" 0.07 square 83 -8 0.01
-b=$(tmpf); sox -R -n "${FMT[@]}" "$b" synth 0.28 sine "$(hz 88)" synth 0.28 sine mix "$(hz 100)" fade q 0.004 0.28 0.24
-mixed=$(tmpf); sox -G -R "$a" "$b" "$mixed" lowpass 9000
+# --- coin: the classic two-step pickup B5 -> E6, bright but round (0.3 s) ---
+a=$(tmpf); mallet "$a" 0.06 83 -2
+b=$(tmpf); mallet "$b" 0.24 88 0
+mixed=$(tmpf); seq_ "$mixed" "$a" "$b"
 finish "$mixed" coin.wav -3
 
-# --- caught: a low thud, then a dull buzz (0.6 s) ---
-thud=$(tmpf); sox -R -n "${FMT[@]}" "$thud" synth 0.18 sine 90:38 fade q 0.002 0.18 0.15
-buzz=$(tmpf); sox -R -n "${FMT[@]}" "$buzz" synth 0.42 sawtooth 98 synth 0.42 sine amod 18 60 vol -4 dB lowpass 1200 fade q 0.02 0.42 0.2
-mixed=$(tmpf); sox -G -R "$thud" "$buzz" "$mixed"
+# --- caught: a soft falling "bonk" (the cage drops) over a low thud (0.5 s) ---
+thud=$(tmpf); sox -R -n "${FMT[@]}" "$thud" synth 0.16 sine 110:45 fade l 0.002 0.16 0.15
+fall=$(tmpf); sox -R -n "${FMT[@]}" "$fall" synth 0.5 triangle 520:260 fade l 0.004 0.5 0.49 lowpass 1500 vol -4 dB
+mixed=$(tmpf); sox -G -R -m -v 0.5 "$thud" -v 0.5 "$fall" "$mixed"
 finish "$mixed" caught.wav -2
 
-# --- rescued: a happy two-note chime G5 -> C6 (0.6 s) ---
-a=$(tmpf); chord "$a" 0.2 sine -3 0.08 79 91
-b=$(tmpf); chord "$b" 0.4 sine -3 0.35 84 96
-mixed=$(tmpf); sox -G -R "$a" "$b" "$mixed"
+# --- rescued: a happy rising chime G5 -> C6 with its octave (0.6 s) ---
+a=$(tmpf); mallet "$a" 0.16 79 0
+b=$(tmpf); mallet "$b" 0.44 84 0
+c=$(tmpf); mallet "$c" 0.44 96 -10
+hi=$(tmpf); sox -G -R -m -v 1 "$b" -v 1 "$c" "$hi"
+mixed=$(tmpf); seq_ "$mixed" "$a" "$hi"
 finish "$mixed" rescued.wav -3
 
-# --- catch: a noisy swoosh ending in a pop (0.35 s) ---
-swoosh=$(tmpf); sox -R -n "${FMT[@]}" "$swoosh" synth 0.27 pinknoise band 1800 1200 fade q 0.12 0.27 0.1 vol -2 dB
-pop=$(tmpf); sox -R -n "${FMT[@]}" "$pop" synth 0.08 sine 500:1400 fade q 0.002 0.08 0.06
-mixed=$(tmpf); sox -G -R "$swoosh" "$pop" "$mixed"
+# --- catch: a quick airy swoosh ending in a round pop (0.32 s) ---
+swoosh=$(tmpf); sox -R -n "${FMT[@]}" "$swoosh" synth 0.24 pinknoise band 1400 900 fade q 0.1 0.24 0.12 vol -4 dB
+pop=$(tmpf); sox -R -n "${FMT[@]}" "$pop" synth 0.1 sine 400:900 fade l 0.003 0.1 0.097
+mixed=$(tmpf); seq_ "$mixed" "$swoosh" "$pop"
 finish "$mixed" catch.wav -2
 
-# --- booster: a rising whoosh (0.6 s) ---
-noise=$(tmpf); sox -R -n "${FMT[@]}" "$noise" synth 0.6 pinknoise highpass 600 fade q 0.3 0.6 0.2 vol -6 dB
-rise=$(tmpf); sox -R -n "${FMT[@]}" "$rise" synth 0.6 sine 220:1760 synth 0.6 sine amod 20 70 fade q 0.05 0.6 0.15 vol -4 dB
-mixed=$(tmpf); sox -G -R -m "$noise" "$rise" "$mixed"
+# --- booster: a rising whoosh under a quick sparkling arpeggio (0.6 s) ---
+noise=$(tmpf); sox -R -n "${FMT[@]}" "$noise" synth 0.6 pinknoise band 1500 1200 fade q 0.3 0.6 0.25 vol -10 dB
+parts=()
+for m in 72 79 84 91; do f=$(tmpf); mallet "$f" 0.1 "$m" -4; parts+=("$f"); done
+f=$(tmpf); mallet "$f" 0.2 96 -6; parts+=("$f")
+arp=$(tmpf); seq_ "$arp" "${parts[@]}"
+mixed=$(tmpf); sox -G -R -m -v 1 "$noise" -v 1 "$arp" "$mixed"
 finish "$mixed" booster.wav -2
 
-# --- button: a soft click (0.06 s) ---
-f=$(tmpf); sox -R -n "${FMT[@]}" "$f" synth 0.06 sine 1400 synth 0.06 sine amod 0 100 fade q 0.001 0.06 0.055 lowpass 3000
-finish "$f" button.wav -6
+# --- button: a soft wooden tock (0.06 s) ---
+f=$(tmpf); mallet "$f" 0.06 79 0
+soft=$(tmpf); sox -R "$f" "$soft" lowpass 2500
+finish "$soft" button.wav -6
 
-# --- countdown: a short beep for 3-2-1 (0.2 s) ---
-f=$(tmpf); tone "$f" 0.2 sine 81 0 0.08
+# --- countdown: a short round blip for 3-2-1 (the game plays it a fifth higher for "go") (0.2 s) ---
+f=$(tmpf); mallet "$f" 0.2 81 0
 finish "$f" countdown.wav -3
 
-# --- music: eight bars at 150 bpm (12.8 s), C G Am F | C Am F G, looping back into C ---
-# Every note fades out before its slot ends, so the loop point falls on near silence.
+# --- music: eight bars at 150 bpm (12.8 s), C G Am F | C Am F G ---
+# Every part is rendered past the loop's end; what rings beyond 12.8 s is mixed back onto the
+# start, exactly where it would sound when the loop repeats, so the seam is inaudible.
 BEAT=0.4
 BAR=1.6
+LOOP=12.8
 ROOTS=(48 43 45 41 48 45 41 43)          # bass roots, one per bar
 CHORDS=("60 64 67" "59 62 67" "60 64 69" "60 65 69" "60 64 67" "60 64 69" "60 65 69" "59 62 67")
 # Melody: MIDI note (or r for a rest) and length in beats; 4 beats per bar, 32 in all.
@@ -126,31 +155,60 @@ MELODY=(
     71 1 74 1 79 1 r 1
 )
 
-bass=()
+# place FILE SECONDS: FILE delayed to start at SECONDS (for mixing many notes into one track).
+placed=()
+place() { local f; f=$(tmpf); sox -R "$1" "$f" pad "$2"; placed+=("$f"); }
+# mixdown OUT: mixes everything placed so far at full level each, then starts a new set.
+mixdown() {
+    local args=()
+    for f in "${placed[@]}"; do args+=(-v 1 "$f"); done
+    sox -G -R -m "${args[@]}" "$1"
+    placed=()
+}
+
+# Bass: a round plucked triangle on every beat, allowed to ring into the next.
+t=0
 for root in "${ROOTS[@]}"; do
     for m in "$root" "$root" $((root + 7)) $((root + 12)); do
-        f=$(tmpf); tone "$f" "$BEAT" triangle "$m" -4 0.12; bass+=("$f")
+        f=$(tmpf); sox -R -n "${FMT[@]}" "$f" synth 0.55 triangle "$(hz "$m")" fade l 0.005 0.55 0.54 vol -2 dB
+        place "$f" "$t"
+        t=$(awk -v t="$t" -v b="$BEAT" 'BEGIN { print t + b }')
     done
 done
-bassTrack=$(tmpf); sox -G -R "${bass[@]}" "$bassTrack" lowpass 900
+bassTrack=$(tmpf); mixdown "$bassTrack"
+bassSoft=$(tmpf); sox -R "$bassTrack" "$bassSoft" lowpass 700
 
-pad=()
+# Pad: soft sine chords that swell in and overlap the next bar by half a second (legato).
+t=0
 for c in "${CHORDS[@]}"; do
     # shellcheck disable=SC2086
-    f=$(tmpf); chord "$f" "$BAR" sine -6 0.4 $c; pad+=("$f")
+    f=$(tmpf); chord "$f" 2.1 sine -6 0.7 $c
+    g=$(tmpf); sox -R "$f" "$g" fade q 0.25 2.1 0.7
+    place "$g" "$t"
+    t=$(awk -v t="$t" -v b="$BAR" 'BEGIN { print t + b }')
 done
-padTrack=$(tmpf); sox -G -R "${pad[@]}" "$padTrack" tremolo 5 15
+padTrack=$(tmpf); mixdown "$padTrack"
+padSoft=$(tmpf); sox -R "$padTrack" "$padSoft" tremolo 4 10
 
-mel=()
+# Melody: mallet notes that ring a little past their length.
+t=0
 for ((i = 0; i < ${#MELODY[@]}; i += 2)); do
     m=${MELODY[i]}
     len=$(awk -v b="${MELODY[i + 1]}" -v s="$BEAT" 'BEGIN { printf "%.3f", b * s }')
-    f=$(tmpf); tone "$f" "$len" pluck "$m" -2 0.06; mel+=("$f")
+    if [ "$m" != r ]; then
+        f=$(tmpf); mallet "$f" "$(awk -v l="$len" 'BEGIN { print l + 0.35 }')" "$m" 0
+        place "$f" "$t"
+    fi
+    t=$(awk -v t="$t" -v l="$len" 'BEGIN { print t + l }')
 done
-melTrack=$(tmpf); sox -G -R "${mel[@]}" "$melTrack"
+melTrack=$(tmpf); mixdown "$melTrack"
 
-mixed=$(tmpf)
-sox -G -R -m -v 0.45 "$bassTrack" -v 0.3 "$padTrack" -v 0.4 "$melTrack" "$mixed" trim 0 12.8
+long=$(tmpf)
+sox -G -R -m -v 0.5 "$bassSoft" -v 0.35 "$padSoft" -v 0.45 "$melTrack" "$long" reverb 25 50 40
+# Fold the tail (everything after the loop's end) back onto the start.
+body=$(tmpf); sox -R "$long" "$body" trim 0 "$LOOP"
+tail=$(tmpf); sox -R "$long" "$tail" trim "$LOOP"
+mixed=$(tmpf); sox -G -R -m -v 1 "$body" -v 1 "$tail" "$mixed" trim 0 "$LOOP"
 # Background level: peaks around a quarter of full scale.
 finish "$mixed" music.wav -12
 
