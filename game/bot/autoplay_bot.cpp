@@ -2,6 +2,7 @@
 
 #include "engine/services/services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -10,19 +11,25 @@
 #include "engine/core/transform.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/boosters/item_booster.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
+#include "game/flow/hide_position_manager.h"
+#include "game/paint/foot_step_particle_controller.h"
 
 namespace hideout {
 namespace {
 
 constexpr float kDangerDistance = 9.0f;    // [units] closer than this the seeker is a threat
 constexpr float kSafeRescueDistance = 6.0f;  // [units] seeker this far from a caught hider
-constexpr float kPlanInterval = 0.25;      // [s] between two route choices
+constexpr float kCueReach = 1.0f;          // [units] at a cue the trail has gone cold
+constexpr float kSpotReach = 1.5f;         // [units] a hiding nook this near has been looked at
+constexpr double kSweepSeconds = 1.2;      // [s] turning round at a nook or a cold cue
+constexpr float kSweepTurn = 300.0f;       // [degrees/s] of the stick while turning round
 constexpr float kCornerReach = 0.45f;      // [units] a path corner this near counts as reached
 constexpr int kFleeDirections = 12;
 
@@ -66,17 +73,24 @@ void AutoplayBot::OnPhase(FramePhase phase, World& world) {
         wanderUntil_ = 0.0;
         nextStuckCheckAt_ = world.time.time + 1.0;
         careless_ = random_.Value() < choices.carelessPlay;
+        for (Sighting& sighting : sightings_) sighting = Sighting{};
+        cues_.clear();
+        lastHiderState_.clear();
+        spotVisitedAt_.clear();
+        steerErrorAngle_ = 0.0;
+        sweepUntil_ = 0.0;
     }
     if (!playing && wasPlaying_) spunThisWin_ = false;
     wasPlaying_ = playing;
 
     if (playing) {
+        Look(world, *self, seekMode);
         Steer(world, *self, seekMode);
     } else if (stick_ != vec2(0.0f)) {
         stick_ = vec2(0.0f);
         world.input.SetGamepadStick(stick_);
     }
-    PlayScreens(world);
+    if (playScreens) PlayScreens(world);
 }
 
 // --- Screens ---------------------------------------------------------------------------------
@@ -159,10 +173,109 @@ bool AutoplayBot::Walkable(World& world, vec3 point, vec3& onMesh) const {
     return true;
 }
 
-bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal) {
+// --- What the user sees ------------------------------------------------------------------------
+
+bool AutoplayBot::OnScreen(vec3 worldPosition) const {
+    const Camera* camera = camera_.Get();
+    if (!camera) return true;  // no camera to judge by: everything counts as seen
+    const vec3 v = camera->WorldToViewportPoint(worldPosition);
+    return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+}
+
+void AutoplayBot::Look(World& world, Character& self, bool seekMode) {
+    if (!camera_) camera_ = Camera::Main();
+    const double now = world.time.time;
+    CharacterManager* roster = CharacterManager::Instance();
+    if (!seekMode) {
+        Sighting& sighting = sightings_[sightingNext_];
+        sightingNext_ = (sightingNext_ + 1) % kSightings;
+        sighting = Sighting{};
+        Seeker* seeker = roster->seeker.Get();
+        if (!seeker) return;
+        sighting.time = now;
+        const vec3 s = seeker->GetTransform().Position();
+        const Camera* camera = camera_.Get();
+        if (!skill.onlyWhatIsOnScreen || !camera || OnScreen(s)) {
+            sighting.position = s;
+            sighting.onScreen = true;
+            return;
+        }
+        // Off screen the edge pointer shows only the direction: take the seeker to be a little
+        // past the edge of the screen that way.
+        vec3 v = camera->WorldToViewportPoint(s);
+        vec2 d(v.x - 0.5f, v.y - 0.5f);
+        if (v.z < 0.0f) d = -d;
+        const float reach = std::max(std::abs(d.x), std::abs(d.y));
+        const vec2 edge = reach > 1e-4f ? vec2(0.5f) + d * (0.5f / reach) : vec2(0.5f, 1.0f);
+        const float groundY = self.GetTransform().Position().y;
+        auto ground = [&](vec2 viewport) {
+            const Ray ray = camera->ViewportPointToRay(vec3(viewport, 0.0f));
+            const float t = std::abs(ray.direction.y) > 1e-4f ? (groundY - ray.origin.y) / ray.direction.y : 0.0f;
+            return ray.GetPoint(std::max(t, 0.0f));
+        };
+        const vec3 centre = ground(vec2(0.5f));
+        const vec3 rim = ground(edge);
+        vec3 out = rim - centre;
+        out.y = 0.0f;
+        const float len = glm::length(out);
+        sighting.position = len > 1e-3f ? rim + out / len * skill.offScreenMargin : rim;
+        sighting.onScreen = false;
+        return;
+    }
+
+    // Seek mode: the hiders cannot be seen, only the puff of a hider setting off and the prints
+    // of one that walked through paint, where they happen on screen.
+    const HiderList& hiders = roster->hiders;
+    cues_.resize(hiders.size());
+    lastHiderState_.resize(hiders.size(), -1);
+    for (size_t i = 0; i < hiders.size(); ++i) {
+        Hider* h = hiders[i].Get();
+        if (!h) continue;
+        const int state = int(h->state);
+        const bool setOff = h->state == Hider::State::Move && lastHiderState_[i] != state;
+        lastHiderState_[i] = state;
+        if (h->state == Hider::State::Caught) {
+            cues_[i] = Cue{};
+            continue;
+        }
+        const vec3 q = h->GetTransform().Position();
+        bool shows = !skill.onlyWhatIsOnScreen;
+        if (!shows && OnScreen(q)) {
+            const auto* prints = h->GetGameObject()->GetComponent<FootStepParticleController>();
+            shows = setOff || (prints && prints->Enabled() && prints->canSpawn && h->state == Hider::State::Move);
+        }
+        if (shows) cues_[i] = Cue{now, q};
+    }
+}
+
+AutoplayBot::Sighting AutoplayBot::SeekerSeen(double now) const {
+    // The newest sighting at least reactionTime old; the oldest there is early in a play.
+    Sighting best;
+    Sighting oldest;
+    for (const Sighting& s : sightings_) {
+        if (s.time < 0.0) continue;
+        if (s.time <= now - skill.reactionTime + 1e-6 && s.time > best.time) best = s;
+        if (oldest.time < 0.0 || s.time < oldest.time) oldest = s;
+    }
+    return best.time >= 0.0 ? best : oldest;
+}
+
+vec2 AutoplayBot::Imperfect(vec2 stick, float dt) {
+    // A thumb does not hold a heading exactly: the error wanders slowly within steerError.
+    const double drift = double(skill.steerDrift) * dt;
+    steerErrorAngle_ += (random_.Range(-1.0f, 1.0f) * skill.steerError * 3.0f - steerErrorAngle_) * std::min(drift, 1.0);
+    steerErrorAngle_ = std::clamp(steerErrorAngle_, double(-skill.steerError), double(skill.steerError));
+    if (stick == vec2(0.0f)) return stick;
+    const float a = glm::radians(float(steerErrorAngle_));
+    const float c = std::cos(a), s = std::sin(a);
+    return vec2(stick.x * c - stick.y * s, stick.x * s + stick.y * c);
+}
+
+// --- Plans -------------------------------------------------------------------------------------
+
+bool AutoplayBot::PlanHide(World& world, Hider& self, vec3 s, vec3& goal) {
     if (self.state == Hider::State::Caught) return false;
     const vec3 p = self.GetTransform().Position();
-    const vec3 s = seeker ? seeker->GetTransform().Position() : p + vec3(0, 0, 1000);
     const float danger = Flat(p, s);
 
     if (danger < kDangerDistance) {
@@ -191,7 +304,7 @@ bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal
         return best > -1e9f;
     }
 
-    // Safe: free a caught hider the seeker has moved away from.
+    // Safe: free a caught hider in sight that the seeker has moved away from.
     CharacterManager* roster = CharacterManager::Instance();
     float nearest = 1e9f;
     bool found = false;
@@ -199,6 +312,7 @@ bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal
         Hider* h = r.Get();
         if (!h || h == &self || h->state != Hider::State::Caught || !h->canBeRescued) continue;
         const vec3 q = h->GetTransform().Position();
+        if (skill.onlyWhatIsOnScreen && !OnScreen(q)) continue;
         if (Flat(q, s) < kSafeRescueDistance) continue;
         if (const float d = Flat(q, p); d < nearest) {
             nearest = d;
@@ -209,17 +323,20 @@ bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal
     if (found) return true;
 
     // Now and then a pickup on the way; otherwise stand still, since a moving hider can be heard.
-    if (random_.Value() < choices.pickupDetour * kPlanInterval) {
+    if (random_.Value() < choices.pickupDetour * skill.planInterval) {
+        auto wanted = [&](vec3 q, float within) {
+            return Flat(q, p) < within && Flat(q, s) > kDangerDistance && (!skill.onlyWhatIsOnScreen || OnScreen(q));
+        };
         for (CoinController* c : world.FindObjectsOfType<CoinController>()) {
             const vec3 q = c->GetTransform().Position();
-            if (Flat(q, p) < 8.0f && Flat(q, s) > kDangerDistance) {
+            if (wanted(q, 8.0f)) {
                 goal = q;
                 return true;
             }
         }
         for (ItemBooster* b : world.FindObjectsOfType<ItemBooster>()) {
             const vec3 q = b->GetTransform().Position();
-            if (Flat(q, p) < 10.0f && Flat(q, s) > kDangerDistance) {
+            if (wanted(q, 10.0f)) {
                 goal = q;
                 return true;
             }
@@ -234,20 +351,63 @@ bool AutoplayBot::PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal
 }
 
 bool AutoplayBot::PlanSeek(World& world, Seeker& self, vec3& goal) {
-    (void)world;
     const vec3 p = self.GetTransform().Position();
-    float nearest = 1e9f;
-    bool found = false;
-    ForEachHider(self.hiders ? self.hiders : &CharacterManager::Instance()->hiders, [&](Hider* h) {
-        if (h->state == Hider::State::Caught || !h->GetGameObject()->ActiveInHierarchy()) return;
-        const vec3 q = h->GetTransform().Position();
-        if (const float d = Flat(q, p); d < nearest) {
-            nearest = d;
-            goal = q;
-            found = true;
+    const double now = world.time.time;
+    if (!skill.onlyWhatIsOnScreen) {
+        float nearest = 1e9f;
+        bool found = false;
+        ForEachHider(self.hiders ? self.hiders : &CharacterManager::Instance()->hiders, [&](Hider* h) {
+            if (h->state == Hider::State::Caught || !h->GetGameObject()->ActiveInHierarchy()) return;
+            const vec3 q = h->GetTransform().Position();
+            if (const float d = Flat(q, p); d < nearest) {
+                nearest = d;
+                goal = q;
+                found = true;
+            }
+        });
+        return found;
+    }
+
+    // The freshest sign of a hider, until the trail there has gone cold.
+    const Cue* fresh = nullptr;
+    for (Cue& c : cues_) {
+        if (c.time < 0.0 || now - c.time > skill.cueMemory) continue;
+        if (Flat(c.position, p) < kCueReach) {
+            c = Cue{};
+            sweepUntil_ = now + kSweepSeconds;
+            continue;
         }
-    });
-    return found;
+        if (!fresh || c.time > fresh->time) fresh = &c;
+    }
+    if (fresh) {
+        goal = fresh->position;
+        return true;
+    }
+
+    // Nothing to follow: go round the level's nooks, the least recently looked at first, nearer
+    // ones before farther ones, as a player who knows the level does.
+    HidePositionManager* spots = HidePositionManager::current.Get();
+    if (!spots || spots->positions.empty()) return false;
+    spotVisitedAt_.resize(spots->positions.size(), -1e9);
+    int pick = -1;
+    float best = -1e9f;
+    for (size_t i = 0; i < spots->positions.size(); ++i) {
+        const vec3 q = spots->positions[i];
+        if (Flat(q, p) < kSpotReach) {
+            if (now - spotVisitedAt_[i] > 2.0 * kSweepSeconds) sweepUntil_ = now + kSweepSeconds;
+            spotVisitedAt_[i] = now;
+            continue;
+        }
+        const float age = float(std::min(now - spotVisitedAt_[i], 30.0));
+        const float score = age - 0.8f * Flat(q, p) + random_.Range(0.0f, 1.0f);
+        if (score > best) {
+            best = score;
+            pick = int(i);
+        }
+    }
+    if (pick < 0) return false;
+    goal = spots->positions[size_t(pick)];
+    return true;
 }
 
 vec2 AutoplayBot::FollowPath(vec3 position) {
@@ -265,7 +425,7 @@ void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
     const double now = world.time.time;
 
     if (now >= nextPlanAt_) {
-        nextPlanAt_ = now + kPlanInterval;
+        nextPlanAt_ = now + skill.planInterval;
         vec3 goal(0.0f);
         bool want = false;
         Seeker* seeker = CharacterManager::Instance()->seeker.Get();
@@ -275,7 +435,9 @@ void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
         } else if (seekMode) {
             want = PlanSeek(world, static_cast<Seeker&>(*self), goal);
         } else {
-            want = PlanHide(world, static_cast<Hider&>(*self), seeker, goal);
+            const Sighting seen = SeekerSeen(now);
+            const vec3 s = seeker && seen.time >= 0.0 ? seen.position : p + vec3(0, 0, 1000);
+            want = PlanHide(world, static_cast<Hider&>(*self), s, goal);
         }
         hasGoal_ = want;
         goal_ = goal;
@@ -287,6 +449,12 @@ void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
     }
 
     vec2 stick = hasGoal_ ? FollowPath(p) : vec2(0.0f);
+    if (seekMode && now < sweepUntil_) {
+        // Turning round where a hider may stand: the catch needs it in front.
+        sweepAngle_ += kSweepTurn * float(world.time.deltaTime);
+        const float a = glm::radians(sweepAngle_);
+        stick = vec2(std::cos(a), std::sin(a));
+    }
     // Pushing without moving for a second means a wall or a corner: shove in a random direction.
     if (now >= nextStuckCheckAt_) {
         if (stick_ != vec2(0.0f) && Flat(p, lastCheckPosition_) < 0.3f) {
@@ -298,6 +466,7 @@ void AutoplayBot::Steer(World& world, Character& character, bool seekMode) {
         nextStuckCheckAt_ = now + 1.0;
     }
     if (now < wanderUntil_) stick = wanderStick_;
+    if (!careless_) stick = Imperfect(stick, float(world.time.deltaTime));
     if (stick != stick_) {
         stick_ = stick;
         world.input.SetGamepadStick(stick_);

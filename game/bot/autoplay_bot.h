@@ -15,6 +15,7 @@
 
 namespace hideout {
 
+class Camera;
 class Character;
 class Hider;
 class Seeker;
@@ -36,11 +37,28 @@ public:
         float carelessPlay = 0.2f;
     };
 
+    // How well the bot plays: a typical phone player rather than a perfect one (docs/bot.md).
+    struct Skill {
+        float reactionTime = 0.3f;    // [s] what the bot sees reaches its decisions this late
+        float planInterval = 0.3f;    // [s] between two route choices
+        float steerError = 12.0f;     // [degrees] the stick heading strays up to this from the aim
+        float steerDrift = 1.5f;      // [1/s] how quickly that error wanders
+        // Reads only what the screen shows: in hide mode the seeker while it is on screen, else
+        // just the direction of the edge pointer; in seek mode the hiders' puffs and footprints.
+        // False gives the old all-knowing bot (tests of steering use it).
+        bool onlyWhatIsOnScreen = true;
+        float offScreenMargin = 6.0f; // [units] a pointed-at seeker is taken to be this far past the edge
+        float cueMemory = 6.0f;       // [s] seek mode: how long a seen puff or footprint is followed
+    };
+
     explicit AutoplayBot(uint64_t seed);
 
     void OnPhase(FramePhase phase, World& world) override;
 
     Choices choices;
+    Skill skill;
+    // False leaves the screens' buttons alone (balance runs start each level play directly).
+    bool playScreens = true;
     // [s of world time] between two button presses, so screens can open and settle.
     float pressDelayMin = 0.4f;
     float pressDelayMax = 1.2f;
@@ -61,12 +79,40 @@ private:
     void Steer(World& world, Character& self, bool seekMode);
     // The character the user steers (seekMode tells which kind), or nullptr between plays.
     Character* PlayerCharacter(bool& seekMode) const;
-    bool PlanHide(World& world, Hider& self, Seeker* seeker, vec3& goal);
+    bool PlanHide(World& world, Hider& self, vec3 seekerPosition, vec3& goal);
     bool PlanSeek(World& world, Seeker& self, vec3& goal);
     bool Walkable(World& world, vec3 point, vec3& onMesh) const;
     vec2 FollowPath(vec3 position);
 
+    // What the player sees of the seeker (hide mode), recorded every frame so that decisions can
+    // use it reactionTime late.
+    struct Sighting {
+        double time = -1.0;
+        vec3 position{0.0f};
+        bool onScreen = false;
+    };
+    static constexpr int kSightings = 90;  // 1.5 s at 60 frames per second
+    // A place where a hider showed itself to the user playing the seeker.
+    struct Cue {
+        double time = -1.0;
+        vec3 position{0.0f};
+    };
+
+    bool OnScreen(vec3 worldPosition) const;
+    void Look(World& world, Character& self, bool seekMode);
+    Sighting SeekerSeen(double now) const;
+    vec2 Imperfect(vec2 stick, float dt);
+
     Random random_;
+    Ref<Camera> camera_;
+    Sighting sightings_[kSightings];
+    int sightingNext_ = 0;
+    std::vector<Cue> cues_;                 // seek mode, one per hider
+    std::vector<int> lastHiderState_;       // seek mode, to notice a hider setting off
+    std::vector<double> spotVisitedAt_;     // seek mode, per hiding point
+    double steerErrorAngle_ = 0.0;          // [degrees]
+    double sweepUntil_ = 0.0;               // seek mode: turning round at a nook
+    float sweepAngle_ = 0.0f;
     double nextPressAt_ = 0.0;
     double nextPlanAt_ = 0.0;
     bool wasPlaying_ = false;
