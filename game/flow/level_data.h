@@ -50,11 +50,13 @@ struct LevelPuddle {
     Color colour{1.0f};
 };
 
-// A flat panel the player paints on with the pointer in play (a mural, a graffiti board).
+// A flat panel the player paints on with the pointer in play: upright (a mural on a wall) or
+// lying face up on the ground (a chalk square; the play camera looks steeply down).
 struct LevelPaintable {
-    vec3 position{0.0f};       // [units] middle of the panel's bottom edge
-    vec2 size{1.0f};           // [units] width and height
-    float turn = 0.0f;         // [deg] about y; 0 = the painted side faces -z (the start view)
+    vec3 position{0.0f};       // [units] upright: middle of the bottom edge; lying: the centre
+    vec2 size{1.0f};           // [units] width and height (lying: width and depth before turning)
+    float turn = 0.0f;         // [deg] about y; 0 = an upright panel's painted side faces -z
+    bool lying = false;        // face up on the surface instead of upright
     Color colour{1.0f};        // the panel before any paint
     int textureSize = 512;     // [Limit: 16..2048] side of its painted texture
 };

@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "game/boosters/item_booster.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/teleport_gate.h"
@@ -128,10 +129,14 @@ void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
         if (!t) continue;
         GameObject& o = *t->GetGameObject();
         auto* box = o.AddComponent<BoxCollider>();
-        box->size = vec3(d.size.x, d.size.y, 0.04f);
+        // Thin: a lying panel is a 2 cm step the movers walk over.
+        box->size = vec3(d.size.x, d.size.y, d.lying ? 0.02f : 0.04f);
         auto* r = o.AddComponent<MeshRenderer>();
         r->mesh = Primitives::Quad(d.size);
-        r->SetSharedMaterial(Material::Create("Standard", d.colour));
+        // The colour is the texture's, not the material's: the paint must not be tinted by it.
+        auto material = Material::Create("Standard");
+        material->SetMainTexture(TextureRef{std::make_shared<Texture>(4, 4, d.colour), nullptr});
+        r->SetSharedMaterial(material);
         o.AddComponent<PaintedSubject>()->textureSize = d.textureSize;
         panels.push_back(&o);
     }

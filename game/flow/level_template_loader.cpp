@@ -277,11 +277,12 @@ bool OnGround(Reader& r, const LevelData& level, vec3 point, const std::string& 
     return false;
 }
 
-// A paintable panel: "at" is the middle of its bottom edge ([x, z] stands on the surface there),
-// "size" [width, height], "turn" degrees about y, "colour" required, "textureSize" a whole number.
+// A paintable panel: "at" is the middle of its bottom edge, or its centre when "lying" ([x, z]
+// stands on the surface there), "size" [width, height], "turn" degrees about y, "colour"
+// required, "textureSize" a whole number.
 bool ReadPaintable(Reader& r, const json& v, const std::string& p, const LevelData& level, LevelPaintable& out) {
     if (!r.Object(v, p)) return false;
-    r.UnknownKeys(v, p, {"at", "size", "turn", "colour", "textureSize"});
+    r.UnknownKeys(v, p, {"at", "size", "turn", "lying", "colour", "textureSize"});
     bool good = ReadAt(r, v, p, level, out.position);
     if (auto size = v.find("size"); size == v.end()) {
         r.Error(Reader::Join(p, "size"), "missing ([width, height] is required)");
@@ -294,6 +295,10 @@ bool ReadPaintable(Reader& r, const json& v, const std::string& p, const LevelDa
             good &= r.NumberValue((*size)[k], Reader::Index(Reader::Join(p, "size"), k), out.size[int(k)], 0.05f, 50.0f);
     }
     good &= r.Number(v, "turn", p, out.turn, false, -360.0f, 360.0f);
+    if (auto lying = v.find("lying"); lying != v.end()) {
+        if (lying->is_boolean()) out.lying = lying->get<bool>();
+        else r.Error(Reader::Join(p, "lying"), Str("expected true or false, found ", Reader::TypeName(*lying))), good = false;
+    }
     if (auto c = v.find("colour"); c == v.end()) {
         r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)");
         good = false;

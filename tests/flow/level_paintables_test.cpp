@@ -42,16 +42,19 @@ TEST(LevelPaintables, PanelsAndTheBrushAreReadWithTheirDefaults) {
         vec3 position;
         vec2 size;
         float turn;
+        bool lying;
         int textureSize;
     };
     const Case cases[] = {
         {"[x, z] stands on the floor", R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ffffff"})",
-         vec3(1, 0, 9.8f), vec2(4, 1.5f), 0.0f, 512},
+         vec3(1, 0, 9.8f), vec2(4, 1.5f), 0.0f, false, 512},
         {"[x, y, z] with turn and texture size",
          R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#102030", "textureSize": 256})",
-         vec3(-9.8f, 0.5f, 2), vec2(2, 1), 90.0f, 256},
+         vec3(-9.8f, 0.5f, 2), vec2(2, 1), 90.0f, false, 256},
+        {"lying on the floor", R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})",
+         vec3(0, 0, -3), vec2(3, 2), 0.0f, true, 512},
         {"outside every floor is fine (panels hang on walls)", R"({"at": [0, 1, 30], "size": [1, 1], "colour": "#ffffff"})",
-         vec3(0, 1, 30), vec2(1, 1), 0.0f, 512},
+         vec3(0, 1, 30), vec2(1, 1), 0.0f, false, 512},
     };
     for (const Case& c : cases) {
         LevelLoadResult r = LevelTemplateLoader::FromJson(LevelWith(json::array({json::parse(c.panel)})), "p.json", true);
@@ -61,6 +64,7 @@ TEST(LevelPaintables, PanelsAndTheBrushAreReadWithTheirDefaults) {
         EXPECT_NEAR(glm::distance(p.position, c.position), 0.0f, 1e-5f) << c.what;
         EXPECT_EQ(p.size, c.size) << c.what;
         EXPECT_FLOAT_EQ(p.turn, c.turn) << c.what;
+        EXPECT_EQ(p.lying, c.lying) << c.what;
         EXPECT_EQ(p.textureSize, c.textureSize) << c.what;
     }
 
@@ -92,6 +96,7 @@ TEST(LevelPaintables, BrokenPanelsAreRefusedNamingTheField) {
         {"size of three", [](json& j) { j["paintables"][0]["size"] = json::array({1, 1, 1}); }, "paintables[0].size"},
         {"flat size", [](json& j) { j["paintables"][0]["size"][1] = 0; }, "paintables[0].size[1]"},
         {"turn a string", [](json& j) { j["paintables"][0]["turn"] = "left"; }, "paintables[0].turn"},
+        {"lying not a boolean", [](json& j) { j["paintables"][0]["lying"] = "yes"; }, "paintables[0].lying"},
         {"no colour", [](json& j) { j["paintables"][0].erase("colour"); }, "paintables[0].colour"},
         {"bad colour", [](json& j) { j["paintables"][0]["colour"] = "white"; }, "paintables[0].colour"},
         {"texture too large", [](json& j) { j["paintables"][0]["textureSize"] = 4096; }, "paintables[0].textureSize"},
@@ -122,7 +127,8 @@ class LevelPaintableBuild : public test::TestWorld {};
 
 TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPlay) {
     json panels = json::array({json::parse(R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ff8000", "textureSize": 128})"),
-                               json::parse(R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#ffffff"})")});
+                               json::parse(R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#ffffff"})"),
+                               json::parse(R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})")});
     LevelLoadResult r = LevelTemplateLoader::FromJson(LevelWith(panels), "p.json", true);
     ASSERT_TRUE(r.Ok());
     Template t = LevelTemplateLoader::MakeTemplate(r.level);
@@ -133,12 +139,12 @@ TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPl
 
     Painter* painter = root->GetComponentInChildren<Painter>();
     ASSERT_NE(painter, nullptr) << "the painter belongs to the level";
-    ASSERT_EQ(painter->subjects.size(), 2u);
+    ASSERT_EQ(painter->subjects.size(), 3u);
     EXPECT_TRUE(painter->followMainCamera);
     ASSERT_TRUE(painter->touchArea) << "presses reach it through its touch area";
     EXPECT_EQ(painter->touchArea->painter.Get(), painter);
 
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         Transform* part = root->GetTransform().Find(Str("Paintables/Paintable ", i));
         ASSERT_NE(part, nullptr) << i;
         GameObject& o = *part->GetGameObject();
@@ -159,6 +165,10 @@ TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPl
     EXPECT_NEAR(glm::distance(centre, vec3(1.0f, 0.75f, 49.8f)), 0.0f, 1e-4f);
     const vec3 facing = -root->GetTransform().Find("Paintables/Paintable 1")->Forward();
     EXPECT_NEAR(glm::distance(facing, vec3(-1, 0, 0)), 0.0f, 1e-4f) << "turn 90 faces -x";
+    Transform& lying = *root->GetTransform().Find("Paintables/Paintable 2");
+    EXPECT_NEAR(glm::distance(-lying.Forward(), vec3(0, 1, 0)), 0.0f, 1e-4f) << "a lying panel faces up";
+    EXPECT_NEAR(glm::distance(lying.Up(), vec3(0, 0, 1)), 0.0f, 1e-4f) << "its top edge away from the start view";
+    EXPECT_NEAR(glm::distance(lying.Position(), vec3(0.0f, 0.01f, 37.0f)), 0.0f, 1e-4f) << "just over the floor";
 
     W().Destroy(root);
     StepFrames(1);
