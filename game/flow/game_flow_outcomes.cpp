@@ -145,6 +145,15 @@ void GameFlow::OnPlayWithBooster(int type) {
     Ref<GameFlow> self(this);
     auto succeeded = [self, type] {
         if (!self) return;
+        // A reward later than its advertisement must not start a second play over the one the
+        // player has started (or finished) meanwhile.
+        const StartView* start = self->startView.Get();
+        const bool startOpen = start && start->inactiveOnPlayGame ? start->inactiveOnPlayGame->ActiveSelf()
+                                                                   : !(self->isPlaying && !self->gameEnd);
+        if (!startOpen) {
+            Log::Warning("GameFlow: the start booster's reward came after the player left the start screen; no booster play");
+            return;
+        }
         if (type == 0) self->useSpeedBoost = true;
         else if (type == 1) self->useInvisibility = true;
         else if (type == 2) self->useIgnoreWall = true;

@@ -239,6 +239,16 @@ void AdManager::Update() {
         Log::Warning("AdManager: the ad network never answered a rewarded load");
         OnRewardedLoadFailed(RewardedAdUnitId(), AdError{-1, "load timed out"});
     }
+    if (!rewardedAnswered_) {
+        if (network_->IsShowingFullScreen()) {
+            rewardedQuietSince_ = now;
+        } else if (now - rewardedQuietSince_ >= kCallbackGraceSeconds) {
+            // The reward may still come (the request stays open for it); the next one is loaded.
+            Log::Warning("AdManager: the ad network never reported the rewarded advertisement closed; loading the next");
+            rewardedAnswered_ = true;
+            LoadRewardedAd();
+        }
+    }
     if (!interstitialInFlight_) return;
     // A network that never reports the end of a request must not leave the caller waiting.
     if (network_->IsShowingFullScreen()) {
@@ -265,6 +275,8 @@ void AdManager::ShowRewardedAd(AdCallback succeeded, AdCallback failed) {
         rewardedAdSucceededEvent = std::move(succeeded);
         rewardedInFlight_ = true;
         rewardPaid_ = false;
+        rewardedAnswered_ = false;
+        rewardedQuietSince_ = GetWorld().GetClock().Now();
         network_->ShowRewardedAd(RewardedAdUnitId());
         return;
     }
@@ -298,11 +310,13 @@ void AdManager::OnRewardedDisplayed(const AdInfo&) {
 void AdManager::OnRewardedDisplayFailed(const AdInfo&, const AdError& error) {
     Log::Info(Str("AdManager: rewarded advertisement failed to display (", error.message, ")"));
     rewardedInFlight_ = false;
+    rewardedAnswered_ = true;
     LoadRewardedAd();
 }
 
 void AdManager::OnRewardedHidden(const AdInfo&) {
     if (AudioResumeAction) AudioResumeAction();
+    rewardedAnswered_ = true;
     LoadRewardedAd();
 }
 

@@ -107,6 +107,11 @@ private:
     // The rewarded request in flight: a reward pays out once per request.
     bool rewardedInFlight_ = false;
     bool rewardPaid_ = false;
+    // Whether the network has finished the rewarded request (hidden or failed to display); while
+    // it has not, the manager reloads by itself once the advertisement has been off the screen
+    // for the grace time, so a silent network cannot take rewarded offers away for good.
+    bool rewardedAnswered_ = true;
+    double rewardedQuietSince_ = 0.0;
     bool bannerCreated_ = false;
     double interstitialLoadSince_ = -1.0;  // real time of the unanswered load, -1: none
     double rewardedLoadSince_ = -1.0;

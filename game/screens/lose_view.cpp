@@ -1,6 +1,7 @@
 #include "game/screens/lose_view.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/app_event_tracker.h"
@@ -54,6 +55,12 @@ void LoseView::Rewarded(std::function<void()> LoseView::*callback, const std::st
         [self, callback, position] {
             LoseView* v = self.Get();
             if (!v) return;
+            if (!v->GetGameObject()->ActiveSelf()) {
+                // A network later than its advertisement: the player has gone on another way.
+                Log::Warning(Str("LoseView: the reward for \"", position,
+                                 "\" came after the player left the lose screen; nothing is replayed"));
+                return;
+            }
             if (auto& f = v->*callback) f();
             v->Close();
             AppEventTracker::PushEvent_Rewarded_Ads(position, true);
