@@ -31,7 +31,10 @@ cmake --build "$BUILD" -j "$JOBS" --target hideout >/dev/null || { echo "soak: b
 grep -q 'HIDEOUT_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" || echo "soak: warning: $BUILD is not a sanitizer build" >&2
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The address sanitizer keeps freed memory in a quarantine (256 MB by default) to catch late uses;
+# until it is full the process grows whatever the game does. 64 MB fills within the first few
+# thousand frames, so the growth measured from frame 10,000 is the game's own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
 export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SANITIZER_PATTERN='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:'
@@ -69,7 +72,7 @@ if [[ $MODE == monkey ]]; then
     echo "soak: monkey, ${#SEEDS[@]} seeds x $FRAMES frames, $JOBS at a time, in $OUT" >&2
     export -f run_one; export BUILD
     printf "%s\n" "${SEEDS[@]}" | xargs -P "$JOBS" -I{} bash -c \
-        "run_one '$OUT/monkey-{}' --monkey {} --seed {} --frames $FRAMES"
+        "run_one '$OUT/monkey-{}' --monkey {} --seed {} --frames $FRAMES --memory-every 10000"
     failed=0
     printf "| seed | exit | sanitizer reports | log errors | peak at frame 10,000 (MiB) | peak at end (MiB) | growth %% | result |\n"
     printf "|---|---|---|---|---|---|---|---|\n"

@@ -12,6 +12,7 @@
 #include FT_ADVANCES_H
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 // The built-in font: stb's vector glyphs, rasterised into the same kind of atlas.
 #ifdef __clang__
@@ -54,6 +55,12 @@ namespace {
 constexpr int kPad = 1;
 constexpr int kFirstAtlasSize = 256;
 constexpr int kMaxAtlasSize = 4096;
+// Frames an atlas may go unused before it is dropped (2 s at 60 frames per second): long enough
+// for a label that blinks, short enough that the atlases of a window size left behind go soon.
+constexpr uint64_t kIdleFrames = 120;
+
+uint64_t CurrentFrame() { return World::HasCurrent() ? World::Current().time.frameCount : 0; }
+
 // Built-in font units: glyphs are drawn on a 10-unit em with the baseline 7 units down.
 constexpr float kBuiltInEm = 10.0f, kBuiltInAscent = 8.0f, kBuiltInDescent = 3.0f, kBuiltInLine = 12.0f,
                 kBuiltInBaseline = 7.0f;
@@ -84,6 +91,7 @@ struct Font::Impl {
         int penX = kPad, penY = kPad, rowHeight = 0;
         std::unordered_map<uint32_t, Glyph> glyphs;
         std::unordered_map<uint32_t, glm::ivec4> rects;  // pixel rects, to refresh uvs on growth
+        uint64_t lastUsedFrame = 0;
     };
 
     FT_Face regular = nullptr;
@@ -182,9 +190,15 @@ struct Font::Impl {
 
     Page& PageFor(int px, bool wantBold) {
         const int key = px * 2 + (wantBold ? 1 : 0);
+        const uint64_t frame = CurrentFrame();
         auto it = pages.find(key);
-        if (it != pages.end()) return it->second;
+        if (it != pages.end()) {
+            it->second.lastUsedFrame = frame;
+            return it->second;
+        }
+        DropIdlePages(frame);
         Page& p = pages[key];
+        p.lastUsedFrame = frame;
         // Wide enough for about sixteen glyphs a row; it grows taller as glyphs are added.
         int width = kFirstAtlasSize;
         while (width < px * 16 && width < kMaxAtlasSize / 2) width *= 2;
@@ -192,6 +206,16 @@ struct Font::Impl {
         p.texture->name = "font atlas " + std::to_string(px) + (wantBold ? " bold" : "");
         p.texture->filter = TextureFilter::Linear;
         return p;
+    }
+
+    // Every window size and every label size ever drawn would otherwise keep its atlas for the
+    // whole run. Only atlases unused for a while and held by nothing else (a 3D label's material,
+    // a draw list) go, so glyphs looked up this frame stay valid.
+    void DropIdlePages(uint64_t frame) {
+        for (auto it = pages.begin(); it != pages.end();) {
+            if (frame > it->second.lastUsedFrame + kIdleFrames && it->second.texture.use_count() == 1) it = pages.erase(it);
+            else ++it;
+        }
     }
 
     void RefreshUvs(Page& p) {

@@ -49,7 +49,8 @@ public:
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize, bool bold = false);
     // The atlas texture of a pixel size: white, with the glyph coverage in alpha.
     TextureRef Atlas(int pixelSize, bool bold = false);
-    // Number of atlases built so far (one per pixel size and style in use).
+    // Number of atlases kept (one per pixel size and style in use). An atlas unused for 120 frames
+    // and not held elsewhere is dropped when another is built, and rebuilt when asked for again.
     size_t AtlasCount() const;
 
     struct Impl;
