@@ -304,6 +304,8 @@ void AdManager::OnRewardedLoadFailed(const std::string&, const AdError& error) {
 }
 
 void AdManager::OnRewardedDisplayed(const AdInfo&) {
+    // A displayed report that comes after the hidden one (out of order) must not mute the game.
+    if (rewardedAnswered_) return;
     if (AudioPauseAction) AudioPauseAction();
 }
 

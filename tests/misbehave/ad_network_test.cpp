@@ -65,7 +65,12 @@ protected:
         // Interstitials may follow one another at once, and no rating prompt gets in the way.
         WriteData("remote_config.json", R"({"interstitialAds_Interval": 0, "levelRateData": "99"})");
         Boot();
+        // The game's sound goes off while a full-screen advertisement shows and must come back.
+        AdManager& ads = *AdManager::Instance();
+        ads.AudioPauseAction = [this] { muted_ = true; };
+        ads.AudioResumeAction = [this] { muted_ = false; };
     }
+    bool muted_ = false;
     // For the silent-once-loaded case: the network is healthy until both formats are loaded, then
     // goes silent.
     void Arm() {
@@ -223,6 +228,8 @@ protected:
                 break;
         }
         BackToStart();
+        Wait(AnswerSeconds());
+        EXPECT_FALSE(muted_) << "the sound is still off";
     }
 
     // Level plays started with a booster.
