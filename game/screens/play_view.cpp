@@ -120,6 +120,10 @@ void PlayView::OnGameEnd() {
 
 void PlayView::Update() {
     if (!isPlaying || !seeker || !cameraGameplay) return;
+    // The window may have been resized (or turned) since the last frame.
+    if (auto* rt = GetGameObject()->GetComponent<RectTransform>()) canvasSize = rt->Size();
+    const Screen& s = GetWorld().screen;
+    if (s.height > 0) aspectRatio = float(s.width) / float(s.height);
     UpdateHearMark();
     UpdatePointer();
 }

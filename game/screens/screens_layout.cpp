@@ -25,6 +25,7 @@
 #include "game/characters/character.h"
 #include "game/characters/character_templates.h"
 #include "game/profile/user_data.h"
+#include "game/screens/canvas_fit.h"
 #include "game/screens/character_preview.h"
 #include "game/screens/debug_view.h"
 #include "game/screens/loading_view.h"
@@ -215,21 +216,22 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     Text* coin = CoinPill(w, c, kTopRight, {-180, -90});
     MakeButton(w, "ButtonSettings", c, kTopLeft, {100, -90}, {130, 120}, kBlue, "\xE2\x9A\x99", 76, {});
     MakeButton(w, "ButtonShop", c, kTopLeft, {100, -250}, {130, 120}, kPurple, "\xE2\x98\x85", 72, {});
-    Label(w, "Pick", c, kBottom, {0, 620}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite);
+    // The bottom controls stay clear of the advertisement banner.
+    Label(w, "Pick", c, kBottom, {0, 740}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite);
 
     auto hook = [hooks](std::function<void()> ScreenHooks::*f) {
         return [hooks, f] {
             if (auto& fn = (*hooks).*f) fn();
         };
     };
-    MakeButton(w, "ButtonHide", c, kBottom, {-255, 380}, {450, 200}, kGreen, "HIDE", 92, hook(&ScreenHooks::OnPlayModeHide));
-    MakeButton(w, "ButtonSeek", c, kBottom, {255, 380}, {450, 200}, kRed, "SEEK", 92, hook(&ScreenHooks::OnPlayModeSeek));
+    MakeButton(w, "ButtonHide", c, kBottom, {-255, 500}, {450, 200}, kGreen, "HIDE", 92, hook(&ScreenHooks::OnPlayModeHide));
+    MakeButton(w, "ButtonSeek", c, kBottom, {255, 500}, {450, 200}, kRed, "SEEK", 92, hook(&ScreenHooks::OnPlayModeSeek));
 
     // One booster offer at a time; the number is the flow's booster numbering.
     const char* offers[3] = {"SPEED BOOST", "INVISIBLE", "GHOST WALLS"};
     std::vector<GameObject*> boosters;
     for (int i = 0; i < 3; ++i) {
-        Button* b = MakeButton(w, "ButtonBooster" + std::to_string(i), c, kBottom, {0, 180}, {700, 130}, kOrange,
+        Button* b = MakeButton(w, "ButtonBooster" + std::to_string(i), c, kBottom, {0, 300}, {700, 130}, kOrange,
                                std::string(offers[i]) + "  \xE2\x96\xB6 AD", 54, [hooks, i] {
                                    if (hooks->OnPlayWithBooster) hooks->OnPlayWithBooster(i);
                                });
@@ -293,51 +295,54 @@ WinView* BuildWin(World& w, Transform* canvas, StartView* start) {
     RectTransform* root = ScreenRoot(w, "WinView", canvas);
     Transform* r = T(root);
     Shade(w, r);
-    Image* card = Panel(w, "Card", r, kCentre, {0, 40}, {920, 1380}, kPanel, 60);
+    // One card holds everything, top to bottom: the rewards, the dial with its multiplier and
+    // claim button, and the two ways on side by side; 1300 units tall so it fits a wide window.
+    Image* card = Panel(w, "Card", r, kCentre, {0, 80}, {920, 1300}, kPanel, 60);
     Transform* k = T(card);
     Image* ribbon = Panel(w, "Ribbon", k, kTop, {0, 40}, {820, 160}, kGreen, 50);
     ribbon->raycastTarget = false;
     Label(w, "Head", T(ribbon), kCentre, {0, 0}, {820, 160}, "LEVEL COMPLETE!", 72);
 
-    Text* rescue = Label(w, "TextRescue", k, kTop, {-170, -200}, {480, 80}, "Rescued 0", 52, kNavy, TextAnchor::MiddleLeft);
+    Text* rescue = Label(w, "TextRescue", k, kTop, {-170, -180}, {480, 80}, "Rescued 0", 52, kNavy, TextAnchor::MiddleLeft);
     Text* rescueReward =
-        Label(w, "TextRescueReward", k, kTop, {250, -200}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
-    Coin(w, k, kTop, {400, -200}, 60);
-    Label(w, "Collected", k, kTop, {-170, -290}, {480, 80}, "Coins", 52, kNavy, TextAnchor::MiddleLeft);
-    Text* collected = Label(w, "TextCollectedReward", k, kTop, {250, -290}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
-    Coin(w, k, kTop, {400, -290}, 60);
-    Image* line = Panel(w, "Line", k, kTop, {0, -350}, {780, 6}, kGrey, 0);
+        Label(w, "TextRescueReward", k, kTop, {250, -180}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
+    Coin(w, k, kTop, {400, -180}, 60);
+    Label(w, "Collected", k, kTop, {-170, -255}, {480, 80}, "Coins", 52, kNavy, TextAnchor::MiddleLeft);
+    Text* collected = Label(w, "TextCollectedReward", k, kTop, {250, -255}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
+    Coin(w, k, kTop, {400, -255}, 60);
+    Image* line = Panel(w, "Line", k, kTop, {0, -322}, {780, 6}, kGrey, 0);
     line->raycastTarget = false;
-    Label(w, "TotalLabel", k, kTop, {-170, -420}, {480, 90}, "TOTAL", 64, kOrange, TextAnchor::MiddleLeft);
-    Text* total = Label(w, "TextTotalReward", k, kTop, {250, -420}, {220, 90}, "0", 72, kOrange, TextAnchor::MiddleRight);
-    Coin(w, k, kTop, {400, -420}, 72);
+    Label(w, "TotalLabel", k, kTop, {-170, -385}, {480, 90}, "TOTAL", 64, kOrange, TextAnchor::MiddleLeft);
+    Text* total = Label(w, "TextTotalReward", k, kTop, {250, -385}, {220, 90}, "0", 72, kOrange, TextAnchor::MiddleRight);
+    Coin(w, k, kTop, {400, -385}, 72);
 
     // The dial: x2 to the left of straight up, x3 around it, x4 and x5 to the right, where the
-    // needle's sweep goes (positive angles turn it to the left).
-    RectTransform* spin = Rect(w, "Spin", k, kTop, {0, -830}, {900, 620});
+    // needle's sweep goes (positive angles turn it to the left). Its hub sits 720 below the top.
+    RectTransform* spin = Rect(w, "Spin", k, kTop, {0, -450}, {900, 600});
     Transform* s = T(spin);
-    RectTransform* dial = Rect(w, "Dial", s, kCentre, {0, -90}, {600, 600});
-    Image* rim = Disc(w, "Rim", T(dial), kCentre, {0, 0}, 640, kNavy);
+    constexpr float kRadius = 270.0f;
+    RectTransform* dial = Rect(w, "Dial", s, kTop, {0, 0}, {2 * kRadius, 2 * kRadius});
+    Image* rim = Disc(w, "Rim", T(dial), kCentre, {0, 0}, 2 * kRadius + 36, kNavy);
     rim->raycastTarget = false;
     rim->type = Image::Type::Filled;
     rim->fillMethod = Image::FillMethod::Radial360;
     rim->fillOrigin = Image::RadialTop;
     rim->fillAmount = 200.0f / 360.0f;
     rim->GetTransform().SetLocalEulerAngles(vec3(0, 0, 90));
-    DialBand(w, T(dial), 300, 18, 90, kBlue, "x2");
-    DialBand(w, T(dial), 300, -41, 18, kGreen, "x3");
-    DialBand(w, T(dial), 300, -78, -41, kOrange, "x4");
-    DialBand(w, T(dial), 300, -110, -78, kRed, "x5");
-    Image* needle = Panel(w, "Needle", T(dial), kCentre, {0, 0}, {28, 290}, kNavy, 14);
+    DialBand(w, T(dial), kRadius, 18, 90, kBlue, "x2");
+    DialBand(w, T(dial), kRadius, -41, 18, kGreen, "x3");
+    DialBand(w, T(dial), kRadius, -78, -41, kOrange, "x4");
+    DialBand(w, T(dial), kRadius, -110, -78, kRed, "x5");
+    Image* needle = Panel(w, "Needle", T(dial), kCentre, {0, 0}, {26, kRadius - 20}, kNavy, 13);
     needle->raycastTarget = false;
     needle->GetRectTransform()->pivot = {0.5f, 0.0f};
-    Image* hub = Disc(w, "Hub", T(dial), kCentre, {0, 0}, 70, kNavy);
+    Image* hub = Disc(w, "Hub", T(dial), kCentre, {0, 0}, 64, kNavy);
     hub->raycastTarget = false;
-    Text* multiply = Label(w, "TextMultiply", s, kCentre, {0, -150}, {300, 110}, "x3", 96, kOrange);
-    Button* spinButton = MakeButton(w, "WinSpin", s, kCentre, {0, -290}, {600, 140}, kGreen, "CLAIM  \xE2\x96\xB6 AD", 60, {});
+    Text* multiply = Label(w, "TextMultiply", s, kTop, {0, -325}, {300, 100}, "x3", 88, kOrange);
+    Button* spinButton = MakeButton(w, "WinSpin", s, kTop, {0, -460}, {600, 130}, kGreen, "CLAIM  \xE2\x96\xB6 AD", 58, {});
 
-    Button* next = MakeButton(w, "WinNext", k, kBottom, {0, 170}, {560, 150}, kOrange, "NEXT", 76, {});
-    Button* replay = MakeButton(w, "WinReplay", r, kBottom, {0, 120}, {360, 110}, kBlue, "REPLAY", 52, {});
+    Button* replay = MakeButton(w, "WinReplay", k, kBottom, {-235, 50}, {330, 140}, kBlue, "REPLAY", 56, {});
+    Button* next = MakeButton(w, "WinNext", k, kBottom, {185, 50}, {430, 140}, kOrange, "NEXT", 76, {});
 
     RectTransform* coins = Rect(w, "CoinEffect", r, kCentre, {0, 0}, {400, 400});
     for (int i = 0; i < 7; ++i) {
@@ -435,7 +440,9 @@ CharacterPreview* BuildPreview(World& w, bool models) {
     Camera* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = 32.0f;
     cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(1.0f, 1.0f, 1.0f, 1.0f);  // blends into the round white frame
+    // Clear to transparent: only the model shows, over the round white frame (an opaque clear
+    // drew the texture's square corners past the circle).
+    cam->backgroundColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 30.0f;
     GameObject* spawn = w.CreateObject("Spawn", &root->GetTransform());
@@ -456,7 +463,7 @@ CharacterPreview* BuildPreview(World& w, bool models) {
 }
 
 SelectionPageView* BuildPage(World& w, Transform* parent, bool seeker) {
-    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -920}, {1000, 780});
+    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -690}, {1000, 780});
     page->GetGameObject()->SetActive(false);
     SelectionPageView* v = page->GetGameObject()->AddComponent<SelectionPageView>();
     v->isSeeker = seeker;
@@ -488,33 +495,35 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
     RectTransform* root = ScreenRoot(w, "ShopView", canvas);
     Transform* r = T(root);
     root->GetGameObject()->AddComponent<Image>()->color = kSky;
-    Image* floor = Panel(w, "Floor", r, kBottom, {0, 0}, {1080, 1100}, Color(0.27f, 0.66f, 0.98f, 1), 0);
+    Image* floor = Panel(w, "Floor", r, kBottom, {0, 0}, {1080, 1250}, Color(0.27f, 0.66f, 0.98f, 1), 0);
     floor->raycastTarget = false;
 
+    // Top to bottom: the coin pill, page name and close button in one row, the preview, the page
+    // dots, the portrait grid, and the unlock buttons clear of the advertisement banner.
     Text* cash = CoinPill(w, r, kTopLeft, {180, -90});
-    Text* name = Title(w, r, kTop, {0, -170}, "HIDER", 84, kWhite);
+    Text* name = Title(w, r, kTop, {0, -100}, "HIDER", 84, kWhite);
     Button* close = MakeButton(w, "ShopClose", r, kTopRight, {-100, -90}, {120, 120}, kRed, "X", 70, {});
 
-    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -290}, 560, kWhite);
+    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -175}, 460, kWhite);
     frame->raycastTarget = false;
-    RawImage* raw = Rect(w, "Preview", T(frame), kCentre, {0, 0}, {520, 520})->GetGameObject()->AddComponent<RawImage>();
+    RawImage* raw = Rect(w, "Preview", T(frame), kCentre, {0, 0}, {440, 440})->GetGameObject()->AddComponent<RawImage>();
     raw->raycastTarget = false;
-    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-420, -500}, {120, 150}, kBlue, "<", 80, {});
-    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {420, -500}, {120, 150}, kBlue, ">", 80, {});
+    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-400, -330}, {120, 150}, kBlue, "<", 80, {});
+    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {400, -330}, {120, 150}, kBlue, ">", 80, {});
 
     std::vector<Image*> dots;
     for (int i = 0; i < 2; ++i) {
-        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -868}, 30, Color(1, 1, 1, 0.5f));
+        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -648}, 30, Color(1, 1, 1, 0.5f));
         d->raycastTarget = false;
         dots.push_back(d);
     }
-    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -866}, 34, kWhite);
+    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -646}, 34, kWhite);
     dotMark->raycastTarget = false;
 
     SelectionPageView* hiders = BuildPage(w, r, false);
     SelectionPageView* seekers = BuildPage(w, r, true);
 
-    RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 40}, {1000, 160});
+    RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 280}, {1000, 160});
     Button* byCash = MakeButton(w, "ShopUnlockCash", T(unlock), kCentre, {-240, 0}, {460, 150}, kOrange, "RANDOM  100", 56, {});
     Button* byAds = MakeButton(w, "ShopUnlockAds", T(unlock), kCentre, {240, 0}, {460, 150}, kGreen, "+100  \xE2\x96\xB6 AD", 56, {});
 
@@ -704,7 +713,7 @@ void AddButtonSounds(World& w, Canvas* canvas) {
 
 ToastView* BuildToast(World& w, Transform* canvas) {
     RectTransform* root = Fill(w, "Toast", canvas);
-    Image* pill = Panel(w, "Pill", T(root), kBottom, {0, 300}, {860, 120}, Color(0.1f, 0.12f, 0.2f, 0.85f), 60);
+    Image* pill = Panel(w, "Pill", T(root), kBottom, {0, 380}, {860, 120}, Color(0.1f, 0.12f, 0.2f, 0.85f), 60);
     pill->raycastTarget = false;
     Text* label = Label(w, "Text", T(pill), kCentre, {0, 0}, {840, 110}, "", 46, kWhite, TextAnchor::MiddleCenter, false);
     pill->GetGameObject()->SetActive(false);
@@ -728,6 +737,7 @@ ScreenSet BuildScreens(World& w, const ScreensOptions& o) {
     ScreenSet s;
     s.hooks = std::make_shared<ScreenHooks>();
     s.canvas = CreateCanvas(w, "Screens", o.sortingOrder);
+    s.canvas->GetGameObject()->AddComponent<CanvasFit>()->canvas = s.canvas;
     Transform* c = T(s.canvas);
 
     // Back to front: play display, tutorial, start, results, shop, panels, loading, debug, toast,

@@ -573,5 +573,59 @@ TEST_F(Screens, TutorialClosesOnTheFirstKeyOrGamepadSteering) {
     }
 }
 
+// Every screen at a portrait phone size and at a landscape window: each visible button lies
+// wholly on screen and no two of them overlap.
+TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{540, 960}, Size{960, 540}}) {
+        W().screen.width = size.w;
+        W().screen.height = size.h;
+        if (!s.canvas) Build();
+        const auto check = [&](const char* screen) {
+            StepSeconds(0.7);  // panels slide and fade in
+            std::vector<std::pair<std::string, ScreenRect>> rects;
+            for (Button* b : W().FindObjectsOfType<Button>())
+                if (auto* rt = b->GetGameObject()->GetComponent<RectTransform>())
+                    rects.emplace_back(b->GetGameObject()->name, rt->GetScreenRect());
+            for (size_t i = 0; i < rects.size(); ++i) {
+                const auto& [name, r] = rects[i];
+                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.w + 0.5f && r.max.y <= size.h + 0.5f)
+                    << screen << " at " << size.w << "x" << size.h << ": " << name << " leaves the screen";
+                for (size_t j = i + 1; j < rects.size(); ++j) {
+                    const ScreenRect& o = rects[j].second;
+                    const vec2 lo = glm::max(r.min, o.min), hi = glm::min(r.max, o.max);
+                    EXPECT_FALSE(hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
+                        << screen << " at " << size.w << "x" << size.h << ": " << name << " overlaps " << rects[j].first;
+                }
+            }
+            return rects.size();
+        };
+        s.start->Open();
+        EXPECT_GE(check("start"), 5u);
+        s.start->Close();
+        s.win->Open();
+        EXPECT_EQ(check("win"), 3u);
+        s.win->Close();
+        for (GameMode mode : {GameMode::Hide, GameMode::Seek}) {
+            s.lose->SetMode(mode, false);
+            s.lose->Open();
+            EXPECT_EQ(check("lose"), 3u);
+            s.lose->Close();
+        }
+        OpenShop(s.shop);
+        EXPECT_GE(check("shop"), 10u);
+        s.shop->Close();
+        s.settings->Open();
+        EXPECT_EQ(check("settings"), 5u);
+        s.settings->Close();
+        s.rate->Open();
+        EXPECT_EQ(check("rating"), 6u);
+        s.rate->Close();
+        StepSeconds(0.7);
+    }
+}
+
 }  // namespace
 }  // namespace hideout::test
