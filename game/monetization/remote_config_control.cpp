@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/services/services.h"
 #include "game/profile/game_prefs.h"
 
@@ -64,13 +65,23 @@ void RemoteConfigControl::InitializeRemoteConfig() {
 
 void RemoteConfigControl::FetchDataAsync() {
     Log::Info("Fetching data...");
+    fetchSince_ = GetWorld().GetClock().Now();
     Ref<RemoteConfigControl> self(this);
     Services::Get(GetWorld()).RemoteConfig().FetchAsync(0.0, [self](FetchTaskResult result) {
         if (RemoteConfigControl* c = self.Get()) c->FetchComplete(result);
     });
 }
 
+void RemoteConfigControl::Update() {
+    if (fetchSince_ < 0 || GetWorld().GetClock().Now() - fetchSince_ < kFetchQuietWarnSeconds) return;
+    fetchSince_ = -1.0;
+    Log::Warning(Str("RemoteConfig: no answer to the fetch after ", kFetchQuietWarnSeconds,
+                     " s; the values in force stay (interstitialAds_Interval = ", interstitialAds_Interval,
+                     ", interstitialAds_MinLevel = ", interstitialAds_MinLevel, ")"));
+}
+
 void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
+    fetchSince_ = -1.0;
     if (result == FetchTaskResult::Canceled)
         Log::Info("Fetch canceled.");
     else if (result == FetchTaskResult::Faulted)

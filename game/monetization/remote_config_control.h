@@ -40,6 +40,13 @@ public:
 
     // Puts the static values back to their built-in defaults (a new world in tests).
     static void ResetStatics();
+
+    // [s real time] a fetch still unanswered this long is reported once in the log (no retry).
+    static constexpr double kFetchQuietWarnSeconds = 15.0;
+    void Update() override;
+
+private:
+    double fetchSince_ = -1.0;  // real time of the unanswered fetch, -1: none
 };
 
 }  // namespace hideout

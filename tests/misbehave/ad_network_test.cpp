@@ -114,7 +114,7 @@ protected:
         const int level = Profile().level, loads = TraceCount("level_loaded"), ads = fullScreenAds_;
         ASSERT_TRUE(Tap(button)) << button;
         EXPECT_TRUE(StepUntil([&] { return OnStartScreen(); }, AnswerSeconds() + 10.0)) << "the way on never came";
-        Wait(AnswerSeconds());
+        Wait(case_->late + 3.0);  // a second continuation would come from a late report
         EXPECT_EQ(TraceCount("level_loaded") - loads, 1) << "the continuation runs exactly once";
         EXPECT_EQ(fullScreenAds_ - ads, e == S ? 1 : 0);
         EXPECT_EQ(Profile().level - level, levelChange);
@@ -228,7 +228,7 @@ protected:
                 break;
         }
         BackToStart();
-        Wait(AnswerSeconds());
+        Wait(case_->late + 2.0);  // late reports of the way back
         EXPECT_FALSE(muted_) << "the sound is still off";
     }
 

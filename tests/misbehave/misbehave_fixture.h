@@ -41,7 +41,7 @@ namespace hideout::test {
 
 class MisbehaveGame : public TestWorld {
 protected:
-    static constexpr double kFrame = 1.0 / 20.0;
+    static constexpr double kFrame = 1.0 / 10.0;
     static constexpr double kIdleFrame = 1.0 / 4.0;
 
     void SetUp() override {
@@ -88,6 +88,9 @@ protected:
     void Boot(int level = 2, int coins = 300) {
         W().screen.width = 540;
         W().screen.height = 960;
+        // These plays are about the services, not about movement: coarser physics steps keep the
+        // long waits cheap.
+        W().time.fixedDeltaTime = 0.05f;
         Log::OpenFile(dataDir_.File("test.log"));
         UserData::Load();
         UserData& p = *UserData::current;

@@ -56,21 +56,34 @@ struct TrackingCase {
     const char* name;
     std::function<void(const TempDir&)> setUp;  // before the game starts
     bool analyticsFails;                         // the deployment marks analytics as failing
-    const char* logged;                          // what the log must say, once
-    bool eventsRecorded;                         // ad_status events reach analytics.jsonl
+    const char* logged;                          // what the log must say, once (nullptr: nothing wrong)
+    int spinEvents;                              // "ad_status" spin successes recorded for two spins
+    bool remoteFetched;                          // remote configuration was read (it waits for analytics)
 };
 
-TEST_F(ServicesMisbehave, UnwritableRecordsAndAnalyticsThatNeverStartsCostThePlayerNothing) {
+TEST_F(ServicesMisbehave, UnwritableRecordsAndAnalyticsThatMisbehavesCostThePlayerNothing) {
     namespace fs = std::filesystem;
+    auto analyticsJson = [](const char* text) {
+        return [text](const TempDir& d) { std::ofstream(d.File("analytics.json")) << text; };
+    };
     const TrackingCase cases[] = {
         {"analytics.jsonl cannot be opened", [](const TempDir& d) { fs::create_directory(d.File("analytics.jsonl")); },
-         false, "analytics.jsonl: cannot open for appending", false},
+         false, "analytics.jsonl: cannot open for appending", 0, true},
         {"analytics.jsonl on a full disk", [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("analytics.jsonl")); },
-         false, "analytics.jsonl: write failed", false},
+         false, "analytics.jsonl: write failed", 0, true},
         {"attribution.jsonl on a full disk",
          [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("attribution.jsonl")); }, false,
-         "attribution.jsonl: write failed", true},
-        {"analytics never becomes ready", [](const TempDir&) {}, true, "UnavailableOther", false},
+         "attribution.jsonl: write failed", 2, true},
+        {"deployment: analytics fails", [](const TempDir&) {}, true, "UnavailableOther", 0, false},
+        {"analytics failInit", analyticsJson(R"({"failInit": true})"), false, "analytics: could not resolve all dependencies", 0,
+         false},
+        // The readiness check is never answered: no error from the service, the events are dropped.
+        {"analytics neverCallBack", analyticsJson(R"({"neverCallBack": true})"), false,
+         "analytics: the service is not answering; events are dropped", 0, false},
+        // Ready twice: one remote configuration fetch all the same; every record lands twice.
+        {"analytics callBackTwice", analyticsJson(R"({"callBackTwice": true})"), false, nullptr, 4, true},
+        {"analytics lateSeconds", analyticsJson(R"({"lateSeconds": 4})"), false, nullptr, 2, true},
+        {"analytics outOfOrder", analyticsJson(R"({"outOfOrder": true})"), false, nullptr, 2, true},
     };
     for (const TrackingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,13 +106,16 @@ TEST_F(ServicesMisbehave, UnwritableRecordsAndAnalyticsThatNeverStartsCostThePla
         EXPECT_GT(paid, 0) << "the spin still pays";
         const int paidAgain = WinSpinAndNext(false);
         EXPECT_GT(paidAgain, 0);
+        Wait(3.0);  // records held back by the service
         const std::string log = LogText();
-        EXPECT_EQ(Occurrences(log, c.logged), 1) << "reported once, not per record";
-        EXPECT_EQ(AdStatus("spin", "_succeed") == 2, c.eventsRecorded);
-        if (c.analyticsFails) {
+        if (c.logged) {
+            EXPECT_EQ(Occurrences(log, c.logged), 1) << "reported once, not per record: " << c.logged;
+        }
+        EXPECT_EQ(AdStatus("spin", "_succeed"), c.spinEvents);
+        EXPECT_EQ(Occurrences(log, "Fetching data..."), c.remoteFetched ? 1 : 0);
+        EXPECT_EQ(RemoteConfigControl::Instance()->isDataFetched, c.remoteFetched);
+        if (!c.remoteFetched) {
             // No analytics, no remote configuration fetch: the built-in values stay in force.
-            EXPECT_EQ(Occurrences(log, "Fetching data..."), 0);
-            EXPECT_FALSE(RemoteConfigControl::Instance()->isDataFetched);
             EXPECT_TRUE(RemoteConfigControl::rateLevels.empty());
         }
     }
@@ -115,6 +131,7 @@ struct ConfigCase {
     std::vector<int> rateLevels;
     bool ratingPromptOnLevel3;
     const char* logged;
+    double settle = 0;  // [s] after the loading screen, before the first level play
 };
 
 // Values a publisher might send; the failing fetches carry them too, to show they are not used.
@@ -135,6 +152,12 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         // so the built-in rate levels come into force.
         {"wrong types", R"({"interstitialAds_MinLevel": "ten", "levelRateData": 3, "taichi_Threshold": [1]})", true, 1,
          {3, 10, 20}, true, "has the wrong type"},
+        // The service's own misbehaviour switches.
+        {"neverCallBack", "{\"_neverCallBack\": true, " PUBLISHED "}", false, 1, {}, false, "no answer to the fetch", 16},
+        {"callBackTwice", "{\"_callBackTwice\": true, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready"},
+        {"lateSeconds", "{\"_lateSeconds\": 8, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready", 9},
+        {"outOfOrder", "{\"_outOfOrder\": true, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready", 2},
+        {"failInit", "{\"_failInit\": true, " PUBLISHED "}", false, 1, {}, false, "did not start", 1},
     };
     for (const ConfigCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +166,7 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         if (c.file) WriteData("remote_config.json", c.file);
         Boot();
         if (HasFatalFailure()) continue;
+        Wait(c.settle);
         RemoteConfigControl* rc = RemoteConfigControl::Instance();
         ASSERT_NE(rc, nullptr);
         EXPECT_EQ(rc->isDataFetched, c.fetched);
