@@ -52,6 +52,7 @@ PaintTouchArea* CreatePaintTouchArea(World& world, Transform* parent, Painter& p
     area->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
     area->painter = &painter;
     painter.touchArea = area;
+    painter.strokesFromTouchArea = true;
     return area;
 }
 

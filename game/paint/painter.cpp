@@ -121,7 +121,7 @@ void Painter::FitDepthTextureToScreen() {
 }
 
 void Painter::Update() {
-    if (touchArea) {
+    if (strokesFromTouchArea) {
         if (PaintTouchArea* area = touchArea.Get(); area && area->IsPressed()) Paint(area->PointerPosition());
         return;
     }
@@ -134,7 +134,7 @@ bool Painter::IsOverSubject(vec2 pointer) const {
     const Ray ray = main->ScreenPointToRay(pointer);
     RaycastHit hit;
     if (!Physics::Get(GetWorld()).Raycast(ray.origin, ray.direction, hit, main->farClipPlane, kAllLayers,
-                                     QueryTriggerInteraction::Ignore))
+                                          QueryTriggerInteraction::Ignore))
         return false;
     const GameObject* found = hit.collider ? hit.collider->GetGameObject() : nullptr;
     for (const Ref<PaintedSubject>& s : subjects)

@@ -37,8 +37,9 @@ public:
     // Copy the main camera's view before every stroke instead of once at creation (in play the
     // main camera follows the player).
     bool followMainCamera = false;
-    // When set, strokes come only from presses this area took (see paint_touch_area.h), at that
-    // press's position; otherwise any held pointer paints.
+    // Strokes come only from presses `touchArea` took (see paint_touch_area.h), at that press's
+    // position; otherwise any held pointer paints. With the area gone nothing paints.
+    bool strokesFromTouchArea = false;
     Ref<PaintTouchArea> touchArea;
 
     // One stroke at the current pointer position, or at `pointer` (screen pixels).

@@ -141,6 +141,7 @@ TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPl
     ASSERT_NE(painter, nullptr) << "the painter belongs to the level";
     ASSERT_EQ(painter->subjects.size(), 3u);
     EXPECT_TRUE(painter->followMainCamera);
+    EXPECT_TRUE(painter->strokesFromTouchArea);
     ASSERT_TRUE(painter->touchArea) << "presses reach it through its touch area";
     EXPECT_EQ(painter->touchArea->painter.Get(), painter);
 

@@ -128,6 +128,15 @@ TEST_F(PaintTouch, WithoutAJoystickUnderneathThePanelTakesNoPress) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PaintTouch, WithItsAreaGoneThePainterPaintsNothing) {
+    W().Destroy(area_->GetGameObject());
+    StepFrames(1);
+    bool painted = true, steered = false;
+    PressDragRelease(vec2(50.0f, 100.0f), vec2(50.0f, 100.0f), painted, steered);
+    EXPECT_FALSE(painted) << "no falling back to painting on every press";
+    EXPECT_TRUE(steered);
+}
+
 TEST_F(PaintTouch, ADisabledPainterLeavesThePressToTheJoystick) {
     painter_->SetEnabled(false);
     bool painted = true, steered = false;
