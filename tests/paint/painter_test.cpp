@@ -143,6 +143,13 @@ TEST_F(PainterSetup, AFollowingPainterTakesTheMainViewAndTheScreenShapeAtEverySt
     const mat4 p = painter->uvSpaceMaterial->GetMatrix("_PMatrix"), want = main_->ProjectionMatrix();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(p[c][r], want[c][r], 1e-5f) << "projection [" << c << "][" << r << "]";
+
+    // Later strokes on the same screen reuse the depth image as it is.
+    const auto depth = painter->depthTexture;
+    const uint64_t revision = depth->Revision();
+    StepFrames(3);
+    EXPECT_EQ(painter->depthTexture, depth);
+    EXPECT_EQ(depth->Revision(), revision);
 }
 
 TEST_F(PainterSetup, AStrokeHandsTheMaterialTheBrushAndEachSubjectsMatrices) {
