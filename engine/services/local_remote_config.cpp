@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -172,10 +173,23 @@ bool LocalRemoteConfig::HasKey(const std::string& key) const { return Find(key) 
 int64_t LocalRemoteConfig::GetLong(const std::string& key) const {
     const ojson* v = Find(key);
     if (!v) return 0;
+    // Numbers beyond the 64-bit range read as its nearest end (a cast would wrap or be undefined).
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    auto clamped = [&](auto value, int64_t to) {
+        Log::Warning(Str(path_, ": \"", key, "\" = ", value, " is outside the 64-bit range; ", to, " used"));
+        return to;
+    };
+    if (v->is_number_unsigned()) {
+        const uint64_t u = v->get<uint64_t>();
+        return u > uint64_t(kMax) ? clamped(u, kMax) : int64_t(u);
+    }
     if (v->is_number_integer()) return v->get<int64_t>();
     if (v->is_number_float()) {
         const double d = v->get<double>();
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
+        if (!std::isfinite(d)) return 0;
+        if (d >= 9.2233720368547758e18) return clamped(d, kMax);
+        if (d < -9.2233720368547758e18) return clamped(d, kMin);
+        return static_cast<int64_t>(d);
     }
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     if (v->is_string()) {

@@ -132,6 +132,7 @@ struct ConfigCase {
     bool ratingPromptOnLevel3;
     const char* logged;
     double settle = 0;  // [s] after the loading screen, before the first level play
+    int interval = RemoteConfigControl::kDefaultInterval;  // interstitialAds_Interval in force
 };
 
 // Values a publisher might send; the failing fetches carry them too, to show they are not used.
@@ -152,6 +153,10 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         // so the built-in rate levels come into force.
         {"wrong types", R"({"interstitialAds_MinLevel": "ten", "levelRateData": 3, "taichi_Threshold": [1]})", true, 1,
          {3, 10, 20}, true, "has the wrong type"},
+        // Numbers beyond any integer: the nearest end of the range, never a wrapped value (no
+        // interstitial ever, rather than one after every level).
+        {"huge numbers", R"({"interstitialAds_Interval": 1e300, "interstitialAds_MinLevel": 18446744073709551615})", true,
+         INT_MAX, {3, 10, 20}, true, "is outside the 64-bit range", 0, INT_MAX},
         // The service's own misbehaviour switches.
         {"neverCallBack", "{\"_neverCallBack\": true, " PUBLISHED "}", false, 1, {}, false, "no answer to the fetch", 16},
         {"callBackTwice", "{\"_callBackTwice\": true, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready"},
@@ -171,7 +176,7 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         ASSERT_NE(rc, nullptr);
         EXPECT_EQ(rc->isDataFetched, c.fetched);
         EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, c.minLevel);
-        EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, RemoteConfigControl::kDefaultInterval);
+        EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, c.interval);
         EXPECT_EQ(RemoteConfigControl::rateLevels, c.rateLevels);
         EXPECT_TRUE(Logged(c.logged)) << c.logged;
         // The cache is only written by a fetch that succeeded.
