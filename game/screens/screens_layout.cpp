@@ -463,7 +463,7 @@ CharacterPreview* BuildPreview(World& w, bool models) {
 }
 
 SelectionPageView* BuildPage(World& w, Transform* parent, bool seeker) {
-    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -690}, {1000, 780});
+    RectTransform* page = Rect(w, seeker ? "SeekerPage" : "HiderPage", parent, kTop, {0, -705}, {1000, 780});
     page->GetGameObject()->SetActive(false);
     SelectionPageView* v = page->GetGameObject()->AddComponent<SelectionPageView>();
     v->isSeeker = seeker;
@@ -500,24 +500,24 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
 
     // Top to bottom: the coin pill, page name and close button in one row, the preview, the page
     // dots, the portrait grid, and the unlock buttons clear of the advertisement banner.
-    Text* cash = CoinPill(w, r, kTopLeft, {180, -90});
-    Text* name = Title(w, r, kTop, {0, -100}, "HIDER", 84, kWhite);
+    Text* cash = CoinPill(w, r, kTopLeft, {40, -90});
+    Text* name = Title(w, r, kTop, {0, -90}, "HIDER", 72, kWhite);
     Button* close = MakeButton(w, "ShopClose", r, kTopRight, {-100, -90}, {120, 120}, kRed, "X", 70, {});
 
-    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -175}, 460, kWhite);
+    Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -200}, 460, kWhite);
     frame->raycastTarget = false;
     RawImage* raw = Rect(w, "Preview", T(frame), kCentre, {0, 0}, {440, 440})->GetGameObject()->AddComponent<RawImage>();
     raw->raycastTarget = false;
-    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-400, -330}, {120, 150}, kBlue, "<", 80, {});
-    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {400, -330}, {120, 150}, kBlue, ">", 80, {});
+    Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-400, -355}, {120, 150}, kBlue, "<", 80, {});
+    Button* next = MakeButton(w, "ShopNextPage", r, kTop, {400, -355}, {120, 150}, kBlue, ">", 80, {});
 
     std::vector<Image*> dots;
     for (int i = 0; i < 2; ++i) {
-        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -648}, 30, Color(1, 1, 1, 0.5f));
+        Image* d = Disc(w, "Dot" + std::to_string(i), r, kTop, {(i - 0.5f) * 60.0f, -672}, 30, Color(1, 1, 1, 0.5f));
         d->raycastTarget = false;
         dots.push_back(d);
     }
-    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -646}, 34, kWhite);
+    Image* dotMark = Disc(w, "DotSelected", r, kTop, {-30, -670}, 34, kWhite);
     dotMark->raycastTarget = false;
 
     SelectionPageView* hiders = BuildPage(w, r, false);
