@@ -155,19 +155,23 @@ TEST_F(GlRender, AFloatRenderTextureKeepsValuesBeyondOneAndBelowZero) {
     auto m = std::make_shared<Material>(shader);
     m->SetVector("_Value", vec4(123.25f, -4.5f, 0.001f, 7.0f));
     AddBox("Box", vec3(0), m);
-    auto rt = RenderTexture::Create(16, 16, 24, RenderTextureFormat::RGBAFloat);
-    camera_->targetTexture = rt;
     camera_->backgroundColor = Color(-1.0f, 0, 0, 0);
-    world_->Step(1.0 / 60.0);
-    std::vector<float> px;
-    ASSERT_TRUE(rt->ReadPixels(px));
-    ASSERT_EQ(px.size(), 16u * 16u * 4u);
-    const size_t mid = (8 * 16 + 8) * 4;
-    EXPECT_FLOAT_EQ(px[mid + 0], 123.25f);
-    EXPECT_FLOAT_EQ(px[mid + 1], -4.5f);
-    EXPECT_NEAR(px[mid + 2], 0.001f, 1e-6f);
-    EXPECT_FLOAT_EQ(px[mid + 3], 7.0f);
-    EXPECT_FLOAT_EQ(px[0], -1.0f) << "the clear colour is kept unclamped";
+    // Every value here is exact in half floats but 0.001 (the nearest half is 0.0010004).
+    for (RenderTextureFormat format : {RenderTextureFormat::RGBAFloat, RenderTextureFormat::RGBAHalf}) {
+        auto rt = RenderTexture::Create(16, 16, 24, format);
+        camera_->targetTexture = rt;
+        world_->Step(1.0 / 60.0);
+        std::vector<float> px;
+        ASSERT_TRUE(rt->ReadPixels(px));
+        ASSERT_EQ(px.size(), 16u * 16u * 4u);
+        const size_t mid = (8 * 16 + 8) * 4;
+        const std::string what = Str("format ", int(format));
+        EXPECT_FLOAT_EQ(px[mid + 0], 123.25f) << what;
+        EXPECT_FLOAT_EQ(px[mid + 1], -4.5f) << what;
+        EXPECT_NEAR(px[mid + 2], 0.001f, 1e-6f) << what;
+        EXPECT_FLOAT_EQ(px[mid + 3], 7.0f) << what;
+        EXPECT_FLOAT_EQ(px[0], -1.0f) << what << ": the clear colour is kept unclamped";
+    }
 }
 
 TEST_F(GlRender, AReplacementShaderDrawsEveryObjectOrOnlyTaggedOnes) {
