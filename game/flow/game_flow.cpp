@@ -422,6 +422,9 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
         auto* agent = o->AddComponent<NavMeshAgent>();
         o->AddComponent<SeekerAIController>()->Setup(seeker, agent);
         seeker->SetLayerAsAI();
+        // The level's own hearing for the computer seeker (docs/levels.md).
+        if (const LevelController* level = levelInstance.Get())
+            if (level->Data().seekerHearing > 0.0f) seeker->hearDistance = level->Data().seekerHearing;
     }
     for (size_t i = 0; i < roster->hiders.size(); ++i) {
         Hider* hider = roster->hiders[i].Get();

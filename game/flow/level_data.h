@@ -67,6 +67,9 @@ struct LevelData {
     float duration = 30.0f;          // [s] length of a level play
     float minHiderSeekCount = 6.0f;  // catches needed in seek mode (truncated when loaded)
     float offsetY = 0.0f;            // [units] added to the placement height on every load
+    // How far the computer seeker (hide mode) hears a moving hider [units; 0 keeps the seeker's
+    // own]. Levels tune their hide-mode difficulty with it.
+    float seekerHearing = 0.0f;      // [Limit: 0 or 1..20]
     vec3 startCentre{0.0f};
     float startRadius = 1.6f;  // [units]
     std::string startAnimation = "Idle";

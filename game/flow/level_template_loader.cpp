@@ -321,7 +321,8 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         r.Error("(document)", Str("expected an object, found ", Reader::TypeName(doc)));
     } else {
         bool ok = true;
-        r.UnknownKeys(doc, "", {"format", "name", "duration", "minCatches", "offsetY", "start", "hidingPoints",
+        r.UnknownKeys(doc, "", {"format", "name", "duration", "minCatches", "offsetY", "seekerHearing",
+                                "start", "hidingPoints",
                                 "floors", "water", "walls", "doors", "coins", "gates", "boosters", "puddles",
                                 "paintables", "brush", "colours", "comment"});
         int format = 1;
@@ -330,6 +331,7 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         ok &= r.Number(doc, "duration", "", level->duration, true, 1.0f, 3600.0f);
         ok &= r.Number(doc, "minCatches", "", level->minHiderSeekCount, true, 1.0f, 6.0f);
         ok &= r.Number(doc, "offsetY", "", level->offsetY, false, -100.0f, 100.0f);
+        ok &= r.Number(doc, "seekerHearing", "", level->seekerHearing, false, 1.0f, 20.0f);
 
         const json* list = nullptr;
         // Areas first: points given as [x, z] take their height from the surface under them.
