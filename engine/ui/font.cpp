@@ -53,7 +53,7 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i) {
 namespace {
 
 constexpr int kPad = 1;
-constexpr int kFirstAtlasSize = 256;
+constexpr int kFirstAtlasSize = 64;  // smallest side of a new atlas
 constexpr int kMaxAtlasSize = 4096;
 // Frames an atlas may go unused before it is dropped (2 s at 60 frames per second): long enough
 // for a label that blinks, short enough that the atlases of a window size left behind go soon.
@@ -199,9 +199,10 @@ struct Font::Impl {
         DropIdlePages(frame);
         Page& p = pages[key];
         p.lastUsedFrame = frame;
-        // Wide enough for about sixteen glyphs a row; it grows taller as glyphs are added.
+        // Room for about four glyphs a row; it grows taller as glyphs are added. Most sizes draw
+        // only a few glyphs, and each window size needs atlases of its own, so they start small.
         int width = kFirstAtlasSize;
-        while (width < px * 16 && width < kMaxAtlasSize / 2) width *= 2;
+        while (width < px * 4 && width < kMaxAtlasSize / 2) width *= 2;
         p.texture = std::make_shared<Texture>(width, kFirstAtlasSize, Color(0.0f));
         p.texture->name = "font atlas " + std::to_string(px) + (wantBold ? " bold" : "");
         p.texture->filter = TextureFilter::Linear;
