@@ -13,6 +13,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/profile/game_prefs.h"
 
 namespace hideout {
 
@@ -91,7 +92,21 @@ void GameSounds::DressLevel(GameObject& root) {
         if (GameObject* v = pickup->visual.Get()) pickups_.push_back({v, v->ActiveSelf()});
 }
 
+// A switch that is off stays off: whatever turns a group back up (the advertisement's audio resume
+// sets both to full volume) must not bring back what the player silenced. Only a group that is
+// audible is looked up in the preferences.
+void GameSounds::HoldSwitchedOffGroups() {
+    AudioMixer& mixer = AudioSystem::Get(GetWorld()).Mixer();
+    static constexpr const char* kSwitches[2][2] = {{"MusicVolume", "music"}, {"EffectVolume", "sound"}};
+    for (const auto& sw : kSwitches) {
+        float db = AudioMixer::kSilentDb;
+        if (mixer.GetFloat(sw[0], db) && db > AudioMixer::kSilentDb && GamePrefs::Get(GetWorld()).GetInt(sw[1], 1) != 1)
+            mixer.SetFloat(sw[0], AudioMixer::kSilentDb);
+    }
+}
+
 void GameSounds::Update() {
+    HoldSwitchedOffGroups();
     bool gone = false;
     for (WatchedPickup& p : pickups_) {
         GameObject* v = p.visual.Get();

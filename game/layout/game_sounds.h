@@ -4,7 +4,8 @@
 // the jingles and effects go through Effects, so the settings' music and sound switches reach
 // them. It plays the level's pickups (coins and boosters the steered character takes) and the
 // steered seeker's catches itself, and dresses every hider's cage with the caught and rescued
-// sounds. On the application pause it pauses the music, which resumes where it stopped.
+// sounds. On the application pause it pauses the music, which resumes where it stopped. A group
+// whose settings switch ("music", "sound") is off is held silent whatever else raises it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    void HoldSwitchedOffGroups();
     void OnCoinCollected(Character* character, CoinController* coin);
     // A pickup is taken when its visual disappears (the pickup hides it on the steered
     // character's touch); watched per frame because the pickup raises no event.

@@ -13,6 +13,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/layout/game_layers.h"
 #include "game/layout/game_sounds.h"
 #include "game/profile/user_data.h"
 #include "game/screens/screens_layout.h"
@@ -34,6 +35,7 @@ protected:
     void Prepare() {
         W().screen.width = 540;
         W().screen.height = 960;
+        DefineGameLayers(W());
         UserData::Unload();
         UserData::Load();
     }
@@ -78,6 +80,9 @@ TEST_F(GameSoundsTest, MusicAndSoundSwitchesSilenceTheirPartOfTheMixAndAreRememb
     sounds->PlayEffect(sounds->coin);
     EXPECT_GT(Loudness(), 0.01f) << "effects still sound with the music off";
     EXPECT_TRUE(sounds->music->IsPlaying()) << "the loop keeps its place, only silent";
+    // An advertisement's audio resume turns both groups up; the switched-off music stays off.
+    AudioSystem::Get(W()).Mixer().SetFloat("MusicVolume", 0.0f);
+    EXPECT_EQ(Loudness(), 0.0f) << "music back up behind the switch's back";
 
     StepSeconds(0.6);  // past the switches' debounce
     screens.settings->ButtonSoundClicked();
