@@ -112,11 +112,14 @@ protected:
     // An interstitial between a level play and the next: `press` taps the way on.
     void CheckInterstitial(Expect e, const std::string& button, int levelChange) {
         const int level = Profile().level, loads = TraceCount("level_loaded"), ads = fullScreenAds_;
+        const std::string position = button == "WinNext" ? "next" : "replay", result = e == S ? "_succeed" : "_fail";
+        const int reported = AdStatus(position, result);
         ASSERT_TRUE(Tap(button)) << button;
         EXPECT_TRUE(StepUntil([&] { return OnStartScreen(); }, AnswerSeconds() + 10.0)) << "the way on never came";
         Wait(case_->late + 3.0);  // a second continuation would come from a late report
         EXPECT_EQ(TraceCount("level_loaded") - loads, 1) << "the continuation runs exactly once";
         EXPECT_EQ(fullScreenAds_ - ads, e == S ? 1 : 0);
+        EXPECT_EQ(AdStatus(position, result) - reported, 1);
         EXPECT_EQ(Profile().level - level, levelChange);
         EXPECT_TRUE(OnStartScreen());
     }
@@ -153,9 +156,12 @@ protected:
                 Arm();
                 const std::string button = FirstVisible({"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"});
                 ASSERT_FALSE(button.empty());
-                const int plays = BoosterPlays();
+                // Start buttons: 0 speed, 1 invisibility, 2 pass-through walls.
+                const char* kinds[] = {"speed", "invisible", "ignore_wall"};
+                const char* kind = kinds[button.back() - '0'];
+                const int plays = BoosterPlays(kind);
                 CheckRewarded(e, "start_booster", [&] { ASSERT_TRUE(Tap(button)); }, [&] { return Visible(button); },
-                              [&] { return BoosterPlays() - plays; });
+                              [&] { return BoosterPlays(kind) - plays; });
                 if (e != G) {
                     EXPECT_TRUE(OnStartScreen());
                 }
@@ -191,10 +197,12 @@ protected:
                 Arm();
                 const std::string button = FirstVisible({"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"});
                 ASSERT_FALSE(button.empty());
-                const int plays = BoosterPlays(), loads = TraceCount("level_loaded");
-                CheckRewarded(e, button == "LoseSpeedUp" ? "speed_up" : button == "LoseIgnoreWall" ? "ignore_wall" : "invisible",
-                              [&] { ASSERT_TRUE(Tap(button)); }, [&] { return LoseOpen() && Visible(button); },
-                              [&] { return BoosterPlays() - plays; });
+                const std::string position =
+                    button == "LoseSpeedUp" ? "speed_up" : button == "LoseIgnoreWall" ? "ignore_wall" : "invisible";
+                const char* kind = button == "LoseSpeedUp" ? "speed" : button == "LoseIgnoreWall" ? "ignore_wall" : "invisible";
+                const int plays = BoosterPlays(kind), loads = TraceCount("level_loaded");
+                CheckRewarded(e, position, [&] { ASSERT_TRUE(Tap(button)); }, [&] { return LoseOpen() && Visible(button); },
+                              [&] { return BoosterPlays(kind) - plays; });
                 EXPECT_EQ(TraceCount("level_loaded") - loads, e == G ? 1 : 0);
                 break;
             }
@@ -232,11 +240,12 @@ protected:
         EXPECT_FALSE(muted_) << "the sound is still off";
     }
 
-    // Level plays started with a booster.
-    int BoosterPlays() {
+    // Level plays started with a booster (`kind`, or any).
+    int BoosterPlays(const std::string& kind = "") {
         int n = 0;
         for (auto& e : TraceEvents("play_started"))
-            if (!e["boosters"].empty()) ++n;
+            for (auto& b : e["boosters"])
+                if (kind.empty() || b == kind) ++n;
         return n;
     }
     size_t BannerRevenue() {
