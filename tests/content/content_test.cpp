@@ -15,7 +15,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/renderer.h"
 #include "game/characters/cage_effect.h"
+#include "game/characters/coin_controller.h"
+#include "game/flow/game_flow.h"
 #include "game/flow/character_manager.h"
 #include "game/layout/game_layout.h"
 #include "game/layout/game_sounds.h"
@@ -236,6 +239,31 @@ TEST_F(ShippedLevelBuild, EveryAudioSourceOfTheGamePlaysItsShippedSound) {
     ASSERT_TRUE(cage);
     EXPECT_TRUE(PlaysShipped(cage->audioSourceCaught->clip, "caught"));
     EXPECT_TRUE(PlaysShipped(cage->audioSourceRescued->clip, "rescued"));
+    UserData::Unload();
+}
+
+// A level's coins stand upright and turn about the vertical, so the camera sees the face swing
+// round (a disc turning in its own plane would look still).
+TEST_F(ShippedLevelBuild, CoinsSpinAboutTheVertical) {
+    UserData::Unload();
+    UserData::Load();
+    GameLayoutOptions options;
+    options.withScreens = false;
+    GameSceneRefs scene = BuildGameScene(W(), options);
+    ASSERT_TRUE(scene.flow && !scene.flow->levelTemplates.empty());
+    GameObject* level = W().Instantiate(scene.flow->levelTemplates[0]);
+    ASSERT_TRUE(level);
+    auto coins = level->GetComponentsInChildren<CoinController>(true);
+    ASSERT_FALSE(coins.empty());
+    auto* disc = coins[0]->pivot->GetGameObject()->GetComponentInChildren<MeshRenderer>(true);
+    ASSERT_TRUE(disc);
+    const vec3 before = disc->GetTransform().Up();  // the disc's axis
+    StepSeconds(0.5);
+    const vec3 after = disc->GetTransform().Up();
+    EXPECT_NEAR(before.y, 0.0f, 1e-3f) << "the disc stands upright";
+    EXPECT_NEAR(after.y, 0.0f, 1e-3f);
+    const float turned = glm::degrees(std::acos(glm::clamp(glm::dot(before, after), -1.0f, 1.0f)));
+    EXPECT_NEAR(turned, CoinController::kSpinSpeed * 0.5f, 5.0f);
     UserData::Unload();
 }
 
