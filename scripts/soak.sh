@@ -9,11 +9,12 @@
 # monkey mode also fails a seed whose peak memory grew 5% or more from frame 10,000 to the end; the
 # autoplay mode prints peak memory after 50, 100, 500 and all plays and fails when the end is 5% or
 # more above the figure after 50. Every run keeps its data directory, stderr and memory report in
-# $BUILD/soak/<mode>-<seed>/; a failing monkey seed repeats exactly with the command the table
+# $SOAK_OUT/<mode>-<seed>/; a failing monkey seed repeats exactly with the command the table
 # prints.
 #
 # Environment: HIDEOUT_BUILD_DIR (default build/sanitize, configured with the sanitize preset when
-# missing), JOBS (default nproc).
+# missing), JOBS (default nproc), SOAK_OUT (default $BUILD/soak), ASAN_OPTIONS
+# (default detect_leaks=1:quarantine_size_mb=64).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -38,7 +39,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
 export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SANITIZER_PATTERN='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:'
-OUT=$BUILD/soak
+OUT=${SOAK_OUT:-$BUILD/soak}
 mkdir -p "$OUT"
 
 # peak_kib of the first report line matching a pattern, or empty.
@@ -90,7 +91,7 @@ if [[ $MODE == monkey ]]; then
         [[ $ok == 0 ]] || failed=$((failed + 1))
         printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n" "$seed" "$code" "$sanitizer" "$errors" \
             "$(mib "$early")" "$(mib "$end")" "$g" "$result"
-        [[ $ok == 0 ]] || echo "  repeat: $BUILD/app/hideout --headless --monkey $seed --seed $seed --frames $FRAMES (output in $dir)" >&2
+        [[ $ok == 0 ]] || echo "  repeat: ASAN_OPTIONS=$ASAN_OPTIONS $BUILD/app/hideout --headless --monkey $seed --seed $seed --frames $FRAMES (output in $dir)" >&2
     done
 else
     PLAYS=${1:-1000}
