@@ -55,6 +55,7 @@ const AdCase kCases[] = {
 class AdNetworkMisbehaves : public MisbehaveGame {
 protected:
     const AdCase* case_ = nullptr;
+    bool muted_ = false;  // the last sound hook the ad manager called was the pause
 
     // Every answer of the network (and the ad manager's own grace) is in by then.
     double AnswerSeconds() const { return 2.0 + case_->late + (case_->silentAfterLoading ? 10.0 : 0.0) + 2.5; }
@@ -70,7 +71,6 @@ protected:
         ads.AudioPauseAction = [this] { muted_ = true; };
         ads.AudioResumeAction = [this] { muted_ = false; };
     }
-    bool muted_ = false;
     // For the silent-once-loaded case: the network is healthy until both formats are loaded, then
     // goes silent.
     void Arm() {
@@ -88,7 +88,8 @@ protected:
         net.SetTuning(AdNetworkTuning::Load(dataDir_.File("ad_network.json")));
     }
 
-    // A rewarded offer: `press` taps it; `granted` says whether its effect is there.
+    // A rewarded offer: `press` taps it, `offerStillThere` says whether it can be pressed again,
+    // `grants` counts what it gave (coins, a booster play, a skipped level).
     void CheckRewarded(Expect e, const std::string& position, const std::function<void()>& press,
                        const std::function<bool()> offerStillThere, const std::function<int()>& grants) {
         const int toasts = toasts_, succeeded = AdStatus(position, "_succeed"), failed = AdStatus(position, "_fail");
@@ -149,6 +150,9 @@ protected:
                 Wait(6.0 + 2.0 * case_->late);  // the first impression and a refresh
                 EXPECT_EQ(BannerRevenue() - before, impressions.size()) << "each impression counted once";
                 EXPECT_EQ(impressions.empty(), e == N);
+                if (e == P) {
+                    EXPECT_TRUE(Svc().Ads().IsBannerShowing(Svc().Deployment().bannerAdUnitId));
+                }
                 Svc().Ads().bannerEvents.revenuePaid.Unsubscribe(token);
                 break;
             }
