@@ -115,7 +115,9 @@ void GameFlow::Start() {
             self->useIgnoreWall = true;
             self->OnReplayLevelWithBooster();
         };
-        // The lose screen's plain next button is deliberately left without a continuation.
+        // The plain next button (level 1 lost again after a replay) goes on as the win screen's
+        // next does; without a continuation it closed the screen and left the player on none.
+        lose->OnNext = [self] { if (self) self->OnNext(); };
     }
     if (WinView* win = winView.Get()) {
         win->OnReplay = [self] { if (self) self->OnReplay(); };
