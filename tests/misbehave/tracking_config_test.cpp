@@ -185,5 +185,38 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
     }
 }
 
+// The flow follows the values in force: a fetched minimum level holds interstitials back below
+// it; when the fetch fails the built-in minimum (level 1) applies.
+TEST_F(ServicesMisbehave, InterstitialsFollowTheMinimumLevelInForce) {
+    struct Row {
+        const char* name;
+        const char* file;
+        int shownLeavingLevel2, shownLeavingLevel3;
+    };
+    const Row rows[] = {
+        {"fetched minimum level 3", R"({"interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3, "levelRateData": "99"})",
+         0, 1},
+        {"failed fetch", R"({"_fetch": "failure", "interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3})", 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Fresh();
+        WriteData("ad_network.json", AD_BASE);
+        WriteData("remote_config.json", r.file);
+        Boot(2);
+        if (HasFatalFailure()) return;
+        Wait(RemoteConfigControl::kDefaultInterval + 1.0);  // the ad manager's start delay
+        for (int shown : {r.shownLeavingLevel2, r.shownLeavingLevel3}) {
+            PlayToWin();
+            if (HasFatalFailure()) return;
+            const int ads = fullScreenAds_, level = Profile().level;
+            ASSERT_TRUE(Tap("WinNext"));
+            ASSERT_TRUE(StepUntil([&] { return OnStartScreen(); }, 20.0));
+            Wait(RemoteConfigControl::kDefaultInterval + 1.0);  // the built-in interval, when nothing was fetched
+            EXPECT_EQ(fullScreenAds_ - ads, shown) << "leaving level " << level;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hideout::test
