@@ -59,6 +59,8 @@ protected:
 
     // Every answer of the network (and the ad manager's own grace) is in by then.
     double AnswerSeconds() const { return 2.0 + case_->late + (case_->silentAfterLoading ? 10.0 : 0.0) + 2.5; }
+    // A rewarded advertisement's reward (and its 0.25 s) is in by then, if it comes at all.
+    double RewardSeconds() const { return 2.0 + case_->late + 2.0; }
 
     void BootCase(const AdCase& c) {
         case_ = &c;
@@ -95,7 +97,7 @@ protected:
         const int toasts = toasts_, succeeded = AdStatus(position, "_succeed"), failed = AdStatus(position, "_fail");
         const int ads = fullScreenAds_;
         press();
-        Wait(AnswerSeconds());
+        Wait(RewardSeconds());
         if (e == G) {
             EXPECT_EQ(grants(), 1) << "granted exactly once";
             EXPECT_EQ(fullScreenAds_ - ads, 1);
