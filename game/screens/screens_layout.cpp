@@ -268,7 +268,7 @@ LoadingView* BuildLoading(World& w, Transform* canvas) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = Image::Left;
     fill->fillAmount = 0.0f;
-    Label(w, "Loading", r, kBottom, {0, 330}, {760, 70}, "LOADING...", 44, kWhite);
+    Label(w, "Loading", r, kBottom, {0, 320}, {760, 80}, "LOADING...", 56, kWhite);
     LoadingView* v = root->GetGameObject()->AddComponent<LoadingView>();
     v->imageFilled = fill;
     return v;
@@ -715,7 +715,7 @@ ToastView* BuildToast(World& w, Transform* canvas) {
     RectTransform* root = Fill(w, "Toast", canvas);
     Image* pill = Panel(w, "Pill", T(root), kBottom, {0, 380}, {860, 120}, Color(0.1f, 0.12f, 0.2f, 0.85f), 60);
     pill->raycastTarget = false;
-    Text* label = Label(w, "Text", T(pill), kCentre, {0, 0}, {840, 110}, "", 46, kWhite, TextAnchor::MiddleCenter, false);
+    Text* label = Label(w, "Text", T(pill), kCentre, {0, 0}, {840, 110}, "", 52, kWhite, TextAnchor::MiddleCenter, false);
     pill->GetGameObject()->SetActive(false);
     ToastView* v = root->GetGameObject()->AddComponent<ToastView>();
     v->label = label;
