@@ -20,6 +20,8 @@
 #include "engine/services/local_ad_network.h"
 #include "engine/services/services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/characters/hider.h"
 #include "game/flow/character_manager.h"
@@ -38,6 +40,18 @@
 #include "support/test_world.h"
 
 namespace hideout::test {
+
+// Applies queued input inside the next frame's input phase, after the frame has cleared the
+// went-down flags, as the platform's event pump does.
+class InputFeed final : public WorldSystem {
+public:
+    std::vector<std::function<void(Input&)>> queued;
+    void OnPhase(FramePhase phase, World& world) override {
+        if (phase != FramePhase::Input) return;
+        for (auto& f : queued) f(world.input);
+        queued.clear();
+    }
+};
 
 class MisbehaveGame : public TestWorld {
 protected:
@@ -77,6 +91,8 @@ protected:
         ResetStatics();
         refs_ = {};
         toasts_ = 0;
+        fullScreenAds_ = 0;
+        adShowing_ = false;
     }
 
     void WriteData(const std::string& name, const std::string& text) {
@@ -133,7 +149,17 @@ protected:
         adShowing_ = showing;
     }
 
-    bool Visible(const std::string& button) { return Ui().FindVisibleButton(W(), button) != nullptr; }
+    // The button called `name` is on screen and nothing covers its centre, so a tap reaches it.
+    bool Visible(const std::string& name) { return TopButton(name) != nullptr; }
+    Button* TopButton(const std::string& name) {
+        Button* b = Ui().FindVisibleButton(W(), name);
+        if (!b) return nullptr;
+        Graphic* top = Ui().RaycastTop(W(), Centre(b));
+        for (Transform* t = top ? &top->GetTransform() : nullptr; t; t = t->Parent())
+            if (t == &b->GetTransform()) return b;
+        return nullptr;
+    }
+    static vec2 Centre(Button* b) { return b->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center(); }
     bool OnStartScreen() { return Visible("ButtonHide") && Visible("ButtonSeek"); }
     bool WinOpen() { return Flow().winView && Flow().winView->GetGameObject()->ActiveSelf(); }
     bool LoseOpen() { return Flow().loseView && Flow().loseView->GetGameObject()->ActiveSelf(); }
@@ -141,12 +167,17 @@ protected:
     bool ShopOpen() { return Flow().shopView && Flow().shopView->GetGameObject()->ActiveSelf(); }
     bool Playing() { return Flow().isPlaying && !Flow().gameEnd; }
 
-    // Presses the visible button called `name` as the bot and the input scripts do; false when no
-    // such button is on screen.
+    // Taps the centre of the visible button called `name` with the pointer (down one frame, up
+    // the next), so whatever lies on top of it gets the tap; false when no such button is on
+    // screen.
     bool Tap(const std::string& name) {
-        if (!Visible(name)) return false;
-        Ui().PressButtonNamed(W(), name);
-        Step();
+        Button* b = TopButton(name);
+        if (!b) return false;
+        const vec2 p = Centre(b);
+        for (bool down : {true, false}) {
+            W().GetOrAddSystem<InputFeed>().queued.push_back([p, down](Input& in) { in.SetPointer(p, down); });
+            Step();
+        }
         return true;
     }
     // The first of `names` that is on screen, or "".
