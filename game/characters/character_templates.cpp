@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -102,18 +103,13 @@ std::shared_ptr<AnimatorController> SharedController() {
     return shared;
 }
 
-// A short synthesised chirp, so the effects are audible without sound files.
-std::shared_ptr<AudioClip> Chirp(const char* name, float fromHz, float toHz, float seconds) {
-    const int frames = int(seconds * float(AudioClip::kFrequency));
-    std::vector<float> samples(size_t(frames) * 2);
-    double phase = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        const float t = float(i) / float(frames);
-        phase += 2.0 * 3.14159265358979 * double(fromHz + (toHz - fromHz) * t) / AudioClip::kFrequency;
-        const float v = float(std::sin(phase)) * 0.3f * (1.0f - t);
-        samples[size_t(i) * 2] = samples[size_t(i) * 2 + 1] = v;
-    }
-    return AudioClip::Create(name, samples.data(), frames, 2, AudioClip::kFrequency);
+// The shipped sound `name` (content/sounds), read once per file for every character built.
+std::shared_ptr<AudioClip> ShippedSound(World& world, const std::string& name) {
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>> loaded;
+    const std::string stem = world.ContentPath("sounds/" + name);
+    auto it = loaded.find(stem);
+    if (it == loaded.end()) it = loaded.emplace(stem, AudioClip::LoadSound(stem)).first;
+    return it->second;
 }
 
 AudioSource* EffectSound(World& world, GameObject& o, std::shared_ptr<AudioClip> clip) {
@@ -321,10 +317,8 @@ CageEffect* MakeCage(World& world, GameObject& root, float height) {
     cage->particleText = text;
     cage->particleRecure = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0), Color(0.4f, 1.0f, 0.5f, 1.0f),
                                  24, 0.2f, 2.5f, 0.7f);
-    static std::shared_ptr<AudioClip> caught = Chirp("caught", 660.0f, 220.0f, 0.35f);
-    static std::shared_ptr<AudioClip> rescued = Chirp("rescued", 330.0f, 880.0f, 0.3f);
-    cage->audioSourceCaught = EffectSound(world, *holder, caught);
-    cage->audioSourceRescued = EffectSound(world, *holder, rescued);
+    cage->audioSourceCaught = EffectSound(world, *holder, ShippedSound(world, "caught"));
+    cage->audioSourceRescued = EffectSound(world, *holder, ShippedSound(world, "rescued"));
     return cage;
 }
 

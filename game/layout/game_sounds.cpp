@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/boosters/item_booster.h"
-#include "game/characters/cage_effect.h"
 #include "game/characters/character.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
@@ -40,8 +39,6 @@ GameSounds* GameSounds::Create(World& world, GameObject& parent) {
     AudioMixer& mixer = AudioSystem::Get(world).Mixer();
     auto* sounds = parent.AddComponent<GameSounds>();
     sounds->coin = Load(world, "coin");
-    sounds->caught = Load(world, "caught");
-    sounds->rescued = Load(world, "rescued");
     sounds->catchClip = Load(world, "catch");
     sounds->booster = Load(world, "booster");
     sounds->music = Source(world, parent, "Music", Load(world, "music"), mixer.Music(), true);
@@ -72,11 +69,8 @@ void GameSounds::OnCoinCollected(Character* character, CoinController*) {
 }
 
 void GameSounds::DressHider(GameObject& root) {
-    if (CageEffect* cage = root.GetComponentInChildren<CageEffect>(true)) {
-        if (AudioSource* a = cage->audioSourceCaught.Get()) a->clip = caught;
-        if (AudioSource* a = cage->audioSourceRescued.Get()) a->clip = rescued;
-    }
-    // Every catch already sounds the cage; the steered seeker's own catches add the swoosh.
+    // Every catch already sounds the cage (its caught and rescued sounds come with the character
+    // template); the steered seeker's own catches add the swoosh.
     if (Hider* hider = root.GetComponent<Hider>()) {
         Ref<GameSounds> self(this);
         hider->OnGetCaught.Add(Callback<Hider*>([self](Hider* h) {

@@ -3,8 +3,8 @@
 // them. The music loop plays on the mixer's Music group from the start, through menus and play;
 // the jingles and effects go through Effects, so the settings' music and sound switches reach
 // them. It plays the level's pickups (coins and boosters the steered character takes) and the
-// steered seeker's catches itself, and dresses every hider's cage with the caught and rescued
-// sounds. On the application pause it pauses the music, which resumes where it stopped. A group
+// steered seeker's catches itself (the cages' caught and rescued sounds come with the character
+// templates). On the application pause it pauses the music, which resumes where it stopped. A group
 // whose settings switch ("music", "sound") is off is held silent whatever else raises it.
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ public:
     static constexpr const char* kNames[] = {"win",   "lose",    "warning", "coin",      "caught", "rescued",
                                              "catch", "booster", "button",  "countdown", "music"};
 
-    std::shared_ptr<AudioClip> coin, caught, rescued, catchClip, booster;
+    std::shared_ptr<AudioClip> coin, catchClip, booster;
     Ref<AudioSource> music;    // looping, Music group
     Ref<AudioSource> effects;  // one-shots of the pickups and catches, Effects group
     Ref<AudioSource> win;
