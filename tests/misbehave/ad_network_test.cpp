@@ -72,7 +72,13 @@ protected:
         AdManager& ads = *AdManager::Instance();
         ads.AudioPauseAction = [this] { muted_ = true; };
         ads.AudioResumeAction = [this] { muted_ = false; };
+        // Every impression the network reports revenue for from now on, however often it reports it.
+        paidBefore_ = Analytics("paid_ad_impression").size();
+        for (AdFormatEvents* events : {&Svc().Ads().interstitialEvents, &Svc().Ads().rewardedEvents, &Svc().Ads().bannerEvents})
+            events->revenuePaid.Subscribe([this](const AdInfo& i) { impressions_.insert(i.impressionId); });
     }
+    std::set<uint64_t> impressions_;
+    size_t paidBefore_ = 0;
     // For the silent-once-loaded case: the network is healthy until both formats are loaded, then
     // goes silent.
     void Arm() {
@@ -273,6 +279,9 @@ TEST_F(AdNetworkMisbehaves, EveryPlaceTheGameWaitsOnAnAdvertisement) {
             RunPlace(kPlaces[i], c.expect[i]);
             if (HasFatalFailure()) break;
         }
+        // Each impression's revenue was counted once.
+        EXPECT_EQ(Analytics("paid_ad_impression").size() - paidBefore_, impressions_.size());
+        impressions_.clear();
         // Nothing the player owns went missing, in memory or on disk, and the log says what the
         // network did wrong.
         EXPECT_EQ(Profile().unlockCharacterIds, skins);
