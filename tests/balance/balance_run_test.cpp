@@ -24,8 +24,12 @@ void ExpectConsistent(const BalancePlayResult& r) {
     EXPECT_GE(r.catches, 0);
     EXPECT_LE(r.catches, 6);
     EXPECT_GE(r.rescues, 0);
-    if (r.catches > 0) EXPECT_GE(r.firstCatch, 0.0f) << "hiders caught at the end, so there was a first catch";
-    if (r.firstCatch >= 0.0f) EXPECT_LE(r.firstCatch, r.duration + 0.25f + 1e-3f) << "the timer runs duration + 0.25 s";
+    if (r.catches > 0) {
+        EXPECT_GE(r.firstCatch, 0.0f) << "hiders caught at the end, so there was a first catch";
+    }
+    if (r.firstCatch >= 0.0f) {
+        EXPECT_LE(r.firstCatch, r.duration + 0.25f + 1e-3f) << "the timer runs duration + 0.25 s";
+    }
     if (r.mode == GameMode::Seek) {
         EXPECT_EQ(r.rescues, 0) << "only a hider the user steers rescues";
         ASSERT_GT(r.minCatches, 0);
