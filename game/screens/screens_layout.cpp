@@ -487,6 +487,9 @@ SelectionPageView* BuildPage(World& w, Transform* parent, bool seeker) {
             if (img->raycastTarget) v->SelectId(i);  // a locked portrait takes no taps
         });
         v->selectionButtonImages.push_back(img);
+        // Portraits load with the shop, not on its first opening: a session's memory is then all
+        // taken at start and stays flat. Opening the page sets each one's real locked state.
+        v->Unlock(img, false, i);
     }
     return v;
 }
