@@ -37,21 +37,10 @@
 #include "game/screens/shop_view.h"
 #include "game/screens/screens_layout.h"
 #include "game/screens/win_view.h"
+#include "support/input_feed.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
-
-// Applies queued input inside the next frame's input phase, after the frame has cleared the
-// went-down flags, as the platform's event pump does.
-class InputFeed final : public WorldSystem {
-public:
-    std::vector<std::function<void(Input&)>> queued;
-    void OnPhase(FramePhase phase, World& world) override {
-        if (phase != FramePhase::Input) return;
-        for (auto& f : queued) f(world.input);
-        queued.clear();
-    }
-};
 
 class MisbehaveGame : public TestWorld {
 protected:

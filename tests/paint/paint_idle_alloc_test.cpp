@@ -22,32 +22,7 @@
 #include "game/paint/painter.h"
 #include "support/test_world.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions for this test program.
-static void* Counted(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n) { return Counted(n); }
-void* operator new[](std::size_t n) { return Counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/counting_allocator.h"
 
 namespace hideout {
 namespace {
@@ -79,19 +54,19 @@ TEST_F(PaintIdle, HoveringOverAPaintablePanelDoesNotAllocate) {
     ASSERT_TRUE(painter->IsOverSubject({50.0f, 100.0f}));
 
     {
-        const long probe = g_allocations.load();
+        const long probe = test::AllocationCount().load();
         auto* counted = new std::vector<int>(100);
         delete counted;
-        ASSERT_GT(g_allocations.load(), probe) << "the counter sees allocations";
+        ASSERT_GT(test::AllocationCount().load(), probe) << "the counter sees allocations";
     }
     for (int warm = 0; warm < 2; ++warm) ui.OnPhase(FramePhase::Events, W());
-    const long before = g_allocations.load();
+    const long before = test::AllocationCount().load();
     for (int frame = 0; frame < 10; ++frame) {
         ui.OnPhase(FramePhase::Events, W());
         painter->Update();
         (void)ui.IsPointerOverUi();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::AllocationCount().load() - before, 0);
     EXPECT_FALSE(painter->touchArea->IsPressed()) << "hovering is not pressing";
 }
 

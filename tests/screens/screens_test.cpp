@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/input_feed.h"
 #include "support/test_world.h"
 
 #include "engine/audio/audio_mixer.h"
@@ -41,18 +42,6 @@
 
 namespace hideout::test {
 namespace {
-
-// Applies queued input inside the next frame's input phase, after the frame has cleared the
-// went-down flags, as the platform's event pump does.
-class InputFeed final : public WorldSystem {
-public:
-    std::vector<std::function<void(Input&)>> queued;
-    void OnPhase(FramePhase phase, World& world) override {
-        if (phase != FramePhase::Input) return;
-        for (auto& f : queued) f(world.input);
-        queued.clear();
-    }
-};
 
 class Screens : public TestWorld {
 protected:

@@ -8,32 +8,7 @@
 
 #include "engine/ui/joystick.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions for this test program.
-static void* Counted(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n) { return Counted(n); }
-void* operator new[](std::size_t n) { return Counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/counting_allocator.h"
 
 namespace hideout::test {
 namespace {
@@ -65,10 +40,10 @@ TEST_F(UiIdle, AnIdleFrameOfATypicalScreenDoesNotAllocate) {
     StepFrames(3);
 
     {
-        const long probe = g_allocations.load();
+        const long probe = AllocationCount().load();
         auto* counted = new std::vector<int>(100);
         delete counted;
-        ASSERT_GT(g_allocations.load(), probe) << "the counter sees allocations";
+        ASSERT_GT(AllocationCount().load(), probe) << "the counter sees allocations";
     }
     Draw2DList list;
     UiSystem& ui = Ui();
@@ -77,14 +52,14 @@ TEST_F(UiIdle, AnIdleFrameOfATypicalScreenDoesNotAllocate) {
         ui.OnPhase(FramePhase::Events, W());
         ui.BuildDrawList(W(), list);
     }
-    const long before = g_allocations.load();
+    const long before = AllocationCount().load();
     for (int frame = 0; frame < 10; ++frame) {
         list.Clear();
         ui.OnPhase(FramePhase::Events, W());
         ui.BuildDrawList(W(), list);
         (void)ui.IsPointerOverUi();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount().load() - before, 0);
     EXPECT_GT(list.Quads().size(), 13u);
 }
 
