@@ -482,9 +482,8 @@ void GameFlow::OnTimeOut() {
     PlayView* play = playView.Get();
     const int level = ProfileLevel();
     const char* result = "win";
-    if (mode == GameMode::Hide) {
-        if (AudioSource* a = audioSourceWin.Get()) a->Play();
-        StartSequence(OpenWinViewDelay(3.0f));
+    // The hiders' side wins: a hide-mode win, or a seek-mode loss.
+    auto hidersWin = [&] {
         if (roster)
             for (auto& ref : roster->hiders)
                 if (Hider* h = ref.Get()) {
@@ -496,6 +495,11 @@ void GameFlow::OnTimeOut() {
             seeker->StopGame();
             seeker->ToLoseState();
         }
+    };
+    if (mode == GameMode::Hide) {
+        if (AudioSource* a = audioSourceWin.Get()) a->Play();
+        StartSequence(OpenWinViewDelay(3.0f));
+        hidersWin();
     } else if (caughtHiderCount >= minCaughtHiderCount) {
         if (seeker) {
             seeker->StopGame();
@@ -517,17 +521,7 @@ void GameFlow::OnTimeOut() {
             lose->SetMode(GameMode::Seek, loseThisLevelTimeCount >= 1 && level == 1);
             lose->Open();
         }
-        if (roster)
-            for (auto& ref : roster->hiders)
-                if (Hider* h = ref.Get()) {
-                    h->StopGame();
-                    if (h->state != Hider::State::Caught) h->ToWinState();
-                }
-        if (play) play->OnGameEnd();
-        if (seeker) {
-            seeker->StopGame();
-            seeker->ToLoseState();
-        }
+        hidersWin();
     }
     flow_trace::Outcome(*this, result);
     Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ", caughtHiderCount,
