@@ -15,21 +15,7 @@
 #include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 
-// Counts heap allocations, so each benchmark can report how many a steady frame makes (the goal
-// is none).
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-// GCC sees the malloc inside this replaced operator new and the free inside the replaced delete
-// and warns of a mismatch that cannot happen: both are replaced together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace hideout {
 namespace {
@@ -65,13 +51,13 @@ void BM_ComponentUpdate(benchmark::State& state) {
     world.Step(kFrame);  // Start runs once
     const double raw = RawDispatchNsPerItem(comps);
     double ns = 0;
-    const uint64_t allocs0 = g_allocations.load();
+    const uint64_t allocs0 = bench::Allocations().load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         ns += NsSince(t0);
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::Allocations().load() - allocs0) / double(state.iterations());
     const double perComponent = ns / (double(state.iterations()) * kCount);
     state.counters["ns_per_component"] = perComponent;
     state.counters["ns_raw_virtual_call"] = raw;
@@ -140,13 +126,13 @@ void BM_SequenceResume(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) owner->StartSequence(EveryFrame(&counter));
     world.Step(kFrame);
     double ns = 0;
-    const uint64_t allocs0 = g_allocations.load();
+    const uint64_t allocs0 = bench::Allocations().load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         ns += NsSince(t0);
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::Allocations().load() - allocs0) / double(state.iterations());
     const double perSequence = (ns / double(state.iterations()) - emptyNs) / kCount;
     state.counters["ns_per_sequence"] = perSequence;
     state.counters["ns_raw_resume"] = raw;
@@ -183,14 +169,14 @@ void BM_TweenUpdate(benchmark::State& state) {
     std::vector<float> rawValues(kCount, 0.0f);
     const double raw = RawTweenNsPerItem(rawValues);
     double ns = 0;
-    const uint64_t allocs0 = g_allocations.load();
+    const uint64_t allocs0 = bench::Allocations().load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         tweens.Update(float(kFrame), float(kFrame));
         ns += NsSince(t0);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocs0) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::Allocations().load() - allocs0) / double(state.iterations());
     const double perTween = ns / (double(state.iterations()) * kCount);
     state.counters["ns_per_tween"] = perTween;
     state.counters["ns_raw_eased_write"] = raw;

@@ -15,19 +15,7 @@
 #include "game/layout/game_layers.h"
 #include "game/vision/radar_controller.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-// GCC sees the malloc inside this replaced operator new and the free inside the replaced delete
-// and warns of a mismatch that cannot happen: both are replaced together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace hideout {
 namespace {
@@ -71,9 +59,9 @@ void BM_FanRebuild(benchmark::State& state) {
         // The seeker turns a little every frame, as it does while looking around.
         yaw += 3.0f;
         seeker->GetTransform().SetEulerAngles(vec3(0.0f, yaw, 0.0f));
-        const uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t a0 = bench::Allocations().load(std::memory_order_relaxed);
         radar->Rebuild();
-        allocs += g_allocations.load(std::memory_order_relaxed) - a0;
+        allocs += bench::Allocations().load(std::memory_order_relaxed) - a0;
         benchmark::DoNotOptimize(holder->mesh->vertices.data());
     }
     state.counters["rays"] = double(radar->resolution + 1);
