@@ -14,7 +14,7 @@
 #
 # Environment: HIDEOUT_BUILD_DIR (default build/sanitize, configured with the sanitize preset when
 # missing), JOBS (default nproc), SOAK_OUT (default $BUILD/soak), ASAN_OPTIONS
-# (default detect_leaks=1:quarantine_size_mb=64).
+# (default detect_leaks=1:quarantine_size_mb=8).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -33,9 +33,10 @@ grep -q 'HIDEOUT_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" || echo "soak: warnin
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # The address sanitizer keeps freed memory in a quarantine (256 MB by default) to catch late uses;
-# until it is full the process grows whatever the game does. 64 MB fills within the first few
-# thousand frames, so the growth measured from frame 10,000 is the game's own.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
+# until it is full the process grows whatever the game does. Even 64 MB was not always full by
+# frame 10,000 (large freed textures fill it in steps); 8 MB is, so the growth measured from
+# frame 10,000 is the game's own, and a use after free is still caught within the last 8 MB freed.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=8}
 export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SANITIZER_PATTERN='AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:'
