@@ -185,6 +185,15 @@ void GameFlow::OnDestroy() {
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
 }
 
+Seeker* GameFlow::StartSeeking() {
+    CharacterManager* roster = characterManager.Get();
+    Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
+    isCountdownPlayingTime = true;
+    Trace::Emit("countdown_end");
+    if (seeker) seeker->StartGame();
+    return seeker;
+}
+
 void GameFlow::ShowRadar(Seeker* seeker) {
 #ifdef HIDEOUT_FLOW_HAS_RADAR
     if (RadarVisualizer* radar = radarForward.Get()) {
@@ -307,12 +316,7 @@ void GameFlow::OnGameStart() {
         }
         StartSequence(Countdown([self] {
             if (!self) return;
-            CharacterManager* r = self->characterManager.Get();
-            Seeker* s = r ? r->seeker.Get() : nullptr;
-            self->isCountdownPlayingTime = true;
-            Trace::Emit("countdown_end");
-            if (s) s->StartGame();
-            self->ShowRadar(s);
+            self->ShowRadar(self->StartSeeking());
         }));
         if (TutorialView* tutorial = tutorialView.Get()) tutorial->Open();
     } else {
@@ -327,11 +331,8 @@ void GameFlow::OnGameStart() {
         }
         StartSequence(Countdown([self] {
             if (!self) return;
+            Seeker* s = self->StartSeeking();
             CharacterManager* r = self->characterManager.Get();
-            Seeker* s = r ? r->seeker.Get() : nullptr;
-            self->isCountdownPlayingTime = true;
-            Trace::Emit("countdown_end");
-            if (s) s->StartGame();
             if (r)
                 for (auto& h : r->hiders)
                     if (Hider* hider = h.Get()) hider->SetVisibleToSeeker(false);

@@ -152,6 +152,8 @@ private:
 
     void SaveChangesOutsidePlay();
     void ShowRadar(Seeker* seeker);
+    // The countdown's end in both modes: the timer runs and the seeker sets off (returned).
+    Seeker* StartSeeking();
     void HideRadar();
 
     // The profile values last saved, to notice changes made outside a level play.
