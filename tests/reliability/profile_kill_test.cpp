@@ -28,13 +28,6 @@
 namespace hideout::test {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Record on the pipe from the saving child: 4-byte length, then the text. Each record is written
 // with one write() below PIPE_BUF, so a kill never leaves half a record behind.
 void SendRecord(int fd, const std::string& text) {

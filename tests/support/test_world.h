@@ -2,7 +2,9 @@
 // TestWorld: a headless world with a fixed seed and the virtual clock, stepped by frames or
 // seconds, with a private temporary data directory.
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,14 @@ public:
 private:
     std::string path_;
 };
+
+// The whole file as bytes ("" when it cannot be read).
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 class TestWorld : public ::testing::Test {
 protected:
