@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <string_view>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -20,10 +21,23 @@ namespace hideout {
 PhoneServices::PhoneServices(ServiceTimers& timers, std::string deviceIdPath, bool allowSpawn)
     : timers_(timers), deviceIdPath_(std::move(deviceIdPath)), allowSpawn_(allowSpawn) {}
 
-PhoneServices::~PhoneServices() { ReapChildren(); }
+PhoneServices::~PhoneServices() {
+    *alive_ = false;
+    ReapChildren();
+}
 
 void PhoneServices::ReapChildren() {
     std::erase_if(children_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void PhoneServices::ScheduleReap() {
+    // An opener that has exited stays a zombie until waited for: look again until all are gone.
+    std::weak_ptr<bool> alive = alive_;
+    timers_.After(kReapSeconds, [this, alive] {
+        if (alive.expired()) return;
+        ReapChildren();
+        if (!children_.empty()) ScheduleReap();
+    });
 }
 
 void PhoneServices::ShowToast(const std::string& text) {
@@ -40,8 +54,11 @@ const std::string& PhoneServices::CurrentToast() const {
 
 bool PhoneServices::IsOpenableUrl(const std::string& url) {
     if (url.empty() || url.size() > 2048) return false;
+    // Only the characters an address may hold (letters, digits, "-._~:/?#[]@!$&'()*+,;=%"): no
+    // blanks, controls, quotes, backslashes or backticks reach the opener, whatever it does with them.
+    static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
     for (char c : url)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;  // no blanks or controls
+        if (!std::isalnum(static_cast<unsigned char>(c)) && kAllowed.find(c) == std::string_view::npos) return false;
     const size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return false;
     std::string scheme = url.substr(0, colon);
@@ -72,8 +89,10 @@ bool PhoneServices::OpenUrl(const std::string& url) {
     }
     Log::Info(Str("open page: ", url));
     // Reaped without blocking the frame: the opener hands over to the browser and exits soon.
+    const bool wasEmpty = children_.empty();
     children_.push_back(pid);
     ReapChildren();
+    if (wasEmpty && !children_.empty()) ScheduleReap();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PhoneServices: what the game asks of the phone's operating system: a short toast, opening a web
 // or store page (never through a shell), a device identifier, and network reachability.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ enum class NetworkReachability { NotReachable, ViaCarrierData, ViaLocalArea };
 class PhoneServices {
 public:
     static constexpr double kToastSeconds = 2.0;  // [s] how long a toast stays on screen
+    static constexpr double kReapSeconds = 0.5;   // [s] between looks for exited page openers
 
     // `deviceIdPath`: file that keeps the device identifier; `allowSpawn` false (headless) only
     // logs page openings.
@@ -30,8 +32,9 @@ public:
     const std::string& CurrentToast() const;
 
     // Opens an http(s) or market/store address with the desktop's opener (argument vector, no
-    // shell). Any other scheme or a malformed address is refused with a log line. False when
-    // refused or the opener could not start.
+    // shell). Any other scheme, or an address with a character no address may hold, is refused
+    // with a log line. False when refused or the opener could not start. Exited openers are
+    // reaped on a later frame.
     bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
     const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
@@ -49,6 +52,7 @@ public:
 
 private:
     void ReapChildren();
+    void ScheduleReap();
 
     ServiceTimers& timers_;
     std::vector<int> children_;  // opener processes not yet reaped
@@ -59,6 +63,7 @@ private:
     double toastUntil_ = -1.0;
     std::string lastOpenedUrl_;
     NetworkReachability reachability_ = NetworkReachability::ViaLocalArea;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards scheduled reaps
 };
 
 }  // namespace hideout
