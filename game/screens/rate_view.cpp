@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas_group.h"
@@ -21,6 +22,8 @@ void RateView::Open() {
     GetGameObject()->SetActive(true);
     if (!snapPointMain) snapPointMain.emplace(main, 0.0f, 200.0f, false);
     if (panelGroup) {
+        // A closing fade still running would hide the panel just reopened.
+        TweenManager::Of(GetWorld()).Kill(panelGroup);
         panelGroup->alpha = 0.0f;
         DOFade(panelGroup, 1.0f, 0.5f);
     }

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas_group.h"
@@ -50,6 +51,8 @@ void SettingView::ShowState(const Switch& s, bool on) {
 void SettingView::Open() {
     GetGameObject()->SetActive(true);
     if (panelGroup) {
+        // A closing fade still running would hide the panel just reopened.
+        TweenManager::Of(GetWorld()).Kill(panelGroup);
         panelGroup->alpha = 0.0f;
         DOFade(panelGroup, 1.0f, 0.5f);
     }

@@ -1,6 +1,7 @@
 #include "game/screens/tutorial_view.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -25,6 +26,7 @@ void TutorialView::Open() {
     isClosing = false;
     if (!panelGroup) return;
     panelGroup->GetGameObject()->SetActive(true);
+    TweenManager::Of(GetWorld()).Kill(panelGroup);  // a fade-out still running would hide it again
     panelGroup->alpha = 0.0f;
     OpenTween = DOFade(panelGroup, 1.0f, fadeDuration);
     if (animation) {

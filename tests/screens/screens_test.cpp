@@ -338,6 +338,53 @@ TEST_F(Screens, SettingsSwitchesDebounceInRealTimeAndDriveTheMixer) {
     StepSeconds(0.6);
     EXPECT_TRUE(s.settings->iconSoundOn->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(s.settings->iconSoundOff->GetGameObject()->ActiveSelf());
+    // Vibration is only stored: neither volume moves.
+    ASSERT_TRUE(Tap("SettingsVibrate"));
+    EXPECT_EQ(GamePrefs::Get(W()).GetInt("vibrate", 1), 0);
+    mixer.GetFloat("MusicVolume", db);
+    EXPECT_EQ(db, 0.0f);
+    mixer.GetFloat("EffectVolume", db);
+    EXPECT_EQ(db, 0.0f);
+}
+
+TEST_F(Screens, PrivacyLinkOpensTheDeploymentsPage) {
+    DeploymentSettings d = Services::Get(W()).Deployment();
+    d.privacyUrl = "https://example.org/hideout/privacy";
+    Services::Get(W()).SetDeployment(d);
+    Services::Get(W()).Phone().SetAllowSpawn(false);
+    Build();
+    s.settings->Open();
+    StepSeconds(0.6);
+    ASSERT_TRUE(Tap("SettingsPrivacy"));
+    EXPECT_EQ(Services::Get(W()).Phone().LastOpenedUrl(), "https://example.org/hideout/privacy");
+}
+
+// Closing fades a panel out over 0.4 s; opening it again before that must leave it up.
+TEST_F(Screens, PanelsReopenedWhileFadingOutStayOpen) {
+    Build();
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+        std::function<CanvasGroup*()> group;
+    };
+    const Case cases[] = {
+        {"settings", [&] { s.settings->Open(); }, [&] { s.settings->Close(); }, [&] { return s.settings->panelGroup; }},
+        {"rating", [&] { s.rate->Open(); }, [&] { s.rate->Close(); }, [&] { return s.rate->panelGroup; }},
+        {"tutorial", [&] { s.tutorial->Open(); }, [&] { s.tutorial->Close(); }, [&] { return s.tutorial->panelGroup; }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        StepSeconds(0.6);
+        c.close();
+        StepSeconds(0.2);
+        c.open();
+        StepSeconds(1.0);
+        EXPECT_TRUE(c.group()->GetGameObject()->ActiveInHierarchy()) << c.what;
+        EXPECT_FLOAT_EQ(c.group()->alpha, 1.0f) << c.what;
+        c.close();
+        StepSeconds(0.6);
+        EXPECT_FALSE(c.group()->GetGameObject()->ActiveInHierarchy()) << c.what;
+    }
 }
 
 TEST_F(Screens, RatingStarsAndSubmit) {
@@ -356,8 +403,10 @@ TEST_F(Screens, RatingStarsAndSubmit) {
         return n;
     };
     EXPECT_EQ(gold(), 5);
-    ASSERT_TRUE(Tap("RateStar3"));
-    EXPECT_EQ(gold(), 3);
+    for (int star : {1, 2, 5, 3}) {
+        ASSERT_TRUE(Tap("RateStar" + std::to_string(star)));
+        EXPECT_EQ(gold(), star);
+    }
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rate->imagesStarGray[size_t(i)]->GetGameObject()->ActiveSelf(), i >= 3);
     ASSERT_TRUE(Tap("RateSubmit"));
     EXPECT_EQ(closes, 1);
@@ -450,9 +499,14 @@ TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
 
 TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
     Build();
+    AdManager* ads = AdManager::Instance();
+    AdNetwork& network = Services::Get(W()).Ads();
+    for (int f = 0; f < 10 * 60 && !network.IsBannerShowing(ads->BannerAdUnitId()); ++f) StepFrames(1);
+    ASSERT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
     int closed = 0;
     s.loading->OnClose = [&] { ++closed; };
     s.loading->Open();
+    EXPECT_FALSE(network.IsBannerShowing(ads->BannerAdUnitId()));
     StepSeconds(3.0);
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(s.loading->GetGameObject()->ActiveSelf());
@@ -460,6 +514,13 @@ TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(s.loading->GetGameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(s.loading->imageFilled->fillAmount, 1.0f);
+    EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
+    // A banner hidden before the loading screen is shown after it all the same.
+    ads->HideBanner();
+    s.loading->Open();
+    StepSeconds(3.5);
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
 }
 
 TEST_F(Screens, TutorialClosesOnTheOpenPlayAreaButNotOnAButton) {
