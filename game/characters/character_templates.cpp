@@ -170,8 +170,8 @@ struct Parts {
     GameObject* legR = nullptr;
 };
 
-void AddAccessory(World& world, Parts& parts, const std::string& kind, const std::shared_ptr<Material>& m,
-                  float headRadius, float bodyHalfDepth) {
+void AddAccessory(World& world, Parts& parts, const std::string& skinId, const std::string& kind,
+                  const std::shared_ptr<Material>& m, float headRadius, float bodyHalfDepth) {
     Transform& head = parts.head->GetTransform();
     auto add = [&](Transform& parent, const char* name, vec3 at, std::shared_ptr<Mesh> mesh, vec3 euler = vec3(0.0f)) {
         GameObject* o = Node(world, parent, name, at);
@@ -240,7 +240,7 @@ void AddAccessory(World& world, Parts& parts, const std::string& kind, const std
         else
             add(body, "Tail", vec3(0, -0.12f, -bodyHalfDepth - 0.1f), Primitives::Cone(0.07f, 0.3f, 6), vec3(-120, 0, 0));
     } else if (!kind.empty() && kind != "none") {
-        Log::Warning(Str("character skin: unknown accessory '", kind, "'; the skin goes without one"));
+        Log::Warning(Str("character skin '", skinId, "': accessory: unknown kind '", kind, "'; the skin goes without one"));
     }
 }
 
@@ -279,7 +279,7 @@ Parts BuildFigure(World& world, GameObject& root, const RecordReader& in, float 
                  limbs));
         (side < 0 ? parts.legL : parts.legR) = leg;
     }
-    AddAccessory(world, parts, accessory, extra, headRadius, bodyRadius);
+    AddAccessory(world, parts, in.id, accessory, extra, headRadius, bodyRadius);
     return parts;
 }
 

@@ -87,10 +87,16 @@ TEST_F(TemplateTests, BadSkinFieldsFallBackToDefaults) {
     record["height"] = "tall";
     record["body"] = {1, 2};
     record["accessory"] = "jetpack";
+    testing::internal::CaptureStderr();
     GameObject* root = BuildCharacter(W(), record);
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->GetComponent<Hider>(), nullptr);
+    for (const char* named : {"'hider_A': height", "'hider_A': body", "'hider_A': accessory: unknown kind 'jetpack'"})
+        EXPECT_NE(log.find(named), std::string::npos) << "the log names " << named << ":\n" << log;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(BuildCharacter(W(), nlohmann::json::array()), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not an object"), std::string::npos);
 }
 
 TEST_F(TemplateTests, TheRosterSpawnsTheDefaultSkinsFromTheseLists) {
