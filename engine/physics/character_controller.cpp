@@ -237,9 +237,13 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     Transform& t = GetTransform();
     const vec3 start = t.Position() + center;
     if (!IsFinite(start)) {
-        Log::Error(Str("CharacterController.Move on '", GetGameObject()->name, "': non-finite position"));
+        if (!loggedBadPosition_)
+            Log::Error(Str("CharacterController.Move on '", GetGameObject()->name,
+                           "': non-finite position; moves are ignored until it is finite again"));
+        loggedBadPosition_ = true;
         return CollisionFlags::None;
     }
+    loggedBadPosition_ = false;
     const float r = std::max(radius, 1e-4f);
     const float halfHeight = std::max(height * 0.5f, r);
     btCapsuleShape shape(r, 2.0f * (halfHeight - r));

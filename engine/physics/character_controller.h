@@ -43,6 +43,7 @@ public:
 
 private:
     float fallSpeed_ = 0.0f;  // SimpleMove's accumulated downward speed, units per second
+    bool loggedBadPosition_ = false;  // a non-finite position is reported once, not every frame
 };
 
 }  // namespace hideout

@@ -170,6 +170,19 @@ TEST_F(CharacterControllerTest, RecoversFromStartingInsideAWallAndIgnoresBadMove
     cc->Move(vec3(1, 0, 0));
     EXPECT_EQ(Log::ProblemCount(), before + 2);
     EXPECT_EQ(Pos(cc), at);
+
+    // A NaN position is reported once (by the collider and by the mover), not on every frame's
+    // move, and moving works again once the position is finite.
+    cc->SetEnabled(true);
+    cc->GetTransform().SetPosition(vec3(std::nanf(""), 0, 0));
+    for (int i = 0; i < 5; ++i) cc->Move(vec3(0.1f, -0.01f, 0));
+    EXPECT_EQ(Log::ProblemCount(), before + 4);
+    cc->GetTransform().SetPosition(at);
+    cc->Move(vec3(0, -0.01f, -0.5f));
+    EXPECT_LT(Pos(cc).z, at.z - 0.4f);
+    cc->GetTransform().SetPosition(vec3(0, std::nanf(""), 0));
+    cc->Move(vec3(0.1f, 0, 0));
+    EXPECT_EQ(Log::ProblemCount(), before + 6) << "a new fault is reported again";
 }
 
 }  // namespace
