@@ -13,6 +13,13 @@
 
 namespace hideout {
 namespace fs = std::filesystem;
+namespace {
+float GetFloatValue(const nlohmann::ordered_json& v, float fallback) {
+    if (!v.is_number()) return fallback;
+    const double d = v.get<double>();
+    return std::isfinite(d) ? float(d) : fallback;
+}
+}  // namespace
 
 Preferences::Preferences(std::string path) { Open(std::move(path)); }
 
@@ -30,7 +37,18 @@ void Preferences::Open(std::string path) {
     // The main file is damaged: keep it aside for inspection and fall back to the backup.
     const std::string bad = path_ + ".bad";
     fs::rename(path_, bad, ec);
-    Log::Error(Str("Preferences: '", path_, "' is damaged; kept it as '", bad, "'"));
+    if (ec) {
+        // Cannot move it (read-only directory?): a copy still keeps it from the next save.
+        std::error_code copyEc;
+        fs::copy_file(path_, bad, fs::copy_options::overwrite_existing, copyEc);
+        if (copyEc)
+            Log::Error(Str("Preferences: '", path_, "' is damaged and could not be kept aside as '", bad,
+                           "': ", copyEc.message()));
+        else
+            Log::Error(Str("Preferences: '", path_, "' is damaged; copied it to '", bad, "'"));
+    } else {
+        Log::Error(Str("Preferences: '", path_, "' is damaged; kept it as '", bad, "'"));
+    }
     if (fs::exists(path_ + ".bak", ec) && LoadFrom(path_ + ".bak", true)) {
         Log::Warning(Str("Preferences: using the backup copy '", path_, ".bak'"));
         dirty_ = true;
@@ -73,12 +91,6 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
     const auto v = it->get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) return fallback;
     return int(v);
-}
-
-float GetFloatValue(const nlohmann::ordered_json& v, float fallback) {
-    if (!v.is_number()) return fallback;
-    const double d = v.get<double>();
-    return std::isfinite(d) ? float(d) : fallback;
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {
@@ -143,8 +155,12 @@ bool Preferences::WriteFileAtomically(const std::string& path, std::string_view 
         }
         done += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error(Str("Cannot sync '", tmp, "': ", std::strerror(errno)));
+    // Close even when the sync failed, so a failing disk does not leak a descriptor per save.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        Log::Error(Str("Cannot sync '", tmp, "': ", std::strerror(synced ? errno : syncErrno)));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -71,6 +71,24 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsBadAndTheBackupIsUsed) {
     EXPECT_EQ(Preferences(path).GetInt("coins"), 10);
 }
 
+TEST_F(PreferencesTest, DamagedFileWithoutABackupIsKeptAsBadAndAFreshStoreStarts) {
+    for (const std::string& damaged : {std::string("{\"coins\": 3"), std::string("[1, 2]"), std::string("\0\xff", 2)}) {
+        std::filesystem::remove(path + ".bad");
+        WriteAll(path, damaged);
+        const int problems = Log::ProblemCount();
+        Preferences p(path);
+        EXPECT_GT(Log::ProblemCount(), problems);
+        EXPECT_TRUE(p.Data().empty());
+        EXPECT_EQ(ReadAll(path + ".bad"), damaged);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        p.SetInt("coins", 1);
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(Preferences(path).GetInt("coins"), 1);
+        EXPECT_EQ(ReadAll(path + ".bad"), damaged);  // the save leaves the damaged copy alone
+        std::filesystem::remove(path + ".bak");
+    }
+}
+
 TEST_F(PreferencesTest, StrayTempFileFromACrashIsIgnored) {
     {
         Preferences p(path);
