@@ -1,13 +1,14 @@
 #pragma once
 // ActionExtentions::SafeInvoke: calls a callback only when it is set. The forms with a last
-// `exceptionAction` also catch a std::exception thrown by the callback and hand it over instead
-// of letting it propagate.
+// `exceptionAction` also catch whatever the callback throws and hand it over (as a std::exception;
+// anything else becomes a std::runtime_error) instead of letting it propagate.
 //
 //   ActionExtentions::SafeInvoke(OnClose);
 //   ActionExtentions::SafeInvoke(OnScore, 10, "coin");
 //   ActionExtentions::SafeInvoke(onLoaded, data, [](const std::exception& e) { Log::Error(e.what()); });
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -73,11 +74,17 @@ private:
         try {
             call();
         } catch (const std::exception& e) {
-            if (exceptionAction)
-                exceptionAction(e);
-            else
-                Log::Error(Str("SafeInvoke: a callback failed and no exceptionAction was given: ", e.what()));
+            Hand(e, exceptionAction);
+        } catch (...) {
+            // Something that is not a std::exception still must not escape.
+            Hand(std::runtime_error("a callback threw something that is not a std::exception"), exceptionAction);
         }
+    }
+    static void Hand(const std::exception& e, const ExceptionAction& exceptionAction) {
+        if (exceptionAction)
+            exceptionAction(e);
+        else
+            Log::Error(Str("SafeInvoke: a callback failed and no exceptionAction was given: ", e.what()));
     }
 };
 

@@ -127,6 +127,10 @@ TEST(ActionExtentionsTest, InvokesOnlyWhenSetAndHandsOverErrors) {
     std::function<void(const std::string&)> thrower = [](const std::string& s) { throw std::runtime_error(s); };
     ActionExtentions::SafeInvoke(thrower, std::string("boom"), [&](const std::exception& e) { caught = e.what(); });
     EXPECT_EQ(caught, "boom");
+    caught.clear();
+    std::function<void(int, int, int)> oddThrower = [](int, int, int) { throw 7; };
+    ActionExtentions::SafeInvoke(oddThrower, 1, 2, 3, [&](const std::exception& e) { caught = e.what(); });
+    EXPECT_FALSE(caught.empty());
     bool called = false;
     std::function<void()> unsetToo;
     ActionExtentions::SafeInvoke(unsetToo, [&](const std::exception&) { called = true; });
