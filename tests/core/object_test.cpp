@@ -157,6 +157,30 @@ TEST_F(ObjectTest, DeactivationDisablesAndDefersStart) {
     EXPECT_EQ(log, (Log_{"a:OnDisable"}));
 }
 
+struct AppWatcher : Component {
+    Log_* log;
+    explicit AppWatcher(Log_* l) : log(l) {}
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { log->push_back("quit"); }
+};
+
+TEST_F(ObjectTest, PauseResumeAndQuitReachEveryLiveAwakeComponentOnce) {
+    Create("on")->AddComponent<AppWatcher>(&log);
+    Create("disabled")->AddComponent<AppWatcher>(&log)->SetEnabled(false);  // still told
+    GameObject* asleep = Create("asleep");
+    asleep->SetActive(false);
+    asleep->AddComponent<AppWatcher>(&log);  // never awoken: not told
+    W().Destroy(Create("gone")->AddComponent<AppWatcher>(&log));
+    W().SendApplicationPause(true);
+    W().SendApplicationPause(true);  // no change, no call
+    EXPECT_TRUE(W().IsPaused());
+    W().SendApplicationPause(false);
+    EXPECT_FALSE(W().QuitRequested());
+    W().SendApplicationQuit();
+    EXPECT_EQ(log, (Log_{"pause", "pause", "resume", "resume", "quit", "quit"}));
+    EXPECT_TRUE(W().QuitRequested());
+}
+
 TEST_F(ObjectTest, LayersByName) {
     W().layers.Define(8, "Player");
     EXPECT_EQ(W().layers.NameToLayer("Player"), 8);
