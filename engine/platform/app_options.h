@@ -39,7 +39,7 @@ struct AppOptions {
 
 AppOptions ParseAppOptions(int argc, const char* const* argv);
 std::string AppHelpText(const std::string& program);
-// $XDG_DATA_HOME/hideout, or ~/.local/share/hideout; created when missing.
+// $XDG_DATA_HOME/hideout (when absolute), or ~/.local/share/hideout; created when missing.
 std::string DefaultDataDir();
 
 }  // namespace hideout
