@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/services/phone_services.h"
 
 namespace hideout {
 
@@ -31,9 +32,9 @@ bool IsUnitId(const std::string& s) {
 bool IsToken(const std::string& s) {
     return s.size() == 6 && AllOf(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z'); });
 }
+// An http(s) address the phone services will open: refused ones are reported here, at start-up.
 bool IsWebUrl(const std::string& s) {
-    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 &&
-           AllOf(s, [](char c) { return c > ' ' && c < 127; });
+    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 && PhoneServices::IsOpenableUrl(s);
 }
 bool IsPackageId(const std::string& s) {
     if (s.empty() || s.front() == '.' || s.back() == '.' || s.find('.') == std::string::npos) return false;

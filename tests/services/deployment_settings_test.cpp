@@ -58,6 +58,7 @@ TEST(DeploymentSettings, AMissingOrMalformedMemberKeepsItsDefaultAndIsReported) 
         {R"("00112233445566ff")", R"("00112233445566f")", &DeploymentSettings::bannerAdUnitId},
         {R"("thr3sh")", R"("thr3sh7")", &DeploymentSettings::thresholdToken},
         {R"("https://example.org/privacy")", "\"javascript:alert(1)\"", &DeploymentSettings::privacyUrl},
+        {R"("https://example.org/privacy")", R"("https://example.org/`id`")", &DeploymentSettings::privacyUrl},
         {R"("org.example.game")", R"("")", &DeploymentSettings::storePackageId},
     };
     for (const Case& c : cases) {
