@@ -576,13 +576,20 @@ private:
         glBindTexture(GL_TEXTURE_2D, g.id);
         if (g.revision != tex.Revision()) {
             g.revision = tex.Revision();
-            const size_t row = size_t(tex.Width()) * 4;
+            const bool alpha = tex.Format() == TextureFormat::Alpha8;
+            const size_t row = size_t(tex.Width()) * size_t(tex.BytesPerPixel());
             flipScratch_.resize(tex.Pixels().size());
             for (int y = 0; y < tex.Height(); ++y)
                 std::memcpy(&flipScratch_[size_t(y) * row], &tex.Pixels()[size_t(tex.Height() - 1 - y) * row], row);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.Width(), tex.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         flipScratch_.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex.Width(), tex.Height(), 0,
+                         alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipScratch_.data());
+            // An alpha-only texture samples as white with its byte as alpha, like the RGBA it
+            // replaces (one parameter per channel: GLES 3.0 has no four-channel form).
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_GREEN);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_BLUE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ALPHA);
             SetSampler(tex.filter, tex.wrap);
             tex.gpuHandle = g.id;
             tex.gpuRevision = g.revision;

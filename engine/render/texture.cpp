@@ -29,14 +29,22 @@ uint64_t Texture::NextId() {
     return ++next;
 }
 
-Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+Texture::Texture(int width, int height, Color fill, TextureFormat format) : format_(format) {
+    Resize(width, height, fill);
+}
 
 Texture::~Texture() {
     if (gpuHandle) RenderBackend::NotifyTextureDestroyed(id_);
 }
 
 Texture::Texture(const Texture& o)
-    : name(o.name), filter(o.filter), wrap(o.wrap), width_(o.width_), height_(o.height_), pixels_(o.pixels_) {}
+    : name(o.name),
+      filter(o.filter),
+      wrap(o.wrap),
+      width_(o.width_),
+      height_(o.height_),
+      format_(o.format_),
+      pixels_(o.pixels_) {}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -45,6 +53,7 @@ Texture& Texture::operator=(const Texture& o) {
     wrap = o.wrap;
     width_ = o.width_;
     height_ = o.height_;
+    format_ = o.format_;
     pixels_ = o.pixels_;
     MarkChanged();
     return *this;
@@ -72,7 +81,17 @@ bool Texture::SavePng(const std::string& path) const {
         Log::Warning(Str("Texture '", name, "' is empty; not saved to '", path, "'"));
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+    std::vector<uint8_t> expanded;
+    const uint8_t* rgba = pixels_.data();
+    if (format_ == TextureFormat::Alpha8) {
+        expanded.resize(pixels_.size() * 4);
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            expanded[i * 4] = expanded[i * 4 + 1] = expanded[i * 4 + 2] = 255;
+            expanded[i * 4 + 3] = pixels_[i];
+        }
+        rgba = expanded.data();
+    }
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba, width_ * 4)) {
         Log::Warning(Str("Could not write PNG '", path, "'"));
         return false;
     }
@@ -81,31 +100,50 @@ bool Texture::SavePng(const std::string& path) const {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0.0f);
-    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    const size_t i = size_t(y) * size_t(width_) + size_t(x);
+    if (format_ == TextureFormat::Alpha8) return Color(1.0f, 1.0f, 1.0f, pixels_[i] / 255.0f);
+    const uint8_t* p = &pixels_[i * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    const size_t i = size_t(y) * size_t(width_) + size_t(x);
+    MarkChanged();
+    if (format_ == TextureFormat::Alpha8) {
+        pixels_[i] = ToByte(c.a);
+        return;
+    }
+    uint8_t* p = &pixels_[i * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
-    MarkChanged();
 }
 
 void Texture::Fill(Color c) {
+    MarkChanged();
+    if (format_ == TextureFormat::Alpha8) {
+        std::fill(pixels_.begin(), pixels_.end(), ToByte(c.a));
+        return;
+    }
     const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
-    MarkChanged();
 }
 
 void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
     Fill(fill);
+}
+
+void Texture::GrowHeight(int height) {
+    if (height <= height_) return;
+    // Rows are stored top to bottom at a fixed width, so the old pixels stay where they are.
+    height_ = height;
+    pixels_.resize(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
+    MarkChanged();
 }
 
 }  // namespace hideout

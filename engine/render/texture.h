@@ -1,7 +1,8 @@
 #pragma once
-// Textures as the game sees them. A Texture holds RGBA8 pixels on the CPU (always, so headless
+// Textures as the game sees them. A Texture holds its pixels on the CPU (always, so headless
 // runs and tests can read them) and is uploaded to the GPU by the renderer when `revision`
-// changes. Render textures are GPU targets that cameras draw into (see render_texture.h).
+// changes. Pixels are RGBA8, or one alpha byte each for coverage masks such as glyph atlases
+// (sampled as white with that alpha, at a quarter of the memory). Render textures are GPU targets that cameras draw into (see render_texture.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,11 +14,12 @@ namespace hideout {
 
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
+enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
 public:
     Texture() = default;
-    Texture(int width, int height, Color fill = Color(1.0f));
+    Texture(int width, int height, Color fill = Color(1.0f), TextureFormat format = TextureFormat::RGBA8);
     ~Texture();
     // Copies share no GPU storage: the copy uploads its own.
     Texture(const Texture& other);
@@ -29,13 +31,18 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // RGBA8, rows top to bottom.
+    TextureFormat Format() const { return format_; }
+    int BytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    // Rows top to bottom, BytesPerPixel() bytes a pixel (RGBA, or alpha alone).
     std::vector<uint8_t>& Pixels() { return pixels_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // An Alpha8 texture reads as white with its alpha and stores only the alpha it is given.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     void Fill(Color c);
     void Resize(int width, int height, Color fill = Color(0.0f));
+    // Adds transparent rows at the bottom, keeping the pixels there are (no-op if not taller).
+    void GrowHeight(int height);
     // Call after changing pixels so the renderer uploads them again.
     void MarkChanged() { ++revision_; }
     uint64_t Revision() const { return revision_; }
@@ -53,6 +60,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA8;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
     uint64_t id_ = NextId();

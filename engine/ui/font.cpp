@@ -203,7 +203,7 @@ struct Font::Impl {
         // only a few glyphs, and each window size needs atlases of its own, so they start small.
         int width = kFirstAtlasSize;
         while (width < px * 4 && width < kMaxAtlasSize / 2) width *= 2;
-        p.texture = std::make_shared<Texture>(width, kFirstAtlasSize, Color(0.0f));
+        p.texture = std::make_shared<Texture>(width, kFirstAtlasSize, Color(0.0f), TextureFormat::Alpha8);
         p.texture->name = "font atlas " + std::to_string(px) + (wantBold ? " bold" : "");
         p.texture->filter = TextureFilter::Linear;
         return p;
@@ -244,12 +244,9 @@ struct Font::Impl {
                 return true;
             }
             // Grow taller only, so rows already packed stay valid.
-            const int nw = t.Width(), nh = t.Height() * 2;
+            const int nh = t.Height() * 2;
             if (nh > kMaxAtlasSize) return false;
-            std::vector<uint8_t> old = t.Pixels();
-            const int oh = t.Height();
-            t.Resize(nw, nh, Color(0.0f));
-            std::copy_n(old.begin(), size_t(nw * oh * 4), t.Pixels().begin());
+            t.GrowHeight(nh);
             RefreshUvs(p);
         }
     }
@@ -352,15 +349,11 @@ const Glyph& Font::GetGlyph(uint32_t cp, int pixelSize, bool bold) {
     if (bm.width > 0 && bm.height > 0 && impl_->Place(page, bm.width, bm.height, ox, oy)) {
         Texture& t = *page.texture;
         auto& px = t.Pixels();
+        // Coverage only: the atlas samples as white with it as alpha, so it is drawn like any
+        // texture (colour x texel) on screen quads and on 3D label materials alike.
         for (int y = 0; y < bm.height; ++y)
-            for (int x = 0; x < bm.width; ++x) {
-                const size_t o = size_t(((oy + y) * t.Width() + ox + x) * 4);
-                const uint8_t c = bm.coverage[size_t(y * bm.width + x)];
-                // White with coverage as alpha: drawn like any texture (colour x texel) on
-                // screen quads and on 3D label materials alike.
-                px[o] = px[o + 1] = px[o + 2] = 255;
-                px[o + 3] = c;
-            }
+            std::copy_n(&bm.coverage[size_t(y * bm.width)], size_t(bm.width),
+                        &px[size_t((oy + y) * t.Width() + ox)]);
         t.MarkChanged();
         g.size = {float(bm.width), float(bm.height)};
         g.bearing = bm.bearing;

@@ -47,7 +47,7 @@ public:
 
     // Rasterised glyph at an integer pixel size, added to that size's atlas on first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize, bool bold = false);
-    // The atlas texture of a pixel size: white, with the glyph coverage in alpha.
+    // The atlas texture of a pixel size: an Alpha8 texture, white with the glyph coverage as alpha.
     TextureRef Atlas(int pixelSize, bool bold = false);
     // Number of atlases kept (one per pixel size and style in use). An atlas unused for 120 frames
     // and not held elsewhere is dropped when another is built, and rebuilt when asked for again.

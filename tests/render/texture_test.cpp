@@ -55,5 +55,28 @@ TEST(Texture, ChangesBumpTheRevisionAndCopiesAreIndependent) {
     t.gpuHandle = 0;
 }
 
+TEST(Texture, AlphaOnlyPixelsReadAsWhiteAndGrowingKeepsThem) {
+    test::TempDir dir;
+    Texture t(2, 2, Color(0.0f), TextureFormat::Alpha8);
+    EXPECT_EQ(t.Pixels().size(), 4u) << "one byte a pixel";
+    t.SetPixel(1, 0, Color(0.2f, 0.3f, 0.4f, 0.5f));
+    EXPECT_NEAR(t.GetPixel(1, 0).a, 0.5f, 0.003f);
+    EXPECT_EQ(glm::vec3(t.GetPixel(1, 0)), glm::vec3(1.0f)) << "colour is white whatever was set";
+
+    t.GrowHeight(4);
+    ASSERT_EQ(t.Height(), 4);
+    EXPECT_NEAR(t.GetPixel(1, 0).a, 0.5f, 0.003f) << "old rows stay where they were";
+    EXPECT_EQ(t.GetPixel(1, 3).a, 0.0f) << "new rows are transparent";
+    t.GrowHeight(2);
+    EXPECT_EQ(t.Height(), 4) << "never shrinks";
+
+    ASSERT_TRUE(t.SavePng(dir.File("a.png")));
+    auto back = Texture::LoadPng(dir.File("a.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Format(), TextureFormat::RGBA8);
+    EXPECT_NEAR(back->GetPixel(1, 0).a, 0.5f, 0.003f);
+    EXPECT_NEAR(back->GetPixel(1, 0).r, 1.0f, 0.003f);
+}
+
 }  // namespace
 }  // namespace hideout
