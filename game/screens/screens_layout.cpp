@@ -28,6 +28,7 @@
 #include "game/screens/canvas_fit.h"
 #include "game/screens/character_preview.h"
 #include "game/screens/debug_view.h"
+#include "game/screens/label_shadow.h"
 #include "game/screens/loading_view.h"
 #include "game/screens/pause_view.h"
 #include "game/screens/lose_view.h"
@@ -98,9 +99,15 @@ AudioSource* EffectSource(World& w, Transform* parent, const char* name, const c
     return a;
 }
 
+// A title over its drop shadow; the shadow follows whatever the screens later write into it.
 Text* Title(World& w, Transform* parent, vec2 anchor, vec2 pos, const std::string& text, float size, Color color) {
-    Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size, Color(0, 0, 0, 0.28f));
-    return Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color);
+    Text* shadow =
+        Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size, Color(0, 0, 0, 0.28f));
+    Text* title = Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color);
+    LabelShadow* follow = shadow->GetGameObject()->AddComponent<LabelShadow>();
+    follow->source = title;
+    follow->shadow = shadow;
+    return title;
 }
 
 // --- In-play display ----------------------------------------------------------------------
@@ -187,9 +194,9 @@ TutorialView* BuildTutorial(World& w, Transform* canvas, Joystick* joystick) {
     RectTransform* panel = Fill(w, "Panel", T(root));
     CanvasGroup* group = panel->GetGameObject()->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;  // taps go through to the play area below
-    Image* band = Panel(w, "Band", T(panel), kBottom, {0, 560}, {860, 150}, Color(0.1f, 0.15f, 0.35f, 0.6f), 75);
+    Image* band = Panel(w, "Band", T(panel), kBottom, {0, 560}, {960, 150}, Color(0.1f, 0.15f, 0.35f, 0.6f), 75);
     band->raycastTarget = false;
-    Label(w, "Hint", T(band), kCentre, {0, 0}, {860, 150}, "HOLD AND DRAG TO MOVE", 56);
+    Label(w, "Hint", T(band), kCentre, {0, 0}, {960, 150}, "HOLD AND DRAG TO MOVE", 56);
     RectTransform* track = Rect(w, "Track", T(panel), kBottom, {0, 360}, {600, 40});
     Image* hand = Disc(w, "Hand", T(track), kCentre, {0, 0}, 120, Color(1, 1, 1, 0.9f));
     hand->raycastTarget = false;

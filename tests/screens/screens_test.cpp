@@ -487,7 +487,11 @@ TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
     s.debug->inputField->SetText("abc");
     ASSERT_TRUE(Tap("DebugLoad"));
     EXPECT_EQ(reloads, 0);
-    s.debug->inputField->SetText("7");
+    // The level is typed into the field the way a player does: a tap on it, then the keys.
+    TapAt(W().FindIncludingInactive("DebugInput")->GetComponent<RectTransform>()->GetScreenRect().Center());
+    ASSERT_TRUE(s.debug->inputField->IsFocused());
+    Feed([](Input& in) { in.AddText("7"); });
+    EXPECT_EQ(s.debug->inputField->GetText(), "7");
     ASSERT_TRUE(Tap("DebugLoad"));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(Profile().level, 7);
@@ -495,6 +499,25 @@ TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
     EXPECT_EQ(Ui().FindVisibleButton(W(), "DebugLoad"), nullptr);
 
     EXPECT_GE(TraceCount("\"screen\""), 10);
+}
+
+// A title the screens rewrite keeps its drop shadow in step (a stale shadow read "HIDER" behind
+// "SEEKER").
+TEST_F(Screens, TitleShadowsFollowTheirText) {
+    Build();
+    auto shadowOf = [](Text* title) {
+        return title->GetTransform().Parent()->Find("TitleShadow")->GetGameObject()->GetComponent<Text>();
+    };
+    s.start->Open();
+    s.start->SetLevel(7);
+    StepFrames(1);
+    EXPECT_EQ(shadowOf(s.start->textLevel)->text, "LEVEL 7");
+    OpenShop(s.shop);
+    StepFrames(1);
+    ASSERT_TRUE(Tap("ShopNextPage"));
+    StepFrames(1);
+    EXPECT_EQ(s.shop->namePage->text, "SEEKER");
+    EXPECT_EQ(shadowOf(s.shop->namePage)->text, "SEEKER");
 }
 
 TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
