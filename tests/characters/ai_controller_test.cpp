@@ -87,6 +87,31 @@ TEST_F(AiTests, SeekerTurnsToAMovingHiderItHearsThenWalksThere) {
     EXPECT_EQ(seeker->state, Seeker::State::Seek) << "a second moving hider is ignored on the way";
 }
 
+TEST_F(AiTests, ListeningGoesByTheStateTheFrameBeganIn) {
+    Seeker* seeker = AddSeeker(vec3(0.0f), kForward);
+    SeekerAIController* ai = DriveSeeker(seeker);
+    Hider* hider = AddHider(vec3(0, 0, -2.0f));
+    hider->canBeCaught = false;  // heard, never caught
+    seeker->StartGame();
+
+    // The frame in which looking ends: the new walk gives way to listening at once.
+    ai->ToLookState();
+    ai->lookTime = 0.001f;
+    hider->state = Hider::State::Move;
+    StepFrames(1);
+    EXPECT_EQ(seeker->state, Seeker::State::Hear);
+    EXPECT_EQ(ai->hearTarget.Get(), hider);
+
+    // The frame in which the walk to a heard place arrives: looking begins, listening waits a frame.
+    while (seeker->state == Seeker::State::Hear) StepFrames(1);
+    ASSERT_TRUE(ai->isSeekingHearTarget);
+    int frames = 0;
+    while (seeker->state == Seeker::State::Seek && frames++ < 60 * 5) StepFrames(1);
+    EXPECT_EQ(seeker->state, Seeker::State::Look) << "arrived";
+    StepFrames(1);
+    EXPECT_EQ(seeker->state, Seeker::State::Hear);
+}
+
 TEST_F(AiTests, SeekerCatchesInEveryStateAndACaughtHiderIsNotHeard) {
     Seeker* seeker = AddSeeker(vec3(0.0f), kForward);
     DriveSeeker(seeker);
