@@ -1,6 +1,7 @@
 // Screens built by the game layout, driven through their buttons the way a player (or a bot)
 // taps them.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/trace.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/characters/seeker.h"
 #include "game/monetization/ad_manager.h"
 #include "game/profile/game_prefs.h"
 #include "game/profile/user_data.h"
@@ -139,6 +142,79 @@ TEST_F(Screens, CaughtIconsAndExtraSlotMarkers) {
     EXPECT_NE(play->imagesCount[0]->color, idle);
     play->SetCount(0, true);
     for (Image* icon : play->imagesCount) EXPECT_EQ(icon->color, idle);
+}
+
+// The seeker pointer waits for the seeker to have been on screen once before it shows; it sits
+// on the edge the seeker lies beyond and points at it. The hearing mark floats over a listening
+// seeker.
+TEST_F(Screens, SeekerPointerAndHearingMark) {
+    Camera* cam = W().CreateObject("PlayCamera")->AddComponent<Camera>();  // at the origin, looking along +z
+    ScreensOptions o;
+    o.buildPreviewModels = false;
+    o.cameraGameplay = cam;
+    s = BuildScreens(W(), o);
+    StepFrames(1);
+    Seeker* seeker = W().CreateObject("Seeker")->AddComponent<Seeker>();
+    PlayView* play = s.play;
+    play->seeker = seeker;
+    play->OnGameStart(GameMode::Hide, 30.0f);
+    GameObject* pointer = play->seekerPointerRect->GetGameObject();
+    GameObject* mark = play->seekerHearRect->GetGameObject();
+    const vec2 half = play->canvasSize * 0.5f;
+    ASSERT_GT(half.x, 0.0f);
+    auto at = [&](vec3 p) {
+        seeker->GetTransform().SetLocalPosition(p);
+        StepFrames(1);
+    };
+
+    at({40, 0, 10});  // off to the right from the start: placed, but not shown
+    EXPECT_FALSE(pointer->ActiveSelf());
+    EXPECT_NEAR(play->seekerPointerRect->anchoredPosition.x, half.x, 1.0f);
+    at({0, 0, 10});
+    EXPECT_TRUE(play->seekerVisiblePrevious);
+    EXPECT_FALSE(pointer->ActiveSelf());
+
+    struct Case {
+        const char* where;
+        vec3 position;
+        vec2 anchored;
+        float degrees;
+    };
+    const Case cases[] = {{"right", {40, 0, 10}, {half.x, 0}, 0}, {"above", {0, 40, 10}, {0, half.y}, 90},
+                          {"left", {-40, 0, 10}, {-half.x, 0}, 180}};
+    for (const Case& c : cases) {
+        at({0, 0, 10});
+        at(c.position);
+        EXPECT_TRUE(pointer->ActiveSelf()) << c.where;
+        EXPECT_NEAR(play->seekerPointerRect->anchoredPosition.x, c.anchored.x, 1.0f) << c.where;
+        EXPECT_NEAR(play->seekerPointerRect->anchoredPosition.y, c.anchored.y, 1.0f) << c.where;
+        EXPECT_NEAR(std::fmod(play->seekerPointerRect->GetTransform().LocalEulerAngles().z + 360.0f, 360.0f), c.degrees, 0.5f)
+            << c.where;
+        EXPECT_FLOAT_EQ(play->seekerPointerRect->GetTransform().LocalScale().x, 0.75f) << c.where;  // far off: smallest
+    }
+
+    at({2, 0, 10});
+    EXPECT_FALSE(pointer->ActiveSelf());
+    EXPECT_FALSE(mark->ActiveSelf());
+    seeker->state = Seeker::State::Hear;
+    StepFrames(1);
+    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_TRUE(play->isSeekerHearing);
+    const vec3 v = cam->WorldToViewportPoint(vec3(2, PlayView::kHearMarkHeight, 10));
+    EXPECT_NEAR(play->seekerHearRect->anchoredPosition.x, (v.x - 0.5f) * play->canvasSize.x, 0.5f);
+    EXPECT_NEAR(play->seekerHearRect->anchoredPosition.y, (v.y - 0.5f) * play->canvasSize.y, 0.5f);
+    EXPECT_GT(play->seekerHearRect->anchoredPosition.y, 0.0f);  // over the seeker
+    seeker->state = Seeker::State::Seek;
+    StepFrames(1);
+    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FALSE(play->isSeekerHearing);
+
+    seeker->state = Seeker::State::Hear;
+    at({40, 0, 10});
+    play->OnGameEnd();
+    StepFrames(1);
+    EXPECT_FALSE(pointer->ActiveSelf());
+    EXPECT_FALSE(mark->ActiveSelf());
 }
 
 TEST_F(Screens, SpinThresholdsAndTheNeedleCurvePassesEveryMultiplier) {
