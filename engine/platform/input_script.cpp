@@ -23,7 +23,10 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& msg) { script.errors.push_back(Str(fileName, ":", number, ": ", msg)); };
+    auto fail = [&](const std::string& msg) {
+        script.errors.push_back(Str(fileName, ":", number, ": ", msg));
+        script.errorLines.push_back(number);
+    };
     while (std::getline(in, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -87,6 +90,7 @@ InputScript LoadInputScript(const std::string& path) {
     if (!in) {
         InputScript s;
         s.errors.push_back("Cannot read the input script '" + path + "'");
+        s.errorLines.push_back(0);
         return s;
     }
     std::stringstream ss;
@@ -96,7 +100,11 @@ InputScript LoadInputScript(const std::string& path) {
 
 InputScriptPlayer::InputScriptPlayer(InputScript script, InputHooks hooks)
     : script_(std::move(script)), hooks_(std::move(hooks)) {
-    for (auto& e : script_.errors) Log::Warning(e);
+    for (size_t i = 0; i < script_.errors.size(); ++i) {
+        Log::Warning(script_.errors[i]);
+        const int line = i < script_.errorLines.size() ? script_.errorLines[i] : 0;
+        Trace::Emit("script_error", {{"line", line}, {"message", script_.errors[i]}});
+    }
 }
 
 void InputScriptPlayer::OnPhase(FramePhase phase, World& world) {

@@ -25,6 +25,7 @@ struct InputCommand {
 struct InputScript {
     std::vector<InputCommand> commands;  // sorted by time, stable
     std::vector<std::string> errors;     // "FILE:LINE: message"
+    std::vector<int> errorLines;         // the line of each entry of `errors` (0: the file itself)
 };
 
 InputScript ParseInputScript(const std::string& text, const std::string& fileName);
@@ -38,7 +39,8 @@ struct InputHooks {
     std::function<void(const std::string& message)> report;  // a command that failed
 };
 
-// Plays a script in the Input phase of every frame.
+// Plays a script in the Input phase of every frame. The script's bad lines are logged and traced
+// ("script_error") when the player is made.
 class InputScriptPlayer : public WorldSystem {
 public:
     InputScriptPlayer(InputScript script, InputHooks hooks);

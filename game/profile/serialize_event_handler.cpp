@@ -1,6 +1,8 @@
 #include "game/profile/serialize_event_handler.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "game/profile/game_prefs.h"
 #include "game/profile/user_data.h"
@@ -20,14 +22,17 @@ void SerializeEventHandler::Awake() {
 }
 
 void SerializeEventHandler::OnApplicationPause(bool paused) {
-    if (paused) SaveData();
+    if (paused) SaveData("the application pausing");
 }
 
-void SerializeEventHandler::OnApplicationQuit() { SaveData(); }
+void SerializeEventHandler::OnApplicationQuit() { SaveData("the application quitting"); }
 
-void SerializeEventHandler::SaveData() {
-    UserData::Save();
-    GamePrefs::Save();
+void SerializeEventHandler::SaveData(const char* why) {
+    if (!UserData::isLoaded || !UserData::current) return;
+    if (UserData::Save() && GamePrefs::Save())
+        Trace::Emit("profile_saved", {{"why", why}});
+    else
+        Log::Warning(Str("profile: could not be saved on ", why));
 }
 
 }  // namespace hideout

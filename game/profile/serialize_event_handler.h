@@ -14,7 +14,8 @@ public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    void SaveData();
+    // Saves the profile; `why` goes into the trace's "profile_saved" line.
+    void SaveData(const char* why = "a save request");
 };
 
 }  // namespace hideout

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/physics/physics.h"
+#include "game/boosters/ignore_wall.h"
 #include "game/characters/coin_controller.h"
 #include "game/flow/level_asset.h"
 #include "tests/flow/flow_fixture.h"
@@ -208,6 +211,107 @@ TEST_F(GameFlowTest, CoinAndSkinChangesBetweenPlaysAreSavedAtOnce) {
     stored = StoredProfile();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->currentHiderId, "hider_C");
+}
+
+}  // namespace
+}  // namespace hideout
+
+namespace hideout {
+namespace {
+
+// The "booster" lines of the trace as "kind target source phase".
+std::vector<std::string> BoosterLines() {
+    std::vector<std::string> out;
+    for (const std::string& line : Trace::Lines()) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["event"] == "booster")
+            out.push_back(Str(j["kind"].get<std::string>(), " ", j["target"].get<std::string>(), " ",
+                              j["source"].get<std::string>(), " ", j["phase"].get<std::string>()));
+    }
+    return out;
+}
+
+class FlowBoosters : public GameFlowTest {
+protected:
+    void SetUp() override {
+        Trace::KeepInMemory(true);
+        Trace::ClearMemory();
+        GameFlowTest::SetUp();
+    }
+    void TearDown() override {
+        GameFlowTest::TearDown();
+        Trace::KeepInMemory(false);
+        Trace::ClearMemory();
+    }
+    bool WallsStopThePlayer() {
+        const int player = W().layers.NameToLayer("Player"), wall = W().layers.NameToLayer("Wall");
+        return !Physics::Get(W()).GetIgnoreLayerCollision(player, wall);
+    }
+    void SetAllThree() { Flow().useSpeedBoost = Flow().useInvisibility = Flow().useIgnoreWall = true; }
+    // Catches are the test's, but the player's hider stays catchable so that the invisibility
+    // booster shows; steps past the characters' set-up, half a second into the play.
+    void RunThroughSetUp() {
+        TakeOverCatches();
+        HiderAt(0).canBeCaught = true;
+        StepSeconds(0.6);
+    }
+};
+
+TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityToThePlayersHider) {
+    SetAllThree();
+    // The lose screen's booster buttons set a flag and replay; the play starts a second later.
+    Flow().OnReplayLevelWithBooster();
+    EXPECT_TRUE(BoosterLines().empty());
+    StepSeconds(1.0);
+    ASSERT_TRUE(Flow().isPlaying);
+    RunThroughSetUp();
+    const std::string player = HiderAt(0).GetGameObject()->name;
+    EXPECT_EQ(BoosterLines(), (std::vector<std::string>{"speed " + player + " reward start",
+                                                        "ignore_wall " + player + " reward start",
+                                                        "invisible " + player + " reward start"}));
+    EXPECT_FALSE(Flow().useSpeedBoost || Flow().useInvisibility || Flow().useIgnoreWall) << "each flag is used up";
+    EXPECT_FALSE(WallsStopThePlayer());
+    EXPECT_FALSE(HiderAt(0).canBeCaught);
+
+    // A level clear in the middle of all three: walls stop the next level's player again.
+    Flow().OnGameEnd();
+    Flow().isReplay = true;
+    Flow().ClearLevel();
+    Flow().LoadLevel();
+    EXPECT_TRUE(WallsStopThePlayer());
+    Flow().OnPlayModeHide();
+    RunThroughSetUp();
+    EXPECT_TRUE(HiderAt(0).canBeCaught);
+    StepSeconds(6.0);
+    EXPECT_TRUE(WallsStopThePlayer());
+    EXPECT_EQ(BoosterLines().size(), 3u) << "no booster in a play without flags, and none ends after the clear";
+}
+
+TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEndAndKeepsInvisibility) {
+    SetAllThree();
+    Flow().OnPlayModeSeek();
+    TakeOverCatches();
+    StepSeconds(5.0);
+    EXPECT_TRUE(BoosterLines().empty()) << "nothing before the seeker starts";
+    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 1.0));
+    StepFrames(1);
+    const std::string seeker = TheSeeker().GetGameObject()->name;
+    EXPECT_EQ(BoosterLines(), (std::vector<std::string>{"ignore_wall " + seeker + " reward start",
+                                                        "speed " + seeker + " reward start"}));
+    EXPECT_TRUE(Flow().useInvisibility) << "invisibility waits for a hide-mode play";
+
+    // The pass-through wears off on its own, and the next hide-mode play makes the player's hider
+    // invisible.
+    StepSeconds(IgnoreWall::Instance()->duration + 0.1);
+    EXPECT_TRUE(WallsStopThePlayer());
+    EXPECT_EQ(BoosterLines().back(), "ignore_wall " + seeker + " reward end");
+    Flow().OnReplay();
+    StepFrames(1);
+    Flow().OnPlayModeHide();
+    RunThroughSetUp();
+    EXPECT_FALSE(Flow().useInvisibility);
+    EXPECT_FALSE(HiderAt(0).canBeCaught);
+    EXPECT_EQ(BoosterLines().back(), "invisible " + HiderAt(0).GetGameObject()->name + " reward start");
 }
 
 }  // namespace

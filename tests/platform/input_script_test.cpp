@@ -1,5 +1,7 @@
 #include "engine/platform/input_script.h"
 
+#include "engine/core/trace.h"
+
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -23,11 +25,14 @@ TEST(InputScriptParse, ReportsNonsenseLinesAndKeepsTheRestInTimeOrder) {
     EXPECT_EQ(s.commands[2].kind, InputCommand::Kind::Quit);
     ASSERT_EQ(s.errors.size(), 4u);
     EXPECT_EQ(s.errors[0].rfind("demo.txt:4:", 0), 0u);
+    EXPECT_EQ(s.errorLines, (std::vector<int>{4, 5, 6, 7}));
 }
 
 using InputScriptPlayerTest = TestWorld;
 
-TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterAFailedTap) {
+TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFailedTap) {
+    Trace::KeepInMemory(true);
+    Trace::ClearMemory();
     std::vector<std::string> taps, reports;
     vec2 stick{9.0f};
     InputHooks hooks;
@@ -36,8 +41,14 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterAFailedTap) {
     hooks.tap = [&](const std::string& n) { taps.push_back(n); return n == "ButtonHide"; };
     hooks.report = [&](const std::string& m) { reports.push_back(m); };
     W().AddSystem<InputScriptPlayer>(
-        ParseInputScript("at 0.5 joystick 1 0\nat 1 tap Missing\nat 1 tap ButtonHide\nat 1.5 key Space\nat 2 release\n", "s"),
+        ParseInputScript("at 0.5 joystick 1 0\nat 0.7 fly away\nat 1 tap Missing\nat 1 tap ButtonHide\nat 1.5 key Space\nat 2 release\n",
+                         "s"),
         hooks);
+    // The line that makes no sense is in the trace as well as the log, with its line number.
+    ASSERT_EQ(Trace::Lines().size(), 1u);
+    const auto bad = nlohmann::json::parse(Trace::Lines()[0]);
+    EXPECT_EQ(bad["event"], "script_error");
+    EXPECT_EQ(bad["line"], 2);
     StepSeconds(0.6);
     EXPECT_EQ(stick, vec2(1.0f, 0.0f));
     StepSeconds(0.5);
@@ -52,6 +63,9 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterAFailedTap) {
     StepSeconds(0.6);
     EXPECT_EQ(stick, vec2(0.0f));
     EXPECT_FALSE(W().input.GetKey(Key::Space));
+    EXPECT_EQ(Trace::Lines().size(), 2u) << "the bad line and the missing button";
+    Trace::KeepInMemory(false);
+    Trace::ClearMemory();
 }
 
 }  // namespace

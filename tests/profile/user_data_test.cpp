@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "game/profile/game_prefs.h"
 #include "game/profile/serialize_event_handler.h"
 #include "game/profile/user_data.h"
@@ -195,6 +196,8 @@ TEST(UserDataTime, OnlyValidDateTimeTextParses) {
 }
 
 TEST_F(UserDataTest, TheHandlerSavesOnPauseAndQuitButNotOnResume) {
+    Trace::KeepInMemory(true);
+    Trace::ClearMemory();
     auto* go = Create("Persistence");
     auto* handler = go->AddComponent<SerializeEventHandler>();
     ASSERT_TRUE(UserData::isLoaded);
@@ -207,6 +210,12 @@ TEST_F(UserDataTest, TheHandlerSavesOnPauseAndQuitButNotOnResume) {
     UserData::current->coin = 6;
     W().SendApplicationQuit();
     EXPECT_NE(GamePrefs::Get(W()).GetString("user_data").find("\"coin\":6"), std::string::npos);
+    std::vector<std::string> saves;
+    for (const std::string& line : Trace::Lines())
+        if (auto j = nlohmann::json::parse(line); j["event"] == "profile_saved") saves.push_back(j["why"]);
+    EXPECT_EQ(saves, (std::vector<std::string>{"the application pausing", "the application quitting"}));
+    Trace::KeepInMemory(false);
+    Trace::ClearMemory();
 
     auto* second = Create("Persistence2");
     second->AddComponent<SerializeEventHandler>();
