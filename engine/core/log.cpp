@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace hideout {
@@ -36,6 +38,12 @@ void Log::OpenFile(const std::string& path) {
     std::lock_guard lock(g_mutex);
     if (g_file) std::fclose(g_file);
     g_file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    if (!path.empty() && !g_file) {
+        // Said here rather than through Write: the lock is held.
+        ++g_problems;
+        std::fprintf(stderr, "%sCannot open the log file '%s': %s; logging to stderr only\n",
+                     Prefix(LogLevel::Warning), path.c_str(), std::strerror(errno));
+    }
 }
 
 void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = level; }
