@@ -181,6 +181,30 @@ TEST_F(ObjectTest, PauseResumeAndQuitReachEveryLiveAwakeComponentOnce) {
     EXPECT_TRUE(W().QuitRequested());
 }
 
+TEST_F(ObjectTest, TemplatesBuildAFreshHierarchyFromTheirDataEveryTime) {
+    Template crate{"crate", {{"name", "Crate"}, {"parts", 2}}, [](World& w, const nlohmann::json& data) -> GameObject* {
+        if (!data.contains("name")) return nullptr;
+        GameObject* root = w.CreateObject(data["name"].get<std::string>());
+        for (int i = 0; i < data["parts"].get<int>(); ++i) w.CreateObject("part", &root->GetTransform());
+        return root;
+    }};
+    GameObject* holder = Create("holder");
+    GameObject* a = W().Instantiate(crate);
+    GameObject* b = W().Instantiate(crate, &holder->GetTransform());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->name, "Crate");
+    EXPECT_EQ(a->GetTransform().Children().size(), 2u);
+    EXPECT_EQ(b->GetTransform().Parent(), &holder->GetTransform());
+    // Unusable data or a missing builder: logged, nothing built.
+    const int problems = Log::ProblemCount();
+    const size_t objects = W().ObjectCount();
+    EXPECT_EQ(W().Instantiate(Template{"broken", nlohmann::json::object(), crate.build}), nullptr);
+    EXPECT_EQ(W().Instantiate(Template{"empty", {}, {}}), nullptr);
+    EXPECT_EQ(Log::ProblemCount(), problems + 2);
+    EXPECT_EQ(W().ObjectCount(), objects);
+}
+
 TEST_F(ObjectTest, LayersByName) {
     W().layers.Define(8, "Player");
     EXPECT_EQ(W().layers.NameToLayer("Player"), 8);
