@@ -20,12 +20,14 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 AppOptions ParseAppOptions(int argc, const char* const* argv) {
+    // errors.emplace_back, not push_back: GCC 12 at -O3 with the precompiled header warns falsely
+    // (-Warray-bounds) on pushing string temporaries here.
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
             if (i + 1 >= argc) {
-                o.errors.push_back(a + " needs " + what);
+                o.errors.emplace_back(a + " needs " + what);
                 return {};
             }
             return argv[++i];
@@ -33,32 +35,36 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--alternative") o.alternative = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--alternative") {
+            // Accepted by name so the message is clear, but no program of this build has that game
+            // yet; running the main game instead would pass for it.
+            o.alternative = true;
+            o.errors.emplace_back("--alternative: the alternative game is not part of this build");
+        } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--frames") {
             int64_t n = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n >= 0) o.frames = n;
-            else o.errors.push_back("--frames needs a whole number >= 0");
+            else o.errors.emplace_back("--frames needs a whole number >= 0");
         } else if (a == "--seconds") {
             double s = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, s) && s >= 0) o.seconds = s;
-            else o.errors.push_back("--seconds needs a number >= 0");
+            else o.errors.emplace_back("--seconds needs a number >= 0");
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, s)) { o.seed = s; o.seedGiven = true; }
-            else o.errors.push_back("--seed needs a whole number");
+            else o.errors.emplace_back("--seed needs a whole number");
         } else if (a == "--monkey") {
             uint64_t s = 0;
             if (auto v = value("a seed"); !v.empty() && ParseNumber(v, s)) o.monkey = s;
-            else o.errors.push_back("--monkey needs a whole number seed");
+            else o.errors.emplace_back("--monkey needs a whole number seed");
         } else if (a == "--memory-every") {
             uint64_t n = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.memoryEvery = n;
-            else o.errors.push_back("--memory-every needs a whole number > 0");
+            else o.errors.emplace_back("--memory-every needs a whole number > 0");
         } else if (a == "--plays") {
             int64_t n = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.plays = n;
-            else o.errors.push_back("--plays needs a whole number > 0");
+            else o.errors.emplace_back("--plays needs a whole number > 0");
         } else if (a == "--size") {
             const std::string v = value("WIDTHxHEIGHT");
             const auto x = v.find('x');
@@ -68,7 +74,7 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
                 o.width = w;
                 o.height = h;
             } else {
-                o.errors.push_back("--size needs WIDTHxHEIGHT, each 64..8192");
+                o.errors.emplace_back("--size needs WIDTHxHEIGHT, each 64..8192");
             }
         } else if (a == "--data-dir") o.dataDir = value("a directory");
         else if (a == "--content") o.contentDir = value("a directory");
@@ -91,10 +97,10 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             }
             if (!r.path.empty()) o.screenshots.push_back(r);
         } else {
-            o.errors.push_back("unknown option " + a);
+            o.errors.emplace_back("unknown option " + a);
         }
     }
-    if (o.plays && !o.autoplay) o.errors.push_back("--plays counts the bot's level plays; it needs --autoplay");
+    if (o.plays && !o.autoplay) o.errors.emplace_back("--plays counts the bot's level plays; it needs --autoplay");
     return o;
 }
 
@@ -120,7 +126,6 @@ Options:
   --size WxH             window or virtual screen size in pixels (default 540x960)
   --fullscreen           start in fullscreen
   --monkey SEED          send random input (taps, drags, keys, pauses, resizes) for stress runs
-  --alternative          start the alternative game
   --plays N              with --autoplay: stop after N completed level plays
   --memory-report FILE   write peak and current memory (Linux) at frame 10000, at the end and,
                          with --autoplay, after every completed level play
