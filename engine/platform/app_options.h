@@ -17,7 +17,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<int64_t> frames;    // stop after this many frames
     std::optional<double> seconds;    // stop after this much time on the world's clock
-    uint64_t seed = 0;                // 0 = time-dependent
+    uint64_t seed = 0;                // used when seedGiven (0 too); otherwise the run seeds from the time
     bool seedGiven = false;
     std::string dataDir;              // default: the user's data directory (XDG)
     std::string contentDir;           // default: the built-in content path
