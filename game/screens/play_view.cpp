@@ -1,5 +1,6 @@
 #include "game/screens/play_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -171,6 +172,8 @@ void PlayView::UpdatePointer() {
         pos = p * (canvasSize.y / std::abs(2.0f * p.y));
     else
         pos = p * (canvasSize.x / std::abs(2.0f * p.x));  // straight left or right
+    // Under the banner the pointer would not be seen.
+    pos.y = std::max(pos.y, pointerBottomInset - 0.5f * canvasSize.y);
     seekerPointerRect->anchoredPosition = pos;
     seekerPointerRect->GetTransform().SetLocalScale(vec3(scale, scale, 1.0f));
     seekerPointerRect->GetTransform().SetLocalEulerAngles(vec3(0, 0, angle * 57.29578f));

@@ -34,6 +34,8 @@ public:
     Image* imageTimeProgress = nullptr;
     Joystick* joystick = nullptr;
     std::vector<Image*> imagesCount;  // each in a container whose second child is the extra-slot marker
+    // [canvas units] strip along the bottom edge the pointer keeps out of: the banner covers it.
+    float pointerBottomInset = 0.0f;
 
     // --- Run time ---
     Ref<Seeker> seeker;  // set by the flow before each level play; empty once the seeker is gone

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/services/ui_ad_presenter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -162,8 +163,11 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     Text* textCountdown = Label(w, "TextCountdown", T(countdown), kCentre, {0, 0}, {600, 400}, "3", 300, kYellow);
     countdown->GetGameObject()->SetActive(false);
 
-    Image* pointer = Arrow(w, "SeekerPointer", r, kCentre, {0, 0}, {120, 120}, kRed);
-    pointer->raycastTarget = false;
+    // The pointer's origin goes onto the screen edge; the arrow lies behind it, tip on the origin,
+    // so the whole arrow stays on screen whichever way it turns.
+    RectTransform* pointer = Rect(w, "SeekerPointer", r, kCentre, {0, 0}, {120, 120});
+    Image* arrow = Arrow(w, "Arrow", T(pointer), kCentre, {-60, 0}, {120, 120}, kRed);
+    arrow->raycastTarget = false;
     Image* hear = Disc(w, "SeekerHear", r, kCentre, {0, 0}, 110, kYellow);
     hear->raycastTarget = false;
     Label(w, "Mark", T(hear), kCentre, {0, 4}, {110, 110}, "?", 80, kNavy);
@@ -175,7 +179,8 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     PlayView* v = root->GetGameObject()->AddComponent<PlayView>();
     v->audioSource10s = warn;
     v->audioSourceCountdown = tick;
-    v->seekerPointerRect = pointer->GetRectTransform();
+    v->seekerPointerRect = pointer;
+    v->pointerBottomInset = UiAdPresenter::kBannerHeight;
     v->seekerHearRect = hear->GetRectTransform();
     v->cameraGameplay = o.cameraGameplay;
     v->textTime = textTime;

@@ -180,8 +180,13 @@ TEST_F(Screens, SeekerPointerAndHearingMark) {
         vec2 anchored;
         float degrees;
     };
-    const Case cases[] = {{"right", {40, 0, 10}, {half.x, 0}, 0}, {"above", {0, 40, 10}, {0, half.y}, 90},
-                          {"left", {-40, 0, 10}, {-half.x, 0}, 180}};
+    // Below, it stops short of the bottom strip the banner covers.
+    const float bottom = play->pointerBottomInset - half.y;
+    ASSERT_GT(play->pointerBottomInset, 0.0f);
+    const Case cases[] = {{"right", {40, 0, 10}, {half.x, 0}, 0},
+                          {"above", {0, 40, 10}, {0, half.y}, 90},
+                          {"left", {-40, 0, 10}, {-half.x, 0}, 180},
+                          {"below", {0, -40, 10}, {0, bottom}, 270}};
     for (const Case& c : cases) {
         at({0, 0, 10});
         at(c.position);
