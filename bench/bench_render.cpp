@@ -122,13 +122,14 @@ struct GlFixture {
     std::unique_ptr<OffscreenContext> context;
     std::unique_ptr<World> world;
     bool ok = false;
-    GlFixture() {
+    // screenSamples: 0 = the plain window framebuffer, 4 = the game's multisampled screen.
+    explicit GlFixture(int screenSamples) {
         context = std::make_unique<OffscreenContext>(kWidth, kHeight);
         if (!context->Available()) return;
         world = std::make_unique<World>();
         world->screen.width = kWidth;
         world->screen.height = kHeight;
-        world->AddSystem<RenderSystem>(CreateGlRenderBackend());
+        world->AddSystem<RenderSystem>(CreateGlRenderBackend(screenSamples));
         BuildLevel(*world);
         ok = true;
     }
@@ -148,7 +149,7 @@ void ReportCounters(benchmark::State& state, double renderMs, double renderWallM
 }
 
 void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
-    GlFixture f;
+    GlFixture f(int(state.range(0)));
     if (!f.ok) {
         state.SkipWithError("no GL context (SDL offscreen)");
         return;
@@ -174,7 +175,7 @@ void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
     state.counters["draw_calls"] = rs.LastFrameStats().drawCalls;
     ReportCounters(state, renderMs, renderWallMs, seconds);
 }
-BENCHMARK(BM_LevelFrame_SoftwareGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame_SoftwareGl)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelFrame_NullBackend(benchmark::State& state) {
     World world;

@@ -21,6 +21,10 @@ namespace hideout {
 namespace {
 using SteadyTime = std::chrono::steady_clock;
 
+// Samples per pixel of the window's image: smooth edges for the low-poly scene, whose outlines
+// are only a few pixels wide on a phone-sized window.
+constexpr int kScreenSamples = 4;
+
 int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
 }  // namespace
 
@@ -50,7 +54,7 @@ void Application::CreateWorld() {
             world_->screen.height = h;
         }
         // The renderer comes first so every later system and the game find it.
-        world_->AddSystem<RenderSystem>(CreateGlRenderBackend());
+        world_->AddSystem<RenderSystem>(CreateGlRenderBackend(kScreenSamples));
         world_->AddSystem<SdlInputSystem>(window_.get());
     } else {
         world_->AddSystem<RenderSystem>();

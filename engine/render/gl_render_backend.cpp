@@ -181,12 +181,15 @@ void Introspect(Program& prog) {
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    GlRenderBackend() {
+    explicit GlRenderBackend(int screenSamples) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         Log::Info(Str("OpenGL ", version ? version : "?", " on ", renderer ? renderer : "?"));
         // Desktop GL 3.x filters every float format; GLES 3.0 only the 16-bit ones.
         fullFloatLinear_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_OES_texture_float_linear");
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        screenSamples_ = std::clamp(screenSamples, 0, int(maxSamples));
         std::string log;
         fallback_.id = Link(Shader::FallbackVertexSource(), Shader::FallbackFragmentSource(), "fallback", log);
         if (!fallback_.id) Log::Error(Str("The built-in fallback shader does not compile: ", log));
@@ -238,6 +241,7 @@ public:
         for (Program* p : {&fallback_, &blit_, &overlay_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteTextures(1, &white_);
+        DeleteScreenBuffer();
         for (GLuint* pair : {streamVao_, overlayVao_}) {
             glDeleteVertexArrays(1, &pair[0]);
             glDeleteBuffers(1, &pair[1]);
@@ -250,7 +254,7 @@ public:
         FlushDeletions();
         screenW_ = std::max(1, w);
         screenH_ = std::max(1, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         glViewport(0, 0, screenW_, screenH_);
         SetDepthWrite(true);
         glDisable(GL_SCISSOR_TEST);
@@ -262,7 +266,7 @@ public:
         if (t.texture) {
             BindRenderTarget(*t.texture);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         }
         glViewport(t.x, t.y, std::max(1, t.width), std::max(1, t.height));
         GLbitfield mask = 0;
@@ -334,7 +338,7 @@ public:
             if (!uiShader_->compileFailed) ui = &p;
         }
         if (!ui->id) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         glViewport(0, 0, std::max(1, w), std::max(1, h));
         glUseProgram(ui->id);
         currentProgram_ = ui->id;
@@ -440,19 +444,42 @@ public:
             glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, outF->data());
             FlipRows(reinterpret_cast<uint8_t*>(outF->data()), size_t(w) * 4 * sizeof(float), h);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         return glGetError() == GL_NO_ERROR;
     }
 
     void EndFrame() override {
+        GLenum frameError = GL_NO_ERROR;
+        if (screenFbo_) {
+            // Resolve the multisampled frame into the window's framebuffer (the one swapped and read back).
+            if (!resolveChecked_) frameError = glGetError();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, screenW_, screenH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            // A driver that still refuses the resolve (formats it will not convert) gets the plain framebuffer.
+            if (!resolveChecked_) {
+                resolveChecked_ = true;
+                if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+                    Log::Warning(Str("The window refuses the multisampled frame (OpenGL error 0x", std::hex, e,
+                                     "); drawing without multisampling"));
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                    DeleteScreenBuffer();
+                    screenSamples_ = 0;
+                }
+            }
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // One check a frame; the first few are logged so a misuse shows without flooding the log.
-        if (const GLenum e = glGetError(); e != GL_NO_ERROR && errorReports_ < 5) {
+        if (frameError == GL_NO_ERROR) frameError = glGetError();
+        if (const GLenum e = frameError; e != GL_NO_ERROR && errorReports_ < 5) {
             ++errorReports_;
             Log::Warning(Str("OpenGL error 0x", std::hex, e, " during a frame"));
             DrainErrors();
         }
     }
+
+    int ScreenSamples() const override { return screenFbo_ ? screenSamples_ : 0; }
 
 protected:
     void OnMeshDestroyed(uint64_t id) override { deadMeshes_.push_back(id); }
@@ -617,6 +644,49 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+
+    // The framebuffer that stands for the screen: the window's own, or with multisampling one of
+    // ours at the screen's size (made again when the size changes), resolved in EndFrame.
+    GLuint ScreenFramebuffer() {
+        if (screenSamples_ <= 0) return 0;
+        if (screenFbo_ && screenFboW_ == screenW_ && screenFboH_ == screenH_) return screenFbo_;
+        DeleteScreenBuffer();
+        // The window's colour format (with or without alpha): GLES resolves only into the same one.
+        GLint windowAlpha = 8;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &windowAlpha);
+        if (glGetError() != GL_NO_ERROR) windowAlpha = 8;  // a surface without a back buffer to ask
+        glGenRenderbuffers(2, screenRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, screenRb_[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, screenSamples_, windowAlpha > 0 ? GL_RGBA8 : GL_RGB8,
+                                         screenW_, screenH_);
+        glBindRenderbuffer(GL_RENDERBUFFER, screenRb_[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, screenSamples_, GL_DEPTH_COMPONENT24, screenW_, screenH_);
+        glGenFramebuffers(1, &screenFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenRb_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenRb_[1]);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning(Str(screenSamples_, "x multisampling is not available (status 0x", std::hex, status,
+                             "); drawing without it"));
+            DeleteScreenBuffer();
+            screenSamples_ = 0;
+            return 0;
+        }
+        screenFboW_ = screenW_;
+        screenFboH_ = screenH_;
+        return screenFbo_;
+    }
+
+    void DeleteScreenBuffer() {
+        if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
+        if (screenRb_[0]) glDeleteRenderbuffers(2, screenRb_);
+        screenFbo_ = 0;
+        screenRb_[0] = screenRb_[1] = 0;
     }
 
     GpuRenderTexture& EnsureRenderTexture(const RenderTexture& rt) {
@@ -820,6 +890,11 @@ private:
     bool fullFloatLinear_ = true;
     bool warnedFloatFilter_ = false;
     int screenW_ = 1, screenH_ = 1;
+    int screenSamples_ = 0;  // samples per pixel of the screen; 0 = the window's framebuffer directly
+    GLuint screenFbo_ = 0;
+    GLuint screenRb_[2] = {0, 0};  // colour, depth
+    int screenFboW_ = 0, screenFboH_ = 0;
+    bool resolveChecked_ = false;
     BlendMode blend_ = BlendMode::Opaque;
     bool depthTest_ = false, depthWrite_ = false;
     CullMode cull_ = CullMode::Off;
@@ -828,6 +903,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlRenderBackend() { return std::make_unique<GlRenderBackend>(); }
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples) {
+    return std::make_unique<GlRenderBackend>(screenSamples);
+}
 
 }  // namespace hideout

@@ -79,10 +79,13 @@ public:
     virtual void Blit(const TextureRef& source, const RenderTexture& dest, const Material* material) {}
     // Clears a render texture to a colour (and its depth to far).
     virtual void ClearTarget(const RenderTexture& target, Color color) {}
-    // Reads the screen's current back buffer (rows top to bottom).
+    // Reads the screen's current back buffer (rows top to bottom); with multisampling, the frame
+    // resolved by the last EndFrame.
     virtual bool ReadScreen(Texture& out, int screenWidth, int screenHeight) { return false; }
     virtual bool ReadRenderTexture(const RenderTexture& rt, Texture* out8, std::vector<float>* outFloat) { return false; }
     virtual void EndFrame() {}
+    // Samples per pixel the screen is drawn with (0: no multisampling).
+    virtual int ScreenSamples() const { return 0; }
 
 protected:
     virtual void OnMeshDestroyed(uint64_t id) {}
@@ -97,6 +100,8 @@ public:
 };
 
 // OpenGL 3.3 core through libepoxy. Needs a current GL context when made and when used.
-std::unique_ptr<RenderBackend> CreateGlRenderBackend();
+// screenSamples > 0 draws the screen multisampled (smooth edges) into a buffer of the backend's
+// own, resolved into the window's framebuffer at the end of each frame.
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples = 0);
 
 }  // namespace hideout

@@ -12,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/offscreen_context.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -389,6 +390,53 @@ TEST_F(GlRender, RenderTexturesAreSampledWithTheirFilterInEveryFormat) {
         EXPECT_NEAR(t.GetPixel(4, kH / 2).r, 1.0f, 0.02f) << what << ": the left texel itself";
         EXPECT_NEAR(t.GetPixel(60, kH / 2).r, 0.0f, 0.02f) << what << ": the right texel itself";
     }
+}
+
+// Pixels outside the top-left 8 x 8 corner that are neither of two flat colours: blended edges.
+// Each must be a share of the two (nothing else is drawn there).
+int MixedPixels(const Texture& t, Color a, Color b) {
+    int mixed = 0;
+    for (int y = 0; y < t.Height(); ++y)
+        for (int x = 0; x < t.Width(); ++x) {
+            if (x < 8 && y < 8) continue;
+            const Color c = t.GetPixel(x, y);
+            auto near = [&](Color w) { return std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) < 0.02f; };
+            if (near(a) || near(b)) continue;
+            ++mixed;
+            EXPECT_NEAR(c.r + c.g + c.b, a.r + a.g + a.b, 0.05f) << "at " << x << ", " << y;
+        }
+    return mixed;
+}
+
+TEST_F(GlRender, AMultisampledScreenSmoothsEdgesAndStillShowsTheOverlay) {
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), green(0, 1, 0, 1);
+    auto scene = [&] {
+        MeshRenderer* box = AddBox("Box", vec3(0), Material::Create("Unlit", red));
+        box->GetGameObject()->GetTransform().SetEulerAngles(vec3(0, 0, 30));
+        rs_->onPreRender.Subscribe([this, green] { rs_->Overlay().SubmitRect(vec2(0, 0), vec2(8, 8), green); });
+    };
+    scene();
+    const Texture single = Frame();
+    EXPECT_EQ(rs_->Backend().ScreenSamples(), 0);
+    EXPECT_EQ(MixedPixels(single, red, blue), 0);
+
+    // The same scene on a backend that draws the screen with four samples a pixel.
+    world_.reset();
+    WorldSettings settings;
+    settings.dataDir = dir_.Path();
+    world_ = std::make_unique<World>(settings);
+    world_->screen.width = kW;
+    world_->screen.height = kH;
+    rs_ = &world_->AddSystem<RenderSystem>(CreateGlRenderBackend(4));
+    rs_->settings.fogEnabled = false;
+    AddCamera("Camera", vec3(0, 0, -5), blue);
+    scene();
+    const Texture smooth = Frame();
+    EXPECT_EQ(rs_->Backend().ScreenSamples(), 4);
+    ExpectColor(smooth, kW / 2, kH / 2, red);
+    ExpectColor(smooth, kW - 2, kH - 2, blue);
+    ExpectColor(smooth, 4, 4, green);  // drawn into the multisampled image, not lost in the resolve
+    EXPECT_GT(MixedPixels(smooth, red, blue), 20);  // the tilted edges blend red into blue
 }
 
 }  // namespace
