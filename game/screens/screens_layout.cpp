@@ -642,7 +642,7 @@ RateView* BuildRate(World& w, Transform* canvas) {
     Label(w, "Sub", k, kTop, {0, -200}, {820, 80}, "Tap a star to rate the game", 48, kNavy, TextAnchor::MiddleCenter, false);
     RateView* v = root->GetGameObject()->AddComponent<RateView>();
     for (int i = 0; i < 5; ++i) {
-        RectTransform* slot = Rect(w, "RateStar" + std::to_string(i + 1), k, kTop, {(i - 2) * 160.0f, -380}, {150, 150});
+        RectTransform* slot = Rect(w, "RateStar" + std::to_string(i + 1), k, kTop, {(i - 2) * 160.0f, -320}, {150, 150});
         Image* hit = slot->GetGameObject()->AddComponent<Image>();
         hit->color = Color(1, 1, 1, 0);
         Button* b = slot->GetGameObject()->AddComponent<Button>();
@@ -655,7 +655,8 @@ RateView* BuildRate(World& w, Transform* canvas) {
         v->imagesStarGray.push_back(gray);
         v->imagesStarGold.push_back(gold);
     }
-    Button* submit = MakeButton(w, "RateSubmit", k, kBottom, {0, 140}, {520, 150}, kGreen, "SUBMIT", 68, {});
+    // Stars 320..470 below the top, the button 110..260 above the bottom: apart, not touching.
+    Button* submit = MakeButton(w, "RateSubmit", k, kBottom, {0, 110}, {520, 150}, kGreen, "SUBMIT", 68, {});
     v->panelGroup = group;
     v->main = card->GetRectTransform();
     submit->onClick.Subscribe([v] { v->Submit(); });
