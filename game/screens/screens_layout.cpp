@@ -575,9 +575,10 @@ SettingView* BuildSettings(World& w, Transform* canvas) {
     Shade(w, r);
     Image* card = Panel(w, "Main", r, kCentre, {0, 0}, {860, 1000}, kPanel, 60);
     Transform* k = T(card);
-    Image* ribbon = Panel(w, "Ribbon", k, kTop, {0, 40}, {700, 150}, kBlue, 50);
+    // The ribbon ends short of the close button in the card's corner.
+    Image* ribbon = Panel(w, "Ribbon", k, kTop, {0, 40}, {580, 150}, kBlue, 50);
     ribbon->raycastTarget = false;
-    Label(w, "Head", T(ribbon), kCentre, {0, 0}, {700, 150}, "SETTINGS", 72);
+    Label(w, "Head", T(ribbon), kCentre, {0, 0}, {580, 150}, "SETTINGS", 72);
     Button* close = MakeButton(w, "SettingsClose", k, kTopRight, {-20, 20}, {110, 110}, kRed, "X", 64, {});
 
     SettingView* v = root->GetGameObject()->AddComponent<SettingView>();
