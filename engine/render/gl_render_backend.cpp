@@ -16,7 +16,9 @@
 namespace hideout {
 namespace {
 
-constexpr const char* kVersionHeader = "#version 330 core\n#define HIDEOUT_GL 1\n";
+// Every shader is written once for desktop GL 3.3 and GLES 3.0; only the first line differs.
+constexpr const char* kDesktopHeader = "#version 330 core\n#define HIDEOUT_GL 1\n";
+constexpr const char* kEsHeader = "#version 300 es\n#define HIDEOUT_GL 1\n";
 
 const char* kBlitVertex = R"(
 layout(location = 0) in vec3 a_Position;
@@ -95,7 +97,7 @@ struct GpuRenderTexture {
 };
 
 GLuint Compile(GLenum stage, const std::string& body, const std::string& name, std::string& log) {
-    const std::string source = std::string(kVersionHeader) + body;
+    const std::string source = std::string(epoxy_is_desktop_gl() ? kDesktopHeader : kEsHeader) + body;
     GLuint s = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -437,6 +439,95 @@ TEST_F(GlRender, AMultisampledScreenSmoothsEdgesAndStillShowsTheOverlay) {
     ExpectColor(smooth, kW - 2, kH - 2, blue);
     ExpectColor(smooth, 4, 4, green);  // drawn into the multisampled image, not lost in the resolve
     EXPECT_GT(MixedPixels(smooth, red, blue), 20);  // the tilted edges blend red into blue
+}
+
+// A GLES 3.0 context on the software driver, the API phones offer; tests skip without one.
+class GlesContext {
+public:
+    GlesContext(int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        sdl_ = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("hideout-gles", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            KeepGraphicsDriversLoaded();
+        }
+    }
+    ~GlesContext() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool Available() const { return context_ != nullptr; }
+
+private:
+    bool sdl_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+TEST(GlesRender, EveryShippedShaderCompilesAndTheSceneDrawsOnGles30) {
+    constexpr int kSize = 32;
+    GlesContext es(kSize, kSize);
+    if (!es.Available()) GTEST_SKIP() << "no GLES 3.0 context: " << SDL_GetError();
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    ASSERT_GE(epoxy_gl_version(), 30);
+    Shader::ClearCache();
+    test::TempDir dir;
+    WorldSettings settings;
+    settings.dataDir = dir.Path();
+    {
+        World world(settings);
+        world.screen.width = world.screen.height = kSize;
+        RenderSystem& rs = world.AddSystem<RenderSystem>(CreateGlRenderBackend());
+        rs.settings.fogEnabled = false;
+        GameObject* cameraObject = world.CreateObject("Camera");
+        cameraObject->GetTransform().SetPosition(vec3(0, 0, -5));
+        cameraObject->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1, 1);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(world.ContentPath("shaders")))
+            if (entry.path().extension() == ".vert") names.push_back(entry.path().stem().string());
+        ASSERT_FALSE(names.empty());
+        // Every shader draws a box in one frame (some draw in texture space, over the whole
+        // screen), then a plain scene is drawn and read back.
+        std::vector<GameObject*> boxes;
+        for (const std::string& name : names) {
+            GameObject* o = world.CreateObject(name);
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = Primitives::Box();
+            r->sharedMaterials = {std::make_shared<Material>(Shader::Find(name))};
+            boxes.push_back(o);
+        }
+        const int problemsBefore = Log::ProblemCount();
+        world.Step(1.0 / 60.0);
+        for (const std::string& name : names) EXPECT_FALSE(Shader::Find(name)->compileFailed) << name;
+        for (GameObject* o : boxes) world.Destroy(o);
+
+        GameObject* box = world.CreateObject("Red");
+        auto* r = box->AddComponent<MeshRenderer>();
+        r->mesh = Primitives::Box();
+        r->sharedMaterials = {Material::Create("Unlit", Color(1, 0, 0, 1))};
+        rs.onPreRender.Subscribe([&rs] { rs.Overlay().SubmitRect(vec2(0, kSize - 4), vec2(4, 4), Color(0, 1, 0, 1)); });
+        rs.Screenshot(dir.File("es.png"));
+        world.Step(1.0 / 60.0);
+        EXPECT_EQ(Log::ProblemCount(), problemsBefore) << "warnings or errors while drawing on GLES";
+        auto shot = Texture::LoadPng(dir.File("es.png"));
+        ASSERT_TRUE(shot);
+        auto expect = [&](int x, int y, Color want) {
+            const Color c = shot->GetPixel(x, y);
+            EXPECT_TRUE(std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 0.05f)
+                << "at " << x << ", " << y << ": " << c.r << " " << c.g << " " << c.b;
+        };
+        expect(kSize / 2, kSize / 2, Color(1, 0, 0, 1));
+        expect(kSize - 2, kSize - 2, Color(0, 0, 1, 1));
+        expect(1, kSize - 2, Color(0, 1, 0, 1));  // the overlay
+    }
+    Shader::ClearCache();  // the later tests compile for desktop GL again
 }
 
 }  // namespace
