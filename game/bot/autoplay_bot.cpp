@@ -52,6 +52,9 @@ bool AutoplayBot::Visible(World& world, const char* name) const {
 }
 
 bool AutoplayBot::Press(World& world, const char* name) {
+    // A choice the screen does not offer (the lose screen shows skip or next, not both) is simply
+    // not taken; only a button that is there and still refuses is worth the UI's warning.
+    if (!Visible(world, name)) return false;
     if (!UiSystem::Get(world).PressButtonNamed(world, name)) return false;
     ++buttonsPressed;
     lastButton_ = name;

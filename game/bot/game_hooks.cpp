@@ -36,7 +36,8 @@ void TraceAdvertisements(World& world) {
         e->hidden.Subscribe([](const AdInfo& a) { TraceAd(a, "closed"); });
     }
     ads.rewardedEvents.rewardReceived.Subscribe([](const AdInfo& a, const AdReward&) { TraceAd(a, "rewarded"); });
-    ads.bannerEvents.displayed.Subscribe([](const AdInfo& a) { TraceAd(a, "shown"); });
+    // A banner reports no display of its own: each filled load is an impression on the strip.
+    ads.bannerEvents.loaded.Subscribe([](const AdInfo& a) { TraceAd(a, "shown"); });
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST_F(GameHooks, AdvertisementsOnAndOffTheScreenAreTraced) {
     ads.interstitialEvents.hidden.Raise(inter);
     ads.rewardedEvents.displayFailed.Raise(rewarded, AdError{});
     ads.rewardedEvents.rewardReceived.Raise(rewarded, AdReward{});
+    AdInfo banner;
+    banner.format = AdFormat::Banner;
+    ads.bannerEvents.loaded.Raise(banner);  // a filled banner impression
 
     const auto lines = Events("ad");
     const struct {
@@ -93,6 +96,7 @@ TEST_F(GameHooks, AdvertisementsOnAndOffTheScreenAreTraced) {
         {"interstitial", "closed", "level_end"},
         {"rewarded", "failed", ""},
         {"rewarded", "rewarded", ""},
+        {"banner", "shown", ""},
     };
     ASSERT_EQ(lines.size(), std::size(expected));
     for (size_t i = 0; i < lines.size(); ++i) {
