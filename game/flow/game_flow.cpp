@@ -273,6 +273,13 @@ void GameFlow::Update() {
 // --- Level play --------------------------------------------------------------------------------
 
 void GameFlow::OnGameStart() {
+    // A booster replay starts its play a second after the level loads, and the start screen's
+    // buttons can start one in that second too: a second start would set the characters up again
+    // over the running play (two countdowns, a seeker chasing where nobody is).
+    if (isPlaying && !gameEnd) {
+        Log::Warning(Str("GameFlow: a level play is already running on level ", ProfileLevel(), "; the second start is ignored"));
+        return;
+    }
     gameEnd = false;
     isPlaying = true;
     if (Trace::Enabled()) {
@@ -283,7 +290,7 @@ void GameFlow::OnGameStart() {
         if (useIgnoreWall) boosters.push_back("ignore_wall");
         Trace::Emit("play_started", {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters}});
     }
-    StartSequence(StartCharacterDelay(0.5f));
+    StartLevelSequence(StartCharacterDelay(0.5f));
     if (StartView* start = startView.Get()) start->Close();
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
@@ -314,7 +321,7 @@ void GameFlow::OnGameStart() {
                 if (followRef) followRef->SetEnabled(true);
             });
         }
-        StartSequence(Countdown([self] {
+        StartLevelSequence(Countdown([self] {
             if (!self) return;
             self->ShowRadar(self->StartSeeking());
         }));
@@ -329,7 +336,7 @@ void GameFlow::OnGameStart() {
                 .SetEase(Ease::OutQuad);
             tweens.Rotate(camera->GetTransform(), R, 2.0f);
         }
-        StartSequence(Countdown([self] {
+        StartLevelSequence(Countdown([self] {
             if (!self) return;
             Seeker* s = self->StartSeeking();
             CharacterManager* r = self->characterManager.Get();
@@ -499,7 +506,7 @@ void GameFlow::OnTimeOut() {
     };
     if (mode == GameMode::Hide) {
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
-        StartSequence(OpenWinViewDelay(3.0f));
+        StartLevelSequence(OpenWinViewDelay(3.0f));
         hidersWin();
     } else if (caughtHiderCount >= minCaughtHiderCount) {
         if (seeker) {
@@ -514,7 +521,7 @@ void GameFlow::OnTimeOut() {
                 }
         if (play) play->OnGameEnd();
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
-        StartSequence(OpenWinViewDelay(3.0f));
+        StartLevelSequence(OpenWinViewDelay(3.0f));
     } else {
         result = "lose";
         if (AudioSource* a = audioSourceLose.Get()) a->Play();

@@ -150,6 +150,12 @@ private:
     void ReplaceSeekerWithSelectedSkin();
     int ProfileLevel() const;
 
+    // Starts a sequence that belongs to the level on show (countdown, set-up, the win screen's
+    // delay, a booster replay's start); ClearLevel stops them, so none outlives its level.
+    void StartLevelSequence(Sequence sequence);
+    void StopLevelSequences();
+    std::vector<SequenceHandle> levelSequences_;
+
     void SaveChangesOutsidePlay();
     void ShowRadar(Seeker* seeker);
     // The countdown's end in both modes: the timer runs and the seeker sets off (returned).

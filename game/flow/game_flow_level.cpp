@@ -171,7 +171,17 @@ void GameFlow::OnLevelTransitionEnd() {
     }
 }
 
+void GameFlow::StartLevelSequence(Sequence sequence) { levelSequences_.push_back(StartSequence(std::move(sequence))); }
+
+void GameFlow::StopLevelSequences() {
+    for (const SequenceHandle& h : levelSequences_) StopSequence(h);
+    levelSequences_.clear();
+}
+
 void GameFlow::ClearLevel() {
+    // A play's pending steps (a countdown, the win screen's delay) would otherwise run on the
+    // next level: the debug panel can load one in the middle of a play.
+    StopLevelSequences();
     HideRadar();
     if (CharacterManager* roster = characterManager.Get()) roster->Clear();
     if (currentNavigationData.Valid()) currentNavigationData.Remove();

@@ -90,7 +90,7 @@ void GameFlow::OnAllHidersCaught() {
             if (Hider* h = ref.Get()) h->StopGame();
     if (PlayView* play = playView.Get()) play->OnGameEnd();
     if (AudioSource* a = audioSourceWin.Get()) a->Play();
-    StartSequence(OpenWinViewDelay(3.0f));
+    StartLevelSequence(OpenWinViewDelay(3.0f));
     const int level = Profile().level;
     Log::Info(Str("GameFlow: all hiders caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)), " left"));
     flow_trace::Outcome(*this, "win");
@@ -249,7 +249,7 @@ void GameFlow::OnReplayLevelWithBooster() {
     SaveProfile("a booster replay");
     ClearLevel();
     LoadLevel();
-    StartSequence(GameStart());
+    StartLevelSequence(GameStart());
 }
 
 }  // namespace hideout

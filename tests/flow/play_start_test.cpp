@@ -1,0 +1,69 @@
+// A level play starts once, however many ways ask for it.
+#include <algorithm>
+
+#include "flow/flow_fixture.h"
+#include "engine/core/trace.h"
+
+namespace hideout::test {
+namespace {
+
+class PlayStart : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        Trace::KeepInMemory(true);
+        Trace::ClearMemory();
+    }
+    void TearDown() override {
+        Trace::KeepInMemory(false);
+        Trace::ClearMemory();
+        FlowFixture::TearDown();
+    }
+    static int Count(const std::string& event) {
+        const std::string key = "\"event\":\"" + event + "\"";
+        const auto& lines = Trace::Lines();
+        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(key) != std::string::npos; }));
+    }
+};
+
+// The booster replay's own start comes a second after the level loads; a press on the start
+// screen in that second must not be followed by a second set-up of the same play.
+TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
+    Flow().useSpeedBoost = true;
+    Flow().OnReplayLevelWithBooster();
+    StepFrames(5);
+    Flow().OnPlayModeHide();
+    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    StepUntil([] { return false; }, 3.0);
+    EXPECT_EQ(Count("play_started"), 1);
+    EXPECT_EQ(Count("countdown_end"), 1);
+}
+
+// Without a press the replay starts by itself, once.
+TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
+    Flow().useSpeedBoost = true;
+    Flow().OnReplayLevelWithBooster();
+    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    EXPECT_EQ(Count("play_started"), 1);
+}
+
+// The debug panel reloads the level in the middle of a play; the old play's countdown must not
+// go on to start the seeker and the timer on the level that replaced it.
+TEST_F(PlayStart, ALevelLoadedDuringTheCountdownLeavesNoCountdownBehind) {
+    Flow().OnPlayModeSeek();
+    StepUntil([] { return false; }, 1.0);
+    ASSERT_FALSE(Flow().isCountdownPlayingTime);
+    Flow().OnGameEnd();
+    Flow().ClearLevel();
+    Flow().LoadLevel();
+    StepUntil([] { return false; }, 8.0);
+    EXPECT_EQ(Count("countdown_end"), 0);
+    EXPECT_FALSE(Flow().isCountdownPlayingTime);
+    EXPECT_FALSE(Flow().isPlaying);
+    Flow().OnPlayModeHide();
+    EXPECT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0)) << "the next play starts as usual";
+    EXPECT_EQ(Count("countdown_end"), 1);
+}
+
+}  // namespace
+}  // namespace hideout::test
