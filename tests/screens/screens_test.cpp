@@ -284,9 +284,12 @@ TEST_F(Screens, FailedRewardedAdvertisementToastsAndKeepsTheOffer) {
     EXPECT_NE(Ui().FindVisibleButton(W(), "WinSpin"), nullptr);
     EXPECT_EQ(Profile().coin, coins);
     EXPECT_EQ(TraceCount("\"toast\""), 1);
-    // The toast leaves after its two seconds.
-    StepSeconds(2.2);
-    EXPECT_FALSE(W().FindIncludingInactive("Toast")->GetTransform().Find("Pill")->GetGameObject()->ActiveSelf());
+    // The toast stays up for its two seconds, then leaves.
+    GameObject* pill = W().FindIncludingInactive("Toast")->GetTransform().Find("Pill")->GetGameObject();
+    StepSeconds(1.7);
+    EXPECT_TRUE(pill->ActiveSelf());
+    StepSeconds(0.5);
+    EXPECT_FALSE(pill->ActiveSelf());
 }
 
 TEST_F(Screens, LoseOffersOneBoosterAndExactlyOneWayOn) {
