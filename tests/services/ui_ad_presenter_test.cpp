@@ -46,6 +46,21 @@ TEST_F(UiAdPresenterTest, TheCloseButtonAppearsAfterTheCountdownAndClosesTheAdve
     EXPECT_EQ(W().Find("AdFullScreen"), nullptr);
 }
 
+TEST_F(UiAdPresenterTest, ACountdownOfAMinuteOrMoreReadsAsMinutesAndSeconds) {
+    UiAdPresenter presenter(W());
+    presenter.ShowFullScreen(FullScreenAdView{}, {});
+    Text* countdown = W().Find("AdCountdown")->GetComponent<Text>();
+    const struct {
+        double secondsLeft;
+        const char* shown;
+    } cases[] = {{75.0, "1:15"}, {60.0, "1:00"}, {65.0, "1:05"}, {59.5, "1:00"}, {59.0, "59"}, {9.2, "10"}, {0.0, ""}};
+    for (const auto& c : cases) {
+        presenter.UpdateFullScreen(c.secondsLeft, false, false);
+        EXPECT_EQ(countdown->text, c.shown) << c.secondsLeft << " s left";
+    }
+    presenter.HideFullScreen();
+}
+
 TEST_F(UiAdPresenterTest, TheBannerIsAStripAtTheBottomThatShowsAndHides) {
     LocalAdNetwork& ads = *Services::Get(W()).LocalAds();
     ads.SetPresenter(std::make_unique<UiAdPresenter>(W()));
