@@ -181,10 +181,15 @@ void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& v
         const mat4 model = r->GetTransform().LocalToWorld();
         const vec3 d = bounds.center - view.cameraPosition;
         const int subMeshes = mesh->SubMeshCount();
-        for (int s = 0; s < subMeshes; ++s) {
+        // Materials beyond the submeshes draw the last submesh again, each over the one before:
+        // an appended pass such as an outline around the whole object.
+        const int slots = std::max(subMeshes, int(r->sharedMaterials.size()));
+        for (int slot = 0; slot < slots; ++slot) {
+            const int s = std::min(slot, subMeshes - 1);
             const Material* material = nullptr;
             if (!r->sharedMaterials.empty())
-                material = r->sharedMaterials[std::min(size_t(s), r->sharedMaterials.size() - 1)].get();
+                material = r->sharedMaterials[std::min(size_t(slot), r->sharedMaterials.size() - 1)].get();
+            if (!material && slot >= subMeshes) continue;  // an empty extra slot adds no pass
             if (!material) material = &DefaultMaterial();
             const Shader* shader = material->GetShader().get();
             if (replacement) {
@@ -200,7 +205,7 @@ void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& v
             item.material = material;
             item.shader = shader;
             item.rendererBlock = r->RendererBlock();
-            item.slotBlock = r->SlotBlock(s);
+            item.slotBlock = r->SlotBlock(slot);
             item.model = model;
             item.sortDistance = glm::dot(d, d);
             items_.push_back(item);

@@ -19,7 +19,8 @@ class Renderer : public Component {
 public:
     ~Renderer() override;
 
-    // Shared materials, one per submesh (the last one repeats for extra submeshes).
+    // Shared materials, one per submesh (the last one repeats for extra submeshes). Materials
+    // beyond the submesh count each draw the last submesh again (an appended outline pass).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::shared_ptr<Material> SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
