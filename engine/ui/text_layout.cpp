@@ -8,7 +8,8 @@ namespace {
 
 struct Code {
     uint32_t cp;
-    float advance;  // including kerning with the previous code point
+    float advance;
+    float kern;  // kerning with the previous code point: moves this glyph, not the next
 };
 
 bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
@@ -28,12 +29,12 @@ void LayoutText(const Font& font, std::string_view text, const TextSettings& st,
         uint32_t c = DecodeUtf8(text, i);
         if (c == '\r') continue;
         if (c == '\t') c = ' ';
-        float adv = 0.0f;
+        float adv = 0.0f, kern = 0.0f;
         if (c != '\n') {
             adv = font.Advance(c, st.fontSize, st.bold);
-            if (prev && prev != '\n') adv += font.Kerning(prev, c, st.fontSize);
+            if (prev && prev != '\n') kern = font.Kerning(prev, c, st.fontSize);
         }
-        codes.push_back({c, adv});
+        codes.push_back({c, adv, kern});
         prev = c;
     }
 
@@ -49,6 +50,7 @@ void LayoutText(const Font& font, std::string_view text, const TextSettings& st,
         float x = 0.0f;
         for (size_t k = from; k < to; ++k) {
             const Code& c = codes[k];
+            if (k > from) x += c.kern;  // a line starts flush, whatever came before the break
             if (!IsSpace(c.cp)) {
                 out.glyphs.push_back({c.cp, {x, line.baseline}, int(out.lines.size())});
                 line.width = x + c.advance;
@@ -71,7 +73,8 @@ void LayoutText(const Font& font, std::string_view text, const TextSettings& st,
             lastSpace = -1;
             continue;
         }
-        if (wrap && !IsSpace(c.cp) && i > start && x + c.advance > maxWidth) {
+        const float kern = i > start ? c.kern : 0.0f;
+        if (wrap && !IsSpace(c.cp) && i > start && x + kern + c.advance > maxWidth) {
             if (lastSpace >= ptrdiff_t(start)) {
                 // Break at the last space; the space itself is consumed.
                 emit(start, size_t(lastSpace));
@@ -83,10 +86,10 @@ void LayoutText(const Font& font, std::string_view text, const TextSettings& st,
             }
             lastSpace = -1;
             x = 0.0f;
-            for (size_t k = start; k < i; ++k) x += codes[k].advance;
+            for (size_t k = start; k < i; ++k) x += codes[k].advance + (k > start ? codes[k].kern : 0.0f);
         }
         if (IsSpace(c.cp)) lastSpace = ptrdiff_t(i);
-        x += c.advance;
+        x += (i > start ? c.kern : 0.0f) + c.advance;
     }
     emit(start, codes.size());
 

@@ -27,6 +27,22 @@ TEST_F(UiText, TheShippedFontLoadsAndMeasuresTextFromItsMetrics) {
     EXPECT_NEAR(two.y - size.y, font->LineHeight(40) * 1.5f, 1e-3f) << "line spacing";
 }
 
+// Kerning moves the second glyph of a pair ("Ta": the a tucks under the T), not the one after it.
+TEST_F(UiText, KerningPlacesTheSecondGlyphOfEachPair) {
+    auto font = Shipped();
+    const float kTa = font->Kerning('T', 'a', 40), kap = font->Kerning('a', 'p', 40);
+    ASSERT_LT(kTa, 0.0f) << "the shipped font kerns T and a";
+    TextSettings st;
+    st.fontSize = 40;
+    TextLayoutResult r;
+    LayoutText(*font, "Tap", st, r);
+    ASSERT_EQ(r.glyphs.size(), 3u);
+    const float a = font->Advance('T', 40) + kTa;
+    EXPECT_NEAR(r.glyphs[1].pen.x, a, 1e-3f);
+    EXPECT_NEAR(r.glyphs[2].pen.x, a + font->Advance('a', 40) + kap, 1e-3f);
+    EXPECT_NEAR(MeasureText(*font, "Tap", 40).x, a + font->Advance('a', 40) + kap + font->Advance('p', 40), 1e-3f);
+}
+
 TEST_F(UiText, WrappingBreaksAtSpacesThenInsideWordsTooLongForTheBox) {
     for (auto font : {Shipped(), Font::BuiltIn()}) {
         const float word = std::max(MeasureText(*font, "Hello", 40).x, MeasureText(*font, "world", 40).x);
