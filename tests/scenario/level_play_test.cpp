@@ -179,10 +179,9 @@ TEST_F(LevelPlay, SeekModeOutcomes) {
     }
 }
 
-
-// Disabled until the seeker's player controller stops after a catch that ends the play: the
-// sixth catch makes the seeker win, and a stick let go in the same frame then turns it to Look
-// within the same update.
+// The sixth catch makes the seeker win; a stick let go in the same frame must not then turn it
+// to Look within the same update (the seeker's player controller stops after a catch that ends
+// the play).
 TEST_F(LevelPlay, TheSixthCatchInTheFrameTheStickIsLetGoStillWins) {
     Begin(GameMode::Seek);
     for (int i = 0; i < 5; ++i) {
