@@ -1,13 +1,15 @@
 #pragma once
 // How a booster reached its character, for the event trace: a level pickup or a reward.
+#include <string>
+
 namespace hideout {
 
 enum class BoosterSource { Reward, Pickup };
 
 inline const char* BoosterSourceName(BoosterSource s) { return s == BoosterSource::Pickup ? "pickup" : "reward"; }
 
-// Writes the "booster" trace line (kind "invisible"/"speed"/"ignore_wall", phase "start"/"end").
-class Character;
-void TraceBooster(const char* kind, const Character* target, BoosterSource source, const char* phase);
+// Writes the "booster" trace line (kind "invisible"/"speed"/"ignore_wall", target the character's
+// object name, phase "start"/"end"). BoosterRuns writes both lines of every booster.
+void TraceBooster(const char* kind, const std::string& target, BoosterSource source, const char* phase);
 
 }  // namespace hideout

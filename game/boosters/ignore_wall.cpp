@@ -1,7 +1,5 @@
 #include "game/boosters/ignore_wall.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -43,11 +41,11 @@ void IgnoreWall::ApplyToTarget(Seeker* seeker, BoosterSource source) {
     if (seeker) StartSequence(MakeHiderInvisibleForSeconds(seeker, duration, source));
 }
 
-void IgnoreWall::SwitchBackOn(const Run& run) {
+void IgnoreWall::SwitchCollisions(int ownLayer, int triggerLayer, bool ignore) {
     Physics& physics = Physics::Get(GetWorld());
     const Layers& layers = GetWorld().layers;
-    physics.IgnoreLayerCollision(run.ownLayer, layers.NameToLayer("Wall"), false);
-    physics.IgnoreLayerCollision(run.triggerLayer, layers.NameToLayer("Door"), false);
+    physics.IgnoreLayerCollision(ownLayer, layers.NameToLayer("Wall"), ignore);
+    physics.IgnoreLayerCollision(triggerLayer, layers.NameToLayer("Door"), ignore);
 }
 
 Sequence IgnoreWall::MakeHiderInvisibleForSeconds(Character* target, float seconds, BoosterSource source) {
@@ -59,36 +57,34 @@ Sequence IgnoreWall::MakeHiderInvisibleForSeconds(Character* target, float secon
         previous = r->sharedMaterials[0];
         r->sharedMaterials[0] = material;
     }
-    Run run;
-    run.id = nextRun_++;
-    run.ownLayer = target->GetGameObject()->Layer();
+    const int ownLayer = target->GetGameObject()->Layer();
     Collider* trigger = TriggerOf(target);
-    run.triggerLayer = trigger ? trigger->GetGameObject()->Layer() : run.ownLayer;
-    Physics& physics = Physics::Get(GetWorld());
-    const Layers& layers = GetWorld().layers;
-    physics.IgnoreLayerCollision(run.ownLayer, layers.NameToLayer("Wall"), true);
-    physics.IgnoreLayerCollision(run.triggerLayer, layers.NameToLayer("Door"), true);
-    runs_.push_back(run);
-    TraceBooster("ignore_wall", target, source, "start");
+    const int triggerLayer = trigger ? trigger->GetGameObject()->Layer() : ownLayer;
+    SwitchCollisions(ownLayer, triggerLayer, true);
+    // The undo lives in runs_, so it never outlives this component.
+    const BoosterRuns::Id run =
+        runs_.Start("ignore_wall", target, source, [this, character, renderer, previous, ownLayer, triggerLayer] {
+            // The pairs switched off are switched back on, and so are those of the layers the
+            // character has now: it may have changed hands meanwhile. At a level clear it is
+            // already gone and only the first are left.
+            SwitchCollisions(ownLayer, triggerLayer, false);
+            if (Character* c = character.Get()) {
+                const int own = c->GetGameObject()->Layer();
+                const Collider* t = TriggerOf(c);
+                const int trig = t ? t->GetGameObject()->Layer() : triggerLayer;
+                if (own != ownLayer || trig != triggerLayer) SwitchCollisions(own, trig, false);
+            }
+            if (SkinnedMeshRenderer* r = renderer.Get(); r && previous && !r->sharedMaterials.empty())
+                r->sharedMaterials[0] = previous;
+        });
 
     co_await Wait(seconds);
-
-    // The layers are read again: the character may have changed hands meanwhile.
-    if (Character* c = character.Get()) {
-        run.ownLayer = c->GetGameObject()->Layer();
-        if (Collider* t = TriggerOf(c)) run.triggerLayer = t->GetGameObject()->Layer();
-    }
-    SwitchBackOn(run);
-    std::erase_if(runs_, [&](const Run& r) { return r.id == run.id; });
-    if (SkinnedMeshRenderer* r = renderer.Get(); r && previous && !r->sharedMaterials.empty())
-        r->sharedMaterials[0] = previous;
-    TraceBooster("ignore_wall", character.Get(), source, "end");
+    runs_.End(run);
 }
 
 void IgnoreWall::Stop() {
     StopAllSequences();
-    for (const Run& run : runs_) SwitchBackOn(run);
-    runs_.clear();
+    runs_.EndAll();
 }
 
 }  // namespace hideout

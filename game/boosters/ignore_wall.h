@@ -3,12 +3,10 @@
 // while. It switches off collisions between whole layers (the character's own layer and "Wall",
 // its trigger's layer and "Door") and switches them back on at its end or when stopped, so no
 // level starts with walls passable.
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/sequence.h"
-#include "game/boosters/booster_source.h"
+#include "game/boosters/booster_runs.h"
 #include "game/util/scene_singleton.h"
 
 namespace hideout {
@@ -28,23 +26,17 @@ public:
     void ApplyToTarget(Seeker* seeker, BoosterSource source = BoosterSource::Reward);
     Sequence MakeHiderInvisibleForSeconds(Character* character, float seconds,
                                           BoosterSource source = BoosterSource::Reward);
-    // Stops every running sequence and switches the layer pairs they switched off back on;
-    // materials are left (their characters are being destroyed).
+    // Ends every running pass-through at once as its natural end would (the level is being
+    // cleared): the layer pairs are switched back on, materials put back, end lines written.
     void Stop();
-    // Layer pairs switched off by running sequences.
-    int RunningCount() const { return int(runs_.size()); }
+    // Pass-throughs in effect (each has its layer pairs switched off).
+    int RunningCount() const { return runs_.Count(); }
 
     void Awake() override;
 
 private:
-    struct Run {
-        uint64_t id = 0;
-        int ownLayer = 0;
-        int triggerLayer = 0;
-    };
-    void SwitchBackOn(const Run& run);
-    std::vector<Run> runs_;
-    uint64_t nextRun_ = 1;
+    void SwitchCollisions(int ownLayer, int triggerLayer, bool ignore);
+    BoosterRuns runs_;
 };
 
 }  // namespace hideout

@@ -19,6 +19,7 @@ void Invisibility::ApplyToTarget(Hider* hider, BoosterSource source) {
 }
 
 Sequence Invisibility::MakeHiderInvisibleForSeconds(Hider* target, float seconds, BoosterSource source) {
+    if (!target) co_return;
     Ref<Hider> hider(target);
     Ref<SkinnedMeshRenderer> renderer;
     std::shared_ptr<Material> previous;
@@ -28,16 +29,18 @@ Sequence Invisibility::MakeHiderInvisibleForSeconds(Hider* target, float seconds
         r->sharedMaterials[0] = material;
     }
     target->canBeCaught = false;
-    TraceBooster("invisible", target, source, "start");
+    const BoosterRuns::Id run = runs_.Start("invisible", target, source, [hider, renderer, previous] {
+        if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && previous)
+            r->sharedMaterials[0] = previous;
+        if (Hider* h = hider.Get()) h->canBeCaught = true;
+    });
     co_await Wait(seconds);
-    if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && previous)
-        r->sharedMaterials[0] = previous;
-    if (Hider* h = hider.Get()) {
-        h->canBeCaught = true;
-        TraceBooster("invisible", h, source, "end");
-    }
+    runs_.End(run);
 }
 
-void Invisibility::Stop() { StopAllSequences(); }
+void Invisibility::Stop() {
+    StopAllSequences();
+    runs_.EndAll();
+}
 
 }  // namespace hideout

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/sequence.h"
+#include "game/boosters/booster_runs.h"
 #include "game/boosters/booster_source.h"
 #include "game/util/scene_singleton.h"
 
@@ -21,10 +22,15 @@ public:
     void ApplyToTarget(Hider* hider, BoosterSource source = BoosterSource::Reward);
     // Swaps the body's first material, clears canBeCaught, waits, then puts both back.
     Sequence MakeHiderInvisibleForSeconds(Hider* hider, float seconds, BoosterSource source = BoosterSource::Reward);
-    // Stops every running sequence without undoing it (the level is being cleared).
+    // Ends every running invisibility at once as its natural end would (the level is being
+    // cleared): materials and canBeCaught are put back and each writes its end line.
     void Stop();
+    int RunningCount() const { return runs_.Count(); }
 
     void Awake() override;
+
+private:
+    BoosterRuns runs_;
 };
 
 }  // namespace hideout

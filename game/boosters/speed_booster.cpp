@@ -1,14 +1,15 @@
 #include "game/boosters/speed_booster.h"
 
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "engine/core/tween_manager.h"
 #include "game/boosters/speed_boost_effect.h"
 #include "game/characters/hider.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
-#include "game/paint/moving_effect.h"
 #include "game/characters/seeker_player_controler.h"
-
+#include "game/paint/moving_effect.h"
 
 namespace hideout {
 
@@ -50,29 +51,43 @@ Sequence SpeedBooster::BoostSpeed(SeekerPlayerControler* controller, float secon
 
 template <class Controller>
 Sequence SpeedBooster::Boost(Controller* target, float second, BoosterSource source) {
+    if (!target) co_return;
     Ref<Controller> controller(target);
     Ref<SpeedBoostEffect> effect(FindEffect(target));
     if (SpeedBoostEffect* e = effect.Get()) e->SetEnabled(true);
     const float base = target->speedMultiplier;
     target->SetSpeedMultiplier(base * boostValue);
-    TraceBooster("speed", TargetOf(target), source, "start");
+    // Filled in when the slow-down begins; a stop before or during it kills it and sets the
+    // multiplier straight back to where it was.
+    auto slowdown = std::make_shared<Tween>();
+    const BoosterRuns::Id run = runs_.Start("speed", TargetOf(target), source, [controller, effect, base, slowdown] {
+        if (slowdown->IsActive()) slowdown->Kill();
+        if (Controller* c = controller.Get()) c->SetSpeedMultiplier(base);
+        if (SpeedBoostEffect* e = effect.Get()) e->SetEnabled(false);
+    });
     co_await Wait(second - kSlowdown);
     Controller* c = controller.Get();
-    if (!c) co_return;
-    tweenSlowdown = TweenManager::Of(GetWorld())
-                        .Value(c->speedMultiplier, base, kSlowdown,
-                               [controller, effect](float value) {
-                                   if (Controller* live = controller.Get()) live->SetSpeedMultiplier(value);
-                                   if (SpeedBoostEffect* e = effect.Get()) e->SetEnabled(false);
-                               })
-                        .SetTarget(c);
-    Ref<Character> who(TargetOf(c));
-    tweenSlowdown.OnComplete([who, source] { TraceBooster("speed", who.Get(), source, "end"); });
+    if (!c) {
+        runs_.End(run);
+        co_return;
+    }
+    *slowdown = TweenManager::Of(GetWorld())
+                    .Value(c->speedMultiplier, base, kSlowdown,
+                           [controller, effect](float value) {
+                               if (Controller* live = controller.Get()) live->SetSpeedMultiplier(value);
+                               if (SpeedBoostEffect* e = effect.Get()) e->SetEnabled(false);
+                           })
+                    .SetTarget(c);
+    tweenSlowdown = *slowdown;
+    Ref<SpeedBooster> self(this);
+    slowdown->OnComplete([self, run] {
+        if (SpeedBooster* booster = self.Get()) booster->runs_.End(run);
+    });
 }
 
 void SpeedBooster::Stop() {
     StopAllSequences();
-    if (tweenSlowdown.IsActive()) tweenSlowdown.Kill();
+    runs_.EndAll();
 }
 
 }  // namespace hideout

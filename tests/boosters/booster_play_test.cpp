@@ -159,16 +159,26 @@ TEST_F(BoosterPlay, ALevelClearStopsRunningBoostersAndTheNextPlayStartsWithoutTh
     StepSeconds(1.0);
     ASSERT_TRUE(Passable("Player", "Wall"));
 
+    const std::string player = HiderAt(0).GetGameObject()->name;
     Trace::ClearMemory();
     ClearAndReload();
+    const std::vector<BoosterEvent> cut = Boosters();
+    EXPECT_TRUE(Kinds(cut, "start").empty());
+    EXPECT_EQ(Kinds(cut, "end"), (std::vector<std::string>{"speed", "invisible", "ignore_wall"}))
+        << "the clear ends each booster it cuts short, in the order it stops them";
+    for (const BoosterEvent& e : cut) {
+        EXPECT_EQ(e.source, "reward") << e.kind;
+        EXPECT_EQ(e.target, player) << e.kind << ": the characters are gone, yet the line names its target";
+    }
     EXPECT_FALSE(Passable("Player", "Wall")) << "no level starts with walls passable";
     EXPECT_FALSE(Passable("PlayerTrigger", "Door"));
     EXPECT_EQ(IgnoreWall::Instance()->RunningCount(), 0);
+    Trace::ClearMemory();
 
     Start(GameMode::Hide);
     ASSERT_TRUE(StepUntil([&] { return HiderAt(0).GetGameObject()->GetComponent<HiderPlayerController>(); }, 3.0));
     StepSeconds(SpeedBooster::Instance()->duration + 0.5);
-    EXPECT_TRUE(Boosters().empty()) << "the stopped boosters neither end nor start again";
+    EXPECT_TRUE(Boosters().empty()) << "the stopped boosters neither end again nor start again";
     EXPECT_FLOAT_EQ(PlayerMultiplier(), 1.0f);
     EXPECT_FALSE(Passable("Player", "Wall"));
     EXPECT_FALSE(Passable("PlayerTrigger", "Door"));

@@ -1,4 +1,10 @@
 // Boosters: pickups, their effects in order, and their undoing at their ends and at a level clear.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "../characters/character_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/core/trace.h"
@@ -46,7 +52,173 @@ protected:
         Physics& p = Physics::Get(W());
         return !p.GetIgnoreLayerCollision(layer, W().layers.NameToLayer("Wall"));
     }
+    bool DoorsBlockTrigger() {
+        return !Physics::Get(W()).GetIgnoreLayerCollision(W().layers.NameToLayer("PlayerTrigger"),
+                                                          W().layers.NameToLayer("Door"));
+    }
+    // The "booster" lines of the trace as "kind target source phase".
+    static std::vector<std::string> BoosterLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : Trace::Lines()) {
+            const auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_discarded() || j.value("event", "") != "booster") continue;
+            out.push_back(j.value("kind", "") + " " + j.value("target", "") + " " + j.value("source", "") + " " +
+                          j.value("phase", ""));
+        }
+        return out;
+    }
+    // Everything a booster changes on the player's hider and in the collision matrix.
+    struct Looks {
+        std::shared_ptr<Material> body;
+        bool canBeCaught = false;
+        float multiplier = 0.0f;
+        float animation = 0.0f;
+        bool trails = false;
+        bool wallsBlock = false;
+        bool doorsBlockTrigger = false;
+        bool operator==(const Looks&) const = default;
+    };
+    Looks LooksOf(Hider* h, HiderPlayerController* c) {
+        auto* trails = h->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
+        return {h->bodyRenderers[0]->sharedMaterials[0], h->canBeCaught, c->speedMultiplier, h->animator->speed,
+                trails && trails->Enabled(), WallsBlock(W().layers.NameToLayer("Player")), DoorsBlockTrigger()};
+    }
 };
+
+class BoosterTraceTests : public BoosterTests {
+protected:
+    void SetUp() override {
+        BoosterTests::SetUp();
+        Trace::KeepInMemory(true);
+        Trace::ClearMemory();
+    }
+    void TearDown() override {
+        Trace::KeepInMemory(false);
+        Trace::ClearMemory();
+        BoosterTests::TearDown();
+    }
+};
+
+// A level clear stops boosters in the middle: each still ends exactly once, as it started, and
+// leaves nothing of itself behind, also when its own end comes round later.
+TEST_F(BoosterTraceTests, AStopCutsEachBoosterShortWithOneEndLineAndPutsBackWhatItChanged) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        BoosterSource source;
+        double stopAfter;   // [s] after the start
+        double naturalEnd;  // [s] after the start
+        std::function<void(Hider*, HiderPlayerController*, BoosterSource)> start;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"invisibility halfway", "invisible", BoosterSource::Pickup, Invisibility::Instance()->duration / 2,
+         Invisibility::Instance()->duration,
+         [](Hider* h, HiderPlayerController*, BoosterSource s) { Invisibility::Instance()->ApplyToTarget(h, s); },
+         [] { Invisibility::Instance()->Stop(); }},
+        {"speed halfway", "speed", BoosterSource::Reward, SpeedBooster::Instance()->duration / 2,
+         SpeedBooster::Instance()->duration,
+         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->SetTarget(c, s); },
+         [] { SpeedBooster::Instance()->Stop(); }},
+        {"speed in its slow-down", "speed", BoosterSource::Pickup,
+         SpeedBooster::Instance()->duration - SpeedBooster::kSlowdown / 2, SpeedBooster::Instance()->duration,
+         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->SetTarget(c, s); },
+         [] { SpeedBooster::Instance()->Stop(); }},
+        {"pass-through halfway", "ignore_wall", BoosterSource::Reward, IgnoreWall::Instance()->duration / 2,
+         IgnoreWall::Instance()->duration,
+         [](Hider* h, HiderPlayerController*, BoosterSource s) { IgnoreWall::Instance()->ApplyToTarget(h, s); },
+         [] { IgnoreWall::Instance()->Stop(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hider* hider = AddHider(vec3(3.0f * n++, 0, 0));
+        HiderPlayerController* control = Player(hider);
+        const Looks before = LooksOf(hider, control);
+        Trace::ClearMemory();
+        c.start(hider, control, c.source);
+        StepSeconds(c.stopAfter);
+        ASSERT_NE(LooksOf(hider, control), before) << "still in effect when stopped";
+        c.stop();
+        const std::string line = std::string(c.kind) + " " + hider->GetGameObject()->name + " " +
+                                 BoosterSourceName(c.source) + " ";
+        const std::vector<std::string> expected{line + "start", line + "end"};
+        EXPECT_EQ(BoosterLines(), expected);
+        EXPECT_EQ(LooksOf(hider, control), before);
+        EXPECT_EQ(Invisibility::Instance()->RunningCount() + SpeedBooster::Instance()->RunningCount() +
+                      IgnoreWall::Instance()->RunningCount(),
+                  0);
+
+        StepSeconds(c.naturalEnd - c.stopAfter + 1.0);
+        EXPECT_EQ(BoosterLines(), expected) << "nothing more when its own end would have come";
+        EXPECT_EQ(LooksOf(hider, control), before);
+    }
+}
+
+// In the flow's level clear the characters are destroyed before the boosters are stopped; a
+// booster that wore off before writes nothing more.
+TEST_F(BoosterTraceTests, ALevelClearAfterTheCharactersAreGoneStillNamesEachTargetOnce) {
+    Hider* hider = AddHider(vec3(0.0f));
+    HiderPlayerController* control = Player(hider);
+    const std::string name = hider->GetGameObject()->name;
+    Invisibility::Instance()->ApplyToTarget(hider);
+    StepSeconds(Invisibility::Instance()->duration + 0.1);
+    SpeedBooster::Instance()->SetTarget(control, BoosterSource::Pickup);
+    IgnoreWall::Instance()->ApplyToTarget(hider);
+    StepSeconds(1.0);
+    roster_->Clear();
+    SpeedBooster::Instance()->Stop();
+    Invisibility::Instance()->Stop();
+    IgnoreWall::Instance()->Stop();
+    const std::vector<std::string> expected{
+        "invisible " + name + " reward start", "invisible " + name + " reward end",
+        "speed " + name + " pickup start",     "ignore_wall " + name + " reward start",
+        "speed " + name + " pickup end",       "ignore_wall " + name + " reward end",
+    };
+    EXPECT_EQ(BoosterLines(), expected);
+    EXPECT_TRUE(WallsBlock(W().layers.NameToLayer("Player")));
+    EXPECT_TRUE(DoorsBlockTrigger());
+    StepSeconds(SpeedBooster::Instance()->duration);
+    EXPECT_EQ(BoosterLines(), expected);
+}
+
+// Two boosters of one kind stopped together: the later puts back what it found first, so the
+// earlier leaves the looks from before either.
+TEST_F(BoosterTraceTests, TwoOfOneKindStoppedTogetherLeaveTheLooksFromBeforeBoth) {
+    struct Case {
+        const char* kind;
+        std::function<void(Hider*, HiderPlayerController*)> start;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"invisible", [](Hider* h, HiderPlayerController*) { Invisibility::Instance()->ApplyToTarget(h); },
+         [] { Invisibility::Instance()->Stop(); }},
+        {"speed", [](Hider*, HiderPlayerController* c) { SpeedBooster::Instance()->SetTarget(c); },
+         [] { SpeedBooster::Instance()->Stop(); }},
+        {"ignore_wall", [](Hider* h, HiderPlayerController*) { IgnoreWall::Instance()->ApplyToTarget(h); },
+         [] { IgnoreWall::Instance()->Stop(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Hider* hider = AddHider(vec3(3.0f * n++, 0, 0));
+        HiderPlayerController* control = Player(hider);
+        const Looks before = LooksOf(hider, control);
+        Trace::ClearMemory();
+        c.start(hider, control);
+        StepSeconds(1.0);
+        c.start(hider, control);
+        StepSeconds(1.0);
+        c.stop();
+        EXPECT_EQ(LooksOf(hider, control), before);
+        const std::string line = std::string(c.kind) + " " + hider->GetGameObject()->name + " reward ";
+        const std::vector<std::string> expected{line + "start", line + "start", line + "end", line + "end"};
+        EXPECT_EQ(BoosterLines(), expected);
+        StepSeconds(SpeedBooster::Instance()->duration);
+        EXPECT_EQ(BoosterLines(), expected);
+        EXPECT_EQ(LooksOf(hider, control), before);
+    }
+}
 
 TEST_F(BoosterTests, InvisibilityMakesTheHiderUncatchableButAudibleThenRestores) {
     Hider* hider = AddHider(vec3(0, 0, 1.0f));
