@@ -284,7 +284,8 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     EXPECT_TRUE(HiderAt(0).canBeCaught);
     StepSeconds(6.0);
     EXPECT_TRUE(WallsStopThePlayer());
-    EXPECT_EQ(BoosterLines().size(), 3u) << "no booster in a play without flags, and none ends after the clear";
+    EXPECT_EQ(BoosterLines().size(), 6u)
+        << "the clear ends each booster once, none ends again after it, and a play without flags has none";
 }
 
 TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEndAndKeepsInvisibility) {
