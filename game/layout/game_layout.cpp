@@ -250,6 +250,14 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
     flow->audioSourceLose = sounds->lose;
     flow->envBlocks = blocks;
     flow->materialBackground = background;
+    // The rim that picks the player's hider out of its look-alikes. A saturated amber reads on the
+    // pale blue and the cream floors alike (a light yellow or white fades into the cream ones), and
+    // 6 cm, a few pixels at play distance, shows on a phone without swallowing the figure.
+    auto outline = Material::Create("Outline");
+    outline->name = "PlayerOutline";
+    outline->SetColor("_OutlineColor", Color(1.0f, 0.78f, 0.0f, 1.0f));
+    outline->SetFloat("_OutlineWidth", 0.06f);
+    flow->materialOutline = outline;
 #ifdef HIDEOUT_LAYOUT_HAS_RADAR
     // The seeker's drawn vision cone, hidden until a seeker starts.
     flow->radarForward = CreateRadarVisualizer(world);
