@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "flow/flow_fixture.h"
+#include "support/trace_capture.h"
 #include "game/boosters/ignore_wall.h"
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
@@ -24,16 +25,7 @@ struct BoosterEvent {
 
 class BoosterPlay : public FlowFixture {
 protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        Trace::KeepInMemory(true);
-        Trace::ClearMemory();
-    }
-    void TearDown() override {
-        Trace::KeepInMemory(false);
-        Trace::ClearMemory();
-        FlowFixture::TearDown();
-    }
+    TraceCapture trace_;
 
     std::vector<BoosterEvent> Boosters() const {
         std::vector<BoosterEvent> out;

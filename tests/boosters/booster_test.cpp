@@ -18,6 +18,7 @@
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker_player_controler.h"
+#include "support/trace_capture.h"
 
 namespace hideout::test {
 namespace {
@@ -87,16 +88,7 @@ protected:
 
 class BoosterTraceTests : public BoosterTests {
 protected:
-    void SetUp() override {
-        BoosterTests::SetUp();
-        Trace::KeepInMemory(true);
-        Trace::ClearMemory();
-    }
-    void TearDown() override {
-        Trace::KeepInMemory(false);
-        Trace::ClearMemory();
-        BoosterTests::TearDown();
-    }
+    TraceCapture trace_;
 };
 
 // A level clear stops boosters in the middle: each still ends exactly once, as it started, and

@@ -1,29 +1,14 @@
 // A level play starts once, however many ways ask for it.
-#include <algorithm>
-
 #include "flow/flow_fixture.h"
-#include "engine/core/trace.h"
+#include "support/trace_capture.h"
 
 namespace hideout::test {
 namespace {
 
 class PlayStart : public FlowFixture {
 protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        Trace::KeepInMemory(true);
-        Trace::ClearMemory();
-    }
-    void TearDown() override {
-        Trace::KeepInMemory(false);
-        Trace::ClearMemory();
-        FlowFixture::TearDown();
-    }
-    static int Count(const std::string& event) {
-        const std::string key = "\"event\":\"" + event + "\"";
-        const auto& lines = Trace::Lines();
-        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(key) != std::string::npos; }));
-    }
+    int Count(const char* event) const { return trace_.Count(event); }
+    TraceCapture trace_;
 };
 
 // The booster replay's own start comes a second after the level loads; a press on the start
