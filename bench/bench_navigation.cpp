@@ -1,10 +1,11 @@
-// Navigation costs: baking a level of the game's size, path queries (with raw Detour as the
-// baseline), and the per-frame agent update for a level's 7 agents and for 700.
+// Navigation costs: baking a level of the game's size and every shipped level, path queries (with
+// raw Detour as the baseline), and the per-frame agent update for a level's 7 agents and for 700.
 #include <benchmark/benchmark.h>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -15,6 +16,8 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/navigation/navigation_system.h"
+#include "game/flow/level_asset.h"
+#include "game/flow/level_template_loader.h"
 
 namespace hideout {
 namespace {
@@ -80,8 +83,101 @@ void BM_BakeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeLevel)
     ->Args({0, 0, 0})->Args({20, 0, 0})->Args({30, 0, 0})->Args({0, 0, 1})->Args({0, 0, 2})
-    ->Args({10, 1, 0})->Args({10, 1, 1})->Args({10, 1, 2})->Args({20, 1, 0})
+    ->Args({10, 1, 0})->Args({10, 1, 1})->Args({10, 1, 2})->Args({15, 1, 0})->Args({20, 1, 0})->Args({20, 1, 1})
     ->Unit(benchmark::kMillisecond);
+
+const std::vector<std::shared_ptr<LevelData>>& ShippedLevels() {
+    static const auto levels = LevelTemplateLoader::LoadCatalogue(HIDEOUT_CONTENT_DIR "/levels");
+    return levels;
+}
+
+// The boxes game/flow/level_navigation.cpp feeds the bake (floors and water walkable, walls
+// solid), repeated here so other settings can be tried on the real levels.
+std::vector<NavMeshBuildSource> LevelSources(const LevelData& level) {
+    constexpr float kSlab = 0.2f;
+    std::vector<NavMeshBuildSource> s;
+    for (const auto* list : {&level.floors, &level.water})
+        for (const LevelArea& a : *list) {
+            const vec2 mid = (a.min + a.max) * 0.5f;
+            s.push_back(NavMeshBuildSource::Box(vec3(mid.x, a.top - kSlab * 0.5f, mid.y),
+                                                vec3(a.max.x - a.min.x, kSlab, a.max.y - a.min.y)));
+        }
+    for (const LevelSlab& w : level.walls) {
+        const vec2 d = w.to - w.from;
+        const vec2 mid = (w.from + w.to) * 0.5f;
+        s.push_back(NavMeshBuildSource::Box(vec3(mid.x, w.base + w.height * 0.5f, mid.y),
+                                            vec3(w.thickness, w.height, glm::length(d)),
+                                            LookRotation(vec3(d.x, 0.0f, d.y)), NavMeshArea::NotWalkable));
+    }
+    return s;
+}
+
+// Every shipped level baked once per iteration with the small agent; arguments: cell size in
+// centimetres and the partition. Time is for all levels; "mean_ms" is one bake on average and
+// "slowest_ms" the level with the longest bake (its fastest run, so one preempted run does not
+// count).
+void BM_BakeShippedLevels(benchmark::State& state) {
+    const auto& levels = ShippedLevels();
+    if (levels.empty()) return state.SkipWithError("no shipped levels under " HIDEOUT_CONTENT_DIR "/levels");
+    std::vector<std::vector<NavMeshBuildSource>> sources;
+    for (const auto& l : levels) sources.push_back(LevelSources(*l));
+    NavMeshBuildSettings settings;
+    settings.agentRadius = 0.2f;
+    settings.agentHeight = 1.0f;
+    settings.agentClimb = 0.3f;
+    settings.cellHeight = 0.05f;
+    settings.cellSize = float(state.range(0)) / 100.0f;
+    settings.partition = NavMeshPartition(state.range(1));
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> fastest(levels.size(), 1e30);
+    double total = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const auto t0 = Clock::now();
+            auto data = NavMeshBuilder::Build(sources[i], settings, {}, levels[i]->file);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            total += ms;
+            fastest[i] = std::min(fastest[i], ms);
+            failed += data ? 0 : 1;
+            benchmark::DoNotOptimize(data);
+        }
+    }
+    if (failed) state.SkipWithError("a shipped level did not bake");
+    state.counters["levels"] = double(levels.size());
+    state.counters["mean_ms"] = total / double(state.iterations() * int64_t(levels.size()));
+    state.counters["slowest_ms"] = *std::max_element(fastest.begin(), fastest.end());
+}
+BENCHMARK(BM_BakeShippedLevels)
+    ->Args({10, 0})->Args({10, 1})->Args({15, 0})->Args({20, 0})->Args({20, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The bake the game really does on a level's first load (LevelAsset::NavigationData, with the
+// game's own settings), for every shipped level.
+void BM_BakeShippedLevelsAsTheGameDoes(benchmark::State& state) {
+    const auto& levels = ShippedLevels();
+    if (levels.empty()) return state.SkipWithError("no shipped levels under " HIDEOUT_CONTENT_DIR "/levels");
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> fastest(levels.size(), 1e30);
+    double total = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelAsset asset;
+            asset.data = levels[i];
+            const auto t0 = Clock::now();
+            failed += asset.NavigationData() ? 0 : 1;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            total += ms;
+            fastest[i] = std::min(fastest[i], ms);
+        }
+    }
+    if (failed) state.SkipWithError("a shipped level did not bake");
+    state.counters["levels"] = double(levels.size());
+    state.counters["mean_ms"] = total / double(state.iterations() * int64_t(levels.size()));
+    state.counters["slowest_ms"] = *std::max_element(fastest.begin(), fastest.end());
+}
+BENCHMARK(BM_BakeShippedLevelsAsTheGameDoes)->Unit(benchmark::kMillisecond);
 
 std::vector<std::pair<vec3, vec3>> PathPairs(NavigationSystem& nav, int count) {
     std::mt19937 rng(7);

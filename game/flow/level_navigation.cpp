@@ -23,14 +23,18 @@ const std::shared_ptr<const NavMeshData>& LevelAsset::NavigationData() {
                                                   vec3(s.thickness, s.height, glm::length(d)),
                                                   LookRotation(vec3(d.x, 0.0f, d.y)), NavMeshArea::NotWalkable));
     }
-    // Characters are 0.8 units tall and about 0.25 across; the agents walk with radius 0.1, so a
-    // small bake radius keeps doorways of one unit open.
+    // Characters are 0.8 units tall and about 0.25 across; the agents walk with radius 0.1. A 0.2
+    // bake radius on 0.2 cells (one whole cell) keeps doorways of one unit open at any grid
+    // alignment and bakes a level in about a quarter of the time 0.1 cells took (docs/navigation.md).
+    // The simplification error is halved to 0.65 cells so borders stray no more than the old 0.13
+    // units: at 1.3 cells they cut the corners at wall ends until paths grazed the walls.
     NavMeshBuildSettings settings;
     settings.agentRadius = 0.2f;
     settings.agentHeight = 1.0f;
     settings.agentClimb = 0.3f;
-    settings.cellSize = 0.1f;
+    settings.cellSize = 0.2f;
     settings.cellHeight = 0.05f;
+    settings.maxSimplificationError = 0.65f;
     navigation_ = NavMeshBuilder::Build(sources, settings, {}, data->name.empty() ? data->file : data->name);
     if (!navigation_) Log::Error(Str(data->file, ": the navigation bake failed; computer characters will stand still"));
     return navigation_;
