@@ -37,6 +37,10 @@ UiAdPresenter::~UiAdPresenter() {
 
 void UiAdPresenter::ShowFullScreen(const FullScreenAdView& view, std::function<void()> onClose) {
     HideFullScreen();
+    if (!world_.IsPaused()) {
+        pausedGame_ = true;
+        world_.SendApplicationPause(true);
+    }
     Canvas* canvas = CreateCanvas(world_, "AdFullScreen", kSortingOrder);
     GameObject* root = canvas->GetGameObject();
     world_.DontDestroyOnLoad(root);
@@ -93,6 +97,10 @@ void UiAdPresenter::HideFullScreen() {
     countdown_.Reset();
     rewardNotice_.Reset();
     closeButton_.Reset();
+    if (pausedGame_) {
+        pausedGame_ = false;
+        world_.SendApplicationPause(false);
+    }
 }
 
 void UiAdPresenter::SetBannerVisible(bool visible, Color background) {

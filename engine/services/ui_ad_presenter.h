@@ -32,6 +32,10 @@ public:
 
 private:
     World& world_;
+    // A full-screen advertisement covers the game as a phone's advertisement screen covers the
+    // app: the world gets the pause notification while it shows (the game stands still behind
+    // it) and the resume when it closes, unless it was paused already.
+    bool pausedGame_ = false;
     Ref<GameObject> fullScreen_;
     Ref<Text> countdown_;
     Ref<Text> rewardNotice_;

@@ -1,5 +1,9 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/services/local_ad_network.h"
 #include "engine/services/services.h"
 #include "engine/services/ui_ad_presenter.h"
@@ -59,6 +63,33 @@ TEST_F(UiAdPresenterTest, ACountdownOfAMinuteOrMoreReadsAsMinutesAndSeconds) {
         EXPECT_EQ(countdown->text, c.shown) << c.secondsLeft << " s left";
     }
     presenter.HideFullScreen();
+}
+
+// The game stands still behind a full-screen advertisement, as an app does behind a phone's
+// advertisement screen: pause while it shows, resume when it closes, and a game that was paused
+// already stays paused.
+TEST_F(UiAdPresenterTest, AFullScreenAdvertisementPausesTheGameUntilItCloses) {
+    struct PauseLog : Component {
+        std::vector<bool> calls;
+        void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+    };
+    PauseLog* log = W().CreateObject("PauseLog")->AddComponent<PauseLog>();
+    StepFrames(1);
+    {
+        UiAdPresenter presenter(W());
+        presenter.ShowFullScreen(FullScreenAdView{}, {});
+        EXPECT_TRUE(W().IsPaused());
+        presenter.HideFullScreen();
+        EXPECT_FALSE(W().IsPaused());
+        EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+
+        W().SendApplicationPause(true);
+        presenter.ShowFullScreen(FullScreenAdView{}, {});
+        presenter.HideFullScreen();
+        EXPECT_TRUE(W().IsPaused()) << "the advertisement did not pause it, so it does not resume it";
+        W().SendApplicationPause(false);
+    }
+    EXPECT_EQ(log->calls, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(UiAdPresenterTest, TheBannerIsAStripAtTheBottomThatShowsAndHides) {
