@@ -91,27 +91,6 @@ const std::vector<std::shared_ptr<LevelData>>& ShippedLevels() {
     return levels;
 }
 
-// The boxes game/flow/level_navigation.cpp feeds the bake (floors and water walkable, walls
-// solid), repeated here so other settings can be tried on the real levels.
-std::vector<NavMeshBuildSource> LevelSources(const LevelData& level) {
-    constexpr float kSlab = 0.2f;
-    std::vector<NavMeshBuildSource> s;
-    for (const auto* list : {&level.floors, &level.water})
-        for (const LevelArea& a : *list) {
-            const vec2 mid = (a.min + a.max) * 0.5f;
-            s.push_back(NavMeshBuildSource::Box(vec3(mid.x, a.top - kSlab * 0.5f, mid.y),
-                                                vec3(a.max.x - a.min.x, kSlab, a.max.y - a.min.y)));
-        }
-    for (const LevelSlab& w : level.walls) {
-        const vec2 d = w.to - w.from;
-        const vec2 mid = (w.from + w.to) * 0.5f;
-        s.push_back(NavMeshBuildSource::Box(vec3(mid.x, w.base + w.height * 0.5f, mid.y),
-                                            vec3(w.thickness, w.height, glm::length(d)),
-                                            LookRotation(vec3(d.x, 0.0f, d.y)), NavMeshArea::NotWalkable));
-    }
-    return s;
-}
-
 // Every shipped level baked once per iteration with the small agent; arguments: cell size in
 // centimetres and the partition. Time is for all levels; "mean_ms" is one bake on average and
 // "slowest_ms" the level with the longest bake (its fastest run, so one preempted run does not
@@ -120,12 +99,9 @@ void BM_BakeShippedLevels(benchmark::State& state) {
     const auto& levels = ShippedLevels();
     if (levels.empty()) return state.SkipWithError("no shipped levels under " HIDEOUT_CONTENT_DIR "/levels");
     std::vector<std::vector<NavMeshBuildSource>> sources;
-    for (const auto& l : levels) sources.push_back(LevelSources(*l));
-    NavMeshBuildSettings settings;
-    settings.agentRadius = 0.2f;
-    settings.agentHeight = 1.0f;
-    settings.agentClimb = 0.3f;
-    settings.cellHeight = 0.05f;
+    for (const auto& l : levels) sources.push_back(LevelAsset::NavigationSources(*l));
+    NavMeshBuildSettings settings = LevelAsset::NavigationSettings();
+    settings.maxSimplificationError = NavMeshBuildSettings{}.maxSimplificationError;
     settings.cellSize = float(state.range(0)) / 100.0f;
     settings.partition = NavMeshPartition(state.range(1));
     using Clock = std::chrono::steady_clock;

@@ -5,24 +5,26 @@
 
 namespace hideout {
 
-const std::shared_ptr<const NavMeshData>& LevelAsset::NavigationData() {
-    if (bakeTried_ || !data) return navigation_;
-    bakeTried_ = true;
+std::vector<NavMeshBuildSource> LevelAsset::NavigationSources(const LevelData& level) {
     constexpr float kSlab = 0.2f;  // the builder's floor thickness
     std::vector<NavMeshBuildSource> sources;
-    for (const auto* list : {&data->floors, &data->water})
+    for (const auto* list : {&level.floors, &level.water})
         for (const LevelArea& a : *list) {
             const vec2 mid = (a.min + a.max) * 0.5f;
             sources.push_back(NavMeshBuildSource::Box(vec3(mid.x, a.top - kSlab * 0.5f, mid.y),
                                                       vec3(a.max.x - a.min.x, kSlab, a.max.y - a.min.y)));
         }
-    for (const LevelSlab& s : data->walls) {
+    for (const LevelSlab& s : level.walls) {
         const vec2 d = s.to - s.from;
         const vec2 mid = (s.from + s.to) * 0.5f;
         sources.push_back(NavMeshBuildSource::Box(vec3(mid.x, s.base + s.height * 0.5f, mid.y),
                                                   vec3(s.thickness, s.height, glm::length(d)),
                                                   LookRotation(vec3(d.x, 0.0f, d.y)), NavMeshArea::NotWalkable));
     }
+    return sources;
+}
+
+NavMeshBuildSettings LevelAsset::NavigationSettings() {
     // Characters are 0.8 units tall and about 0.25 across; the agents walk with radius 0.1. A 0.2
     // bake radius on 0.2 cells (one whole cell) keeps doorways of one unit open at any grid
     // alignment and bakes a level in about a quarter of the time 0.1 cells took (docs/navigation.md).
@@ -35,7 +37,14 @@ const std::shared_ptr<const NavMeshData>& LevelAsset::NavigationData() {
     settings.cellSize = 0.2f;
     settings.cellHeight = 0.05f;
     settings.maxSimplificationError = 0.65f;
-    navigation_ = NavMeshBuilder::Build(sources, settings, {}, data->name.empty() ? data->file : data->name);
+    return settings;
+}
+
+const std::shared_ptr<const NavMeshData>& LevelAsset::NavigationData() {
+    if (bakeTried_ || !data) return navigation_;
+    bakeTried_ = true;
+    navigation_ = NavMeshBuilder::Build(NavigationSources(*data), NavigationSettings(), {},
+                                        data->name.empty() ? data->file : data->name);
     if (!navigation_) Log::Error(Str(data->file, ": the navigation bake failed; computer characters will stand still"));
     return navigation_;
 }
