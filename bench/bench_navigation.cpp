@@ -91,10 +91,32 @@ const std::vector<std::shared_ptr<LevelData>>& ShippedLevels() {
     return levels;
 }
 
-// Every shipped level baked once per iteration with the small agent; arguments: cell size in
-// centimetres and the partition. Time is for all levels; "mean_ms" is one bake on average and
-// "slowest_ms" the level with the longest bake (its fastest run, so one preempted run does not
-// count).
+// Times `bake(i)` for every shipped level once per iteration. Time is for all levels; "mean_ms"
+// is one bake on average and "slowest_ms" the level with the longest bake (its fastest run, so
+// one preempted run does not count).
+template <class Bake>
+void TimeEachShippedLevel(benchmark::State& state, size_t levelCount, Bake&& bake) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> fastest(levelCount, 1e30);
+    double total = 0;
+    int failed = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < levelCount; ++i) {
+            const auto t0 = Clock::now();
+            failed += bake(i) ? 0 : 1;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            total += ms;
+            fastest[i] = std::min(fastest[i], ms);
+        }
+    }
+    if (failed) state.SkipWithError("a shipped level did not bake");
+    state.counters["levels"] = double(levelCount);
+    state.counters["mean_ms"] = total / double(state.iterations() * int64_t(levelCount));
+    state.counters["slowest_ms"] = *std::max_element(fastest.begin(), fastest.end());
+}
+
+// Every shipped level baked with the game's agent and other grids; arguments: cell size in
+// centimetres and the partition (edge simplification at the builder's default).
 void BM_BakeShippedLevels(benchmark::State& state) {
     const auto& levels = ShippedLevels();
     if (levels.empty()) return state.SkipWithError("no shipped levels under " HIDEOUT_CONTENT_DIR "/levels");
@@ -104,25 +126,11 @@ void BM_BakeShippedLevels(benchmark::State& state) {
     settings.maxSimplificationError = NavMeshBuildSettings{}.maxSimplificationError;
     settings.cellSize = float(state.range(0)) / 100.0f;
     settings.partition = NavMeshPartition(state.range(1));
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> fastest(levels.size(), 1e30);
-    double total = 0;
-    int failed = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < sources.size(); ++i) {
-            const auto t0 = Clock::now();
-            auto data = NavMeshBuilder::Build(sources[i], settings, {}, levels[i]->file);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            total += ms;
-            fastest[i] = std::min(fastest[i], ms);
-            failed += data ? 0 : 1;
-            benchmark::DoNotOptimize(data);
-        }
-    }
-    if (failed) state.SkipWithError("a shipped level did not bake");
-    state.counters["levels"] = double(levels.size());
-    state.counters["mean_ms"] = total / double(state.iterations() * int64_t(levels.size()));
-    state.counters["slowest_ms"] = *std::max_element(fastest.begin(), fastest.end());
+    TimeEachShippedLevel(state, levels.size(), [&](size_t i) {
+        auto data = NavMeshBuilder::Build(sources[i], settings, {}, levels[i]->file);
+        benchmark::DoNotOptimize(data);
+        return data != nullptr;
+    });
 }
 BENCHMARK(BM_BakeShippedLevels)
     ->Args({10, 0})->Args({10, 1})->Args({15, 0})->Args({20, 0})->Args({20, 1})
@@ -133,25 +141,11 @@ BENCHMARK(BM_BakeShippedLevels)
 void BM_BakeShippedLevelsAsTheGameDoes(benchmark::State& state) {
     const auto& levels = ShippedLevels();
     if (levels.empty()) return state.SkipWithError("no shipped levels under " HIDEOUT_CONTENT_DIR "/levels");
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> fastest(levels.size(), 1e30);
-    double total = 0;
-    int failed = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < levels.size(); ++i) {
-            LevelAsset asset;
-            asset.data = levels[i];
-            const auto t0 = Clock::now();
-            failed += asset.NavigationData() ? 0 : 1;
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            total += ms;
-            fastest[i] = std::min(fastest[i], ms);
-        }
-    }
-    if (failed) state.SkipWithError("a shipped level did not bake");
-    state.counters["levels"] = double(levels.size());
-    state.counters["mean_ms"] = total / double(state.iterations() * int64_t(levels.size()));
-    state.counters["slowest_ms"] = *std::max_element(fastest.begin(), fastest.end());
+    TimeEachShippedLevel(state, levels.size(), [&](size_t i) {
+        LevelAsset asset;
+        asset.data = levels[i];
+        return asset.NavigationData() != nullptr;
+    });
 }
 BENCHMARK(BM_BakeShippedLevelsAsTheGameDoes)->Unit(benchmark::kMillisecond);
 
