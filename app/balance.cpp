@@ -74,7 +74,8 @@ bool Parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--plays") {
             const char* v = value();
-            if (!v || !ParseInt(v, n) || n < 1) return std::fprintf(stderr, "--plays needs a whole number >= 1\n"), false;
+            if (!v || !ParseInt(v, n) || n < 1)
+                return std::fprintf(stderr, "--plays needs a whole number >= 1\n"), false;
             o.plays = int(n);
         } else if (a == "--levels") {
             const char* v = value();
@@ -98,9 +99,12 @@ bool Parse(int argc, char** argv, Options& o) {
             while (start <= s.size()) {
                 const size_t comma = std::min(s.find(',', start), s.size());
                 const std::string m = s.substr(start, comma - start);
-                if (m == "hide") o.modes.push_back(GameMode::Hide);
-                else if (m == "seek") o.modes.push_back(GameMode::Seek);
-                else return std::fprintf(stderr, "--modes: unknown mode '%s' (hide or seek)\n", m.c_str()), false;
+                if (m == "hide")
+                    o.modes.push_back(GameMode::Hide);
+                else if (m == "seek")
+                    o.modes.push_back(GameMode::Seek);
+                else
+                    return std::fprintf(stderr, "--modes: unknown mode '%s' (hide or seek)\n", m.c_str()), false;
                 start = comma + 1;
             }
         } else if (a == "--jobs") {
@@ -109,7 +113,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.jobs = int(n);
         } else if (a == "--seed") {
             const char* v = value();
-            if (!v || !ParseInt(v, n) || n < 0) return std::fprintf(stderr, "--seed needs a whole number >= 0\n"), false;
+            if (!v || !ParseInt(v, n) || n < 0)
+                return std::fprintf(stderr, "--seed needs a whole number >= 0\n"), false;
             o.seed = uint64_t(n);
         } else if (a == "--content") {
             const char* v = value();

@@ -2,11 +2,11 @@
 // each over 10,000 items, with a raw baseline measured in the same run (ratio_ counters).
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <cmath>
 #include <coroutine>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>

@@ -54,8 +54,10 @@ struct GameRun {
     }
     // Starts a level play in `mode` and runs through its countdown.
     void Start(GameMode mode) {
-        if (mode == GameMode::Hide) flow->OnPlayModeHide();
-        else flow->OnPlayModeSeek();
+        if (mode == GameMode::Hide)
+            flow->OnPlayModeHide();
+        else
+            flow->OnPlayModeSeek();
         for (int i = 0; i < 600 && !flow->isCountdownPlayingTime; ++i) world->Step(kFrame);
     }
     void NextLevel() {

@@ -78,12 +78,21 @@ void BM_BakeLevel(benchmark::State& state) {
     }
     state.counters["polygons"] = polys;
     // Against one 60 Hz frame (16.7 ms): below 1 means a bake fits in a frame.
-    state.counters["ratio_frame_budget"] = benchmark::Counter(double(state.iterations()) / 60.0,
-                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_frame_budget"] = benchmark::Counter(
+        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BakeLevel)
-    ->Args({0, 0, 0})->Args({20, 0, 0})->Args({30, 0, 0})->Args({0, 0, 1})->Args({0, 0, 2})
-    ->Args({10, 1, 0})->Args({10, 1, 1})->Args({10, 1, 2})->Args({15, 1, 0})->Args({20, 1, 0})->Args({20, 1, 1})
+    ->Args({0, 0, 0})
+    ->Args({20, 0, 0})
+    ->Args({30, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 2})
+    ->Args({10, 1, 0})
+    ->Args({10, 1, 1})
+    ->Args({10, 1, 2})
+    ->Args({15, 1, 0})
+    ->Args({20, 1, 0})
+    ->Args({20, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 const std::vector<std::shared_ptr<LevelData>>& ShippedLevels() {
@@ -133,7 +142,11 @@ void BM_BakeShippedLevels(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BakeShippedLevels)
-    ->Args({10, 0})->Args({10, 1})->Args({15, 0})->Args({20, 0})->Args({20, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({15, 0})
+    ->Args({20, 0})
+    ->Args({20, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The bake the game really does on a level's first load (LevelAsset::NavigationData, with the
@@ -155,7 +168,8 @@ std::vector<std::pair<vec3, vec3>> PathPairs(NavigationSystem& nav, int count) {
     std::vector<std::pair<vec3, vec3>> pairs;
     while (int(pairs.size()) < count) {
         NavMeshHit a, b;
-        if (nav.SamplePosition(vec3(x(rng), 0, z(rng)), 1.0f, a) && nav.SamplePosition(vec3(x(rng), 0, z(rng)), 1.0f, b))
+        if (nav.SamplePosition(vec3(x(rng), 0, z(rng)), 1.0f, a) &&
+            nav.SamplePosition(vec3(x(rng), 0, z(rng)), 1.0f, b))
             pairs.emplace_back(a.position, b.position);
     }
     return pairs;
@@ -219,8 +233,8 @@ void BM_CalculatePath(benchmark::State& state) {
         for (const auto& p : pairs) sink += raw.Path(p.first, p.second);
     const auto t2 = Clock::now();
     benchmark::DoNotOptimize(sink);
-    state.counters["ratio_vs_raw_detour"] = std::chrono::duration<double>(t1 - t0).count() /
-                                            std::chrono::duration<double>(t2 - t1).count();
+    state.counters["ratio_vs_raw_detour"] =
+        std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count();
 }
 BENCHMARK(BM_CalculatePath)->Unit(benchmark::kMicrosecond);
 
@@ -254,8 +268,8 @@ void BM_AgentsUpdate(benchmark::State& state) {
     state.counters["agents"] = count;
     state.counters["replans_per_frame"] = double(replans) / double(state.iterations());
     // Against one 60 Hz frame.
-    state.counters["ratio_frame_budget"] = benchmark::Counter(double(state.iterations()) / 60.0,
-                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_frame_budget"] = benchmark::Counter(
+        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AgentsUpdate)->Arg(7)->Arg(700)->Unit(benchmark::kMicrosecond);
 

@@ -31,14 +31,14 @@ struct BoxSpec {
 // 170 boxes in all, standing on a triangle-mesh floor of 20 x 30 cells.
 std::vector<BoxSpec> LevelBoxes() {
     std::vector<BoxSpec> s = {
-        {{0, 1, -15.2f}, {20.4f, 2, 0.4f}, 0}, {{0, 1, 15.2f}, {20.4f, 2, 0.4f}, 0},
-        {{-10.2f, 1, 0}, {0.4f, 2, 30}, 0},    {{10.2f, 1, 0}, {0.4f, 2, 30}, 0},
-        {{-6.5f, 1, -5}, {7, 2, 0.2f}, 0},     {{4.5f, 1, -5}, {11, 2, 0.2f}, 0},
+        {{0, 1, -15.2f}, {20.4f, 2, 0.4f}, 0}, {{0, 1, 15.2f}, {20.4f, 2, 0.4f}, 0}, {{-10.2f, 1, 0}, {0.4f, 2, 30}, 0},
+        {{10.2f, 1, 0}, {0.4f, 2, 30}, 0},     {{-6.5f, 1, -5}, {7, 2, 0.2f}, 0},    {{4.5f, 1, -5}, {11, 2, 0.2f}, 0},
         {{-4.5f, 1, 5}, {11, 2, 1.0f}, 0},     {{6.5f, 1, 5}, {7, 2, 1.0f}, 0},
     };
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> x(-9, 9), z(-14, 14), sz(0.3f, 1.2f), yaw(0, 90);
-    while (s.size() < 170) s.push_back({{x(rng), 0.5f, z(rng)}, {sz(rng), 1.0f, sz(rng)}, s.size() % 3 ? 0.0f : yaw(rng)});
+    while (s.size() < 170)
+        s.push_back({{x(rng), 0.5f, z(rng)}, {sz(rng), 1.0f, sz(rng)}, s.size() % 3 ? 0.0f : yaw(rng)});
     return s;
 }
 
@@ -132,11 +132,12 @@ struct RawWorld {
         objects.push_back(std::move(o));
     }
     RawWorld() {
-        for (const BoxSpec& b : LevelBoxes()) Add(new btBoxShape(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), b.pos, b.yaw);
+        for (const BoxSpec& b : LevelBoxes())
+            Add(new btBoxShape(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), b.pos, b.yaw);
         FloorMesh(vertices, indices);
-        mesh = std::make_unique<btTriangleIndexVertexArray>(int(indices.size() / 3), reinterpret_cast<int*>(indices.data()),
-                                                            3 * int(sizeof(uint32_t)), int(vertices.size()),
-                                                            &vertices[0].x, int(sizeof(vec3)));
+        mesh = std::make_unique<btTriangleIndexVertexArray>(
+            int(indices.size() / 3), reinterpret_cast<int*>(indices.data()), 3 * int(sizeof(uint32_t)),
+            int(vertices.size()), &vertices[0].x, int(sizeof(vec3)));
         Add(new btBvhTriangleMeshShape(mesh.get(), true), vec3(0), 0);
         world.updateAabbs();
     }

@@ -86,7 +86,7 @@ void BuildLevel(World& w) {
     auto capsule = Primitives::Capsule(0.4f, 1.2f, 12, 3);
     auto sphere = Primitives::Sphere(0.3f, 10, 6);
     auto cone = Primitives::Cone(0.25f, 0.4f, 8);
-    const Color skins[7] = {{1, 0.4f, 0.4f, 1},    {0.4f, 0.8f, 1, 1}, {0.5f, 1, 0.5f, 1}, {1, 0.9f, 0.3f, 1},
+    const Color skins[7] = {{1, 0.4f, 0.4f, 1}, {0.4f, 0.8f, 1, 1}, {0.5f, 1, 0.5f, 1},    {1, 0.9f, 0.3f, 1},
                             {0.9f, 0.5f, 1, 1}, {1, 0.6f, 0.2f, 1}, {0.2f, 0.2f, 0.25f, 1}};
     for (int i = 0; i < 7; ++i) {
         GameObject* c = w.CreateObject("Character");

@@ -36,9 +36,11 @@ void BM_FanRebuild(benchmark::State& state) {
     Wall(world, vec3(6, 1, 0), vec3(0.3f, 2, 12), GameLayer::Wall);
     Wall(world, vec3(-6, 1, 0), vec3(0.3f, 2, 12), GameLayer::Wall);
     for (int i = 0; i < 8; ++i)
-        Wall(world, vec3(-4.0f + float(i), 1, 2.0f + float(i % 3)), vec3(0.6f, 2, 0.3f), i % 2 ? GameLayer::Door : GameLayer::Wall);
+        Wall(world, vec3(-4.0f + float(i), 1, 2.0f + float(i % 3)), vec3(0.6f, 2, 0.3f),
+             i % 2 ? GameLayer::Door : GameLayer::Wall);
     for (int i = 0; i < 16; ++i)
-        Wall(world, vec3(-6.0f + float(i % 4) * 3.0f, -0.5f, -6.0f + float(i / 4) * 3.0f), vec3(3, 1, 3), GameLayer::Floor);
+        Wall(world, vec3(-6.0f + float(i % 4) * 3.0f, -0.5f, -6.0f + float(i / 4) * 3.0f), vec3(3, 1, 3),
+             GameLayer::Floor);
 
     GameObject* seeker = world.CreateObject("Seeker");
     GameObject* fan = world.CreateObject("Fan");
@@ -66,8 +68,8 @@ void BM_FanRebuild(benchmark::State& state) {
     }
     state.counters["rays"] = double(radar->resolution + 1);
     state.counters["allocs_per_rebuild"] = double(allocs) / double(state.iterations());
-    state.counters["rays_per_s"] = benchmark::Counter(double(state.iterations()) * double(radar->resolution + 1),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["rays_per_s"] =
+        benchmark::Counter(double(state.iterations()) * double(radar->resolution + 1), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FanRebuild)->Arg(10)->Arg(30)->Arg(90)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,8 @@ void AnimationSystem::OnPhase(FramePhase phase, World& world) {
     snapshot_.assign(animators_.begin(), animators_.end());
     for (Animator* a : snapshot_) {
         if (!a->IsAlive() || !a->IsActiveAndEnabled()) continue;
-        float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? world.time.unscaledDeltaTime : world.time.deltaTime;
+        float dt =
+            a->updateMode == AnimatorUpdateMode::UnscaledTime ? world.time.unscaledDeltaTime : world.time.deltaTime;
         a->Update(dt);
     }
 }

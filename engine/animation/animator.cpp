@@ -89,7 +89,8 @@ void Animator::CheckRevision() {
     WarnOnce(message);
 }
 
-void Animator::Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed, std::string_view nameForLog) {
+void Animator::Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed,
+                        std::string_view nameForLog) {
     // Names for messages are built only when there is something to report.
     auto label = [&] { return nameForLog.empty() ? Str("#", stateHash) : std::string(nameForLog); };
     if (!controller_) {
@@ -294,12 +295,24 @@ bool Animator::ConditionsMet(const AnimatorStateTransition& t) const {
                                                                       : (v.b ? 1.0 : 0.0);
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = value == double(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = value != double(c.threshold); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = value == double(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = value != double(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -363,10 +376,14 @@ void Animator::WarnOnce(const std::string& message) const {
 namespace {
 const char* TypeName(AnimatorControllerParameterType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimatorControllerParameterType::Float:
+            return "float";
+        case AnimatorControllerParameterType::Int:
+            return "int";
+        case AnimatorControllerParameterType::Bool:
+            return "bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -384,9 +401,11 @@ int Animator::ParameterIndex(std::string_view name, AnimatorControllerParameterT
     }
     auto actual = controller_->Parameters()[size_t(i)].type;
     bool boolish = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
-    bool actualBoolish = actual == AnimatorControllerParameterType::Bool || actual == AnimatorControllerParameterType::Trigger;
+    bool actualBoolish =
+        actual == AnimatorControllerParameterType::Bool || actual == AnimatorControllerParameterType::Trigger;
     if (actual != type && !(boolish && actualBoolish && type == AnimatorControllerParameterType::Bool)) {
-        WarnOnce(Str("Animator on '", Who(*this), "': parameter '", name, "' is a ", TypeName(actual), ", not a ", TypeName(type)));
+        WarnOnce(Str("Animator on '", Who(*this), "': parameter '", name, "' is a ", TypeName(actual), ", not a ",
+                     TypeName(type)));
         return -1;
     }
     return i;
@@ -402,32 +421,32 @@ int Animator::ParameterIndex(int id, AnimatorControllerParameterType type) const
     return ParameterIndex(controller_->Parameters()[size_t(i)].name, type);
 }
 
-#define HIDEOUT_PARAM_SETTERS(KEY)                                                                          \
-    void Animator::SetBool(KEY k, bool v) {                                                                 \
-        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Bool); i >= 0) params_[size_t(i)].b = v; \
-    }                                                                                                       \
-    bool Animator::GetBool(KEY k) const {                                                                   \
-        int i = ParameterIndex(k, AnimatorControllerParameterType::Bool);                                   \
-        return i >= 0 && params_[size_t(i)].b;                                                              \
-    }                                                                                                       \
-    void Animator::SetFloat(KEY k, float v) {                                                               \
-        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Float); i >= 0) params_[size_t(i)].f = v; \
-    }                                                                                                       \
-    float Animator::GetFloat(KEY k) const {                                                                 \
-        int i = ParameterIndex(k, AnimatorControllerParameterType::Float);                                  \
-        return i >= 0 ? params_[size_t(i)].f : 0.0f;                                                        \
-    }                                                                                                       \
-    void Animator::SetInteger(KEY k, int v) {                                                               \
-        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Int); i >= 0) params_[size_t(i)].i = v; \
-    }                                                                                                       \
-    int Animator::GetInteger(KEY k) const {                                                                 \
-        int i = ParameterIndex(k, AnimatorControllerParameterType::Int);                                    \
-        return i >= 0 ? params_[size_t(i)].i : 0;                                                           \
-    }                                                                                                       \
-    void Animator::SetTrigger(KEY k) {                                                                      \
-        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Trigger); i >= 0) params_[size_t(i)].b = true; \
-    }                                                                                                       \
-    void Animator::ResetTrigger(KEY k) {                                                                    \
+#define HIDEOUT_PARAM_SETTERS(KEY)                                                                                     \
+    void Animator::SetBool(KEY k, bool v) {                                                                            \
+        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Bool); i >= 0) params_[size_t(i)].b = v;        \
+    }                                                                                                                  \
+    bool Animator::GetBool(KEY k) const {                                                                              \
+        int i = ParameterIndex(k, AnimatorControllerParameterType::Bool);                                              \
+        return i >= 0 && params_[size_t(i)].b;                                                                         \
+    }                                                                                                                  \
+    void Animator::SetFloat(KEY k, float v) {                                                                          \
+        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Float); i >= 0) params_[size_t(i)].f = v;       \
+    }                                                                                                                  \
+    float Animator::GetFloat(KEY k) const {                                                                            \
+        int i = ParameterIndex(k, AnimatorControllerParameterType::Float);                                             \
+        return i >= 0 ? params_[size_t(i)].f : 0.0f;                                                                   \
+    }                                                                                                                  \
+    void Animator::SetInteger(KEY k, int v) {                                                                          \
+        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Int); i >= 0) params_[size_t(i)].i = v;         \
+    }                                                                                                                  \
+    int Animator::GetInteger(KEY k) const {                                                                            \
+        int i = ParameterIndex(k, AnimatorControllerParameterType::Int);                                               \
+        return i >= 0 ? params_[size_t(i)].i : 0;                                                                      \
+    }                                                                                                                  \
+    void Animator::SetTrigger(KEY k) {                                                                                 \
+        if (int i = ParameterIndex(k, AnimatorControllerParameterType::Trigger); i >= 0) params_[size_t(i)].b = true;  \
+    }                                                                                                                  \
+    void Animator::ResetTrigger(KEY k) {                                                                               \
         if (int i = ParameterIndex(k, AnimatorControllerParameterType::Trigger); i >= 0) params_[size_t(i)].b = false; \
     }
 
@@ -453,7 +472,8 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     const LayerRuntime& r = layers_[size_t(layer)];
     if (r.next < 0) return info;
     const auto& l = controller_->Layers()[size_t(layer)];
-    info.fullPathHash = int(uint32_t(l.states[size_t(r.current)].fullPathHash) * 31u ^ uint32_t(l.states[size_t(r.next)].fullPathHash));
+    info.fullPathHash =
+        int(uint32_t(l.states[size_t(r.current)].fullPathHash) * 31u ^ uint32_t(l.states[size_t(r.next)].fullPathHash));
     info.normalizedTime = r.fadeDuration > 0 ? float(std::clamp(r.fadeElapsed / r.fadeDuration, 0.0, 1.0)) : 1.0f;
     info.duration = r.fadeDurationValue;
     info.durationIsFixed = r.fadeFixed;
@@ -485,7 +505,9 @@ std::string Animator::GetLayerName(int layer) const {
     return controller_->Layers()[size_t(layer)].name;
 }
 
-int Animator::GetLayerIndex(std::string_view layerName) const { return controller_ ? controller_->FindLayer(layerName) : -1; }
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    return controller_ ? controller_->FindLayer(layerName) : -1;
+}
 
 float Animator::GetLayerWeight(int layer) const {
     return layer >= 0 && layer < int(layers_.size()) ? layers_[size_t(layer)].weight : 0.0f;

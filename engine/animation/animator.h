@@ -42,11 +42,15 @@ public:
     void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
     // Fades from the current state into `stateName` over a duration given in cycles of the
     // current state (0.25 = a quarter of its length). The destination starts at normalizedTimeOffset.
-    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
-    void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f);
+    void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f);
     // The same with the duration in seconds.
-    void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
-    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
+    void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1,
+                              float normalizedTimeOffset = 0.0f);
+    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1,
+                              float normalizedTimeOffset = 0.0f);
 
     // Advances the graph by deltaTime seconds (times speed). Update(0) applies pending requests.
     void Update(float deltaTime);
@@ -125,8 +129,8 @@ private:
         double currentTime = 0;  // normalized
         int next = -1;           // cross-fade destination, -1 when none
         double nextTime = 0;
-        double fadeDuration = 0; // [s]
-        double fadeElapsed = 0;  // [s]
+        double fadeDuration = 0;  // [s]
+        double fadeElapsed = 0;   // [s]
         float fadeDurationValue = 0;
         bool fadeFixed = false;
         bool fadeFromAny = false;
@@ -146,11 +150,13 @@ private:
 
     void CheckRevision();
     int ResolveLayerForState(int stateHash, int layer, int* stateIndex) const;
-    void Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed, std::string_view nameForLog);
+    void Request_(Request kind, int stateHash, int layer, float time, float duration, bool fixed,
+                  std::string_view nameForLog);
     void ApplyRequest(int layerIndex);
     void UpdateLayer(int layerIndex, double delta);
     bool TryStartTransition(int layerIndex, double prevTime, double delta);
-    void StartFade(int layerIndex, int to, double durationSeconds, float durationValue, bool fixed, float offset, bool anyState, double elapsed);
+    void StartFade(int layerIndex, int to, double durationSeconds, float durationValue, bool fixed, float offset,
+                   bool anyState, double elapsed);
     void FinishFade(int layerIndex);
     bool ConditionsMet(const AnimatorStateTransition& t) const;
     void ConsumeTriggers(const AnimatorStateTransition& t);

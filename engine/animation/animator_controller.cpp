@@ -78,7 +78,9 @@ int AnimatorController::AddInt(std::string n, int v) {
     parameters_[size_t(i)].defaultInt = v;
     return i;
 }
-int AnimatorController::AddTrigger(std::string n) { return AddParameter(std::move(n), AnimatorControllerParameterType::Trigger); }
+int AnimatorController::AddTrigger(std::string n) {
+    return AddParameter(std::move(n), AnimatorControllerParameterType::Trigger);
+}
 
 int AnimatorController::AddLayer(std::string layerName, float defaultWeight) {
     AnimatorControllerLayer l;
@@ -98,7 +100,8 @@ AnimatorState& AnimatorController::AddState(int layer, std::string stateName, fl
     }
     auto& l = layers_[size_t(layer)];
     if (length <= 0) {
-        Log::Warning(Str("AnimatorController '", name, "': state '", stateName, "' has length ", length, "; using 1 s"));
+        Log::Warning(
+            Str("AnimatorController '", name, "': state '", stateName, "' has length ", length, "; using 1 s"));
         length = 1.0f;
     }
     AnimatorState s;
@@ -174,8 +177,8 @@ void AnimatorController::Prepare() {
         if (!l.defaultState.empty()) {
             int d = l.FindState(l.defaultState);
             if (d < 0)
-                Log::Warning(Str("AnimatorController '", name, "': layer '", l.name, "' default state '", l.defaultState,
-                                 "' does not exist; using the first state"));
+                Log::Warning(Str("AnimatorController '", name, "': layer '", l.name, "' default state '",
+                                 l.defaultState, "' does not exist; using the first state"));
             else
                 l.defaultStateIndex = d;
         }
@@ -209,7 +212,8 @@ void AnimatorController::Prepare() {
             if (ok) kept.push_back(std::move(t));
         }
         // Any-state transitions are tried before the source state's own ones.
-        std::stable_partition(kept.begin(), kept.end(), [](const AnimatorStateTransition& t) { return t.fromAnyState; });
+        std::stable_partition(kept.begin(), kept.end(),
+                              [](const AnimatorStateTransition& t) { return t.fromAnyState; });
         l.transitions = std::move(kept);
     }
 }
@@ -234,9 +238,9 @@ T Field(const nlohmann::json& j, const char* key, T fallback, const std::string&
 
 bool ParseMode(const std::string& s, AnimatorConditionMode& out) {
     static const std::pair<const char*, AnimatorConditionMode> kModes[] = {
-        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+        {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+        {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
     for (auto& [n, m] : kModes)
         if (s == n) {
             out = m;
@@ -265,11 +269,16 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 Log::Warning(where + ": no name; skipped");
                 continue;
             }
-            if (type == "bool") c->AddBool(n, Field<bool>(p, "default", false, where));
-            else if (type == "float") c->AddFloat(n, Field<float>(p, "default", 0.0f, where));
-            else if (type == "int") c->AddInt(n, Field<int>(p, "default", 0, where));
-            else if (type == "trigger") c->AddTrigger(n);
-            else Log::Warning(where + ": unknown type '" + type + "' (bool, float, int, trigger); skipped");
+            if (type == "bool")
+                c->AddBool(n, Field<bool>(p, "default", false, where));
+            else if (type == "float")
+                c->AddFloat(n, Field<float>(p, "default", 0.0f, where));
+            else if (type == "int")
+                c->AddInt(n, Field<int>(p, "default", 0, where));
+            else if (type == "trigger")
+                c->AddTrigger(n);
+            else
+                Log::Warning(where + ": unknown type '" + type + "' (bool, float, int, trigger); skipped");
         }
     }
     auto layers = data.find("layers");
@@ -296,7 +305,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     Log::Warning(where + ": state '" + n + "' appears twice; skipped");
                     continue;
                 }
-                auto& s = c->AddState(layer, n, Field<float>(sj, "length", 1.0f, where), Field<bool>(sj, "loop", true, where));
+                auto& s = c->AddState(layer, n, Field<float>(sj, "length", 1.0f, where),
+                                      Field<bool>(sj, "loop", true, where));
                 s.speed = Field<float>(sj, "speed", 1.0f, where);
                 s.motion = Field<std::string>(sj, "motion", "", where);
                 s.tag = Field<std::string>(sj, "tag", "", where);
@@ -363,7 +373,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     try {
         j = nlohmann::json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(Str("Animator controller file '", path, "' is not valid JSON (", e.what(), "); using an empty controller"));
+        Log::Error(
+            Str("Animator controller file '", path, "' is not valid JSON (", e.what(), "); using an empty controller"));
         auto c = std::make_shared<AnimatorController>();
         c->name = path;
         return c;

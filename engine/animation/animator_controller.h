@@ -42,7 +42,7 @@ enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
-    float threshold = 0;  // Greater/Less on floats and ints; Equals/NotEqual on ints
+    float threshold = 0;      // Greater/Less on floats and ints; Equals/NotEqual on ints
     int parameterIndex = -1;  // resolved by Prepare()
 };
 
@@ -50,10 +50,10 @@ using StateMachineBehaviourFactory = std::function<std::unique_ptr<StateMachineB
 
 struct AnimatorState {
     std::string name;
-    float length = 1.0f;   // [s] one cycle at speed 1 [Limit: > 0]
+    float length = 1.0f;  // [s] one cycle at speed 1 [Limit: > 0]
     bool loop = true;
-    float speed = 1.0f;    // multiplies the animator's playback speed for this state
-    std::string motion;    // what the procedural poser plays ("idle", "walk", ...); empty = the state name
+    float speed = 1.0f;  // multiplies the animator's playback speed for this state
+    std::string motion;  // what the procedural poser plays ("idle", "walk", ...); empty = the state name
     std::string tag;
     // One behaviour is made per Animator from every factory, in this order.
     std::vector<StateMachineBehaviourFactory> behaviours;
@@ -63,17 +63,17 @@ struct AnimatorState {
 };
 
 struct AnimatorStateTransition {
-    std::string from;        // source state name; ignored for any-state transitions
-    std::string to;          // destination state name
+    std::string from;  // source state name; ignored for any-state transitions
+    std::string to;    // destination state name
     bool fromAnyState = false;
     bool hasExitTime = false;
     float exitTime = 1.0f;   // normalized time of the source at which the transition may start
     float duration = 0.25f;  // source cycles, or seconds when hasFixedDuration
     bool hasFixedDuration = false;
-    float offset = 0.0f;     // normalized start time of the destination
+    float offset = 0.0f;              // normalized start time of the destination
     bool canTransitionToSelf = true;  // any-state transitions only
     std::vector<AnimatorCondition> conditions;
-    int fromIndex = -1;      // resolved by Prepare()
+    int fromIndex = -1;  // resolved by Prepare()
     int toIndex = -1;
 
     AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter, float threshold = 0) {
@@ -88,7 +88,7 @@ struct AnimatorControllerLayer {
     std::string defaultState;  // empty = the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> transitions;  // any-state ones are tried first, then in order
-    int defaultStateIndex = -1;  // resolved by Prepare()
+    int defaultStateIndex = -1;                        // resolved by Prepare()
 
     // Index of the state with this short-name or full-path hash, or -1.
     int FindState(int hash) const;
@@ -134,7 +134,8 @@ public:
     // --- Data ---
     // Builds a controller from JSON; `source` names the file in messages. Bad fields are logged
     // and skipped. Never null.
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data, std::string_view source = "controller");
+    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data,
+                                                        std::string_view source = "controller");
     static std::shared_ptr<AnimatorController> Load(const std::string& path);
 
     // Behaviour types that JSON can name: "behaviours": [{"type": name, ...}] calls the factory

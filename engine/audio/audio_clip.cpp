@@ -60,9 +60,11 @@ bool Convert(SDL_AudioFormat format, int channels, int frequency, const void* da
         int available = SDL_AudioStreamAvailable(stream);
         out.resize(size_t(available) / sizeof(float));
         int got = available > 0 ? SDL_AudioStreamGet(stream, out.data(), available) : 0;
-        if (got < 0) ok = false;
-        else out.resize(std::min(size_t(got) / sizeof(float), wantFrames * AudioClip::kChannels) / AudioClip::kChannels *
-                        AudioClip::kChannels);
+        if (got < 0)
+            ok = false;
+        else
+            out.resize(std::min(size_t(got) / sizeof(float), wantFrames * AudioClip::kChannels) / AudioClip::kChannels *
+                       AudioClip::kChannels);
     }
     if (!ok) error = SDL_GetError();
     SDL_FreeAudioStream(stream);
@@ -83,14 +85,15 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string clipName, float seconds
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, const float* samples, int frames, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, const float* samples, int frames, int channels,
+                                             int frequency) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(clipName);
     std::string error;
     if (frames < 0 || (frames > 0 && !samples) ||
         !Convert(AUDIO_F32SYS, channels, frequency, samples, frames * channels * int(sizeof(float)), c->data_, error)) {
-        Log::Warning(Str("Audio clip '", c->name, "': cannot convert samples (", error.empty() ? "bad arguments" : error,
-                         "); it plays as silence"));
+        Log::Warning(Str("Audio clip '", c->name, "': cannot convert samples (",
+                         error.empty() ? "bad arguments" : error, "); it plays as silence"));
         c->data_.clear();
     }
     return c;
@@ -119,7 +122,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         auto c = std::make_shared<AudioClip>();
         c->name = BaseName(path);
         std::string error;
-        bool ok = Convert(AUDIO_S16SYS, channels, rate, decoded, frames * channels * int(sizeof(short)), c->data_, error);
+        bool ok =
+            Convert(AUDIO_S16SYS, channels, rate, decoded, frames * channels * int(sizeof(short)), c->data_, error);
         std::free(decoded);
         if (!ok) return Failed(path, error);
         c->loaded_ = true;

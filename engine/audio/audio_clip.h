@@ -21,12 +21,13 @@ public:
     // With neither, one warning names both and the clip is silent. Never null.
     static std::shared_ptr<AudioClip> LoadSound(const std::string& stem);
     // A clip from samples in any rate and channel count (1 or 2), converted to the engine format.
-    static std::shared_ptr<AudioClip> Create(std::string name, const float* samples, int frames, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, const float* samples, int frames, int channels,
+                                             int frequency);
     // A silent clip of the given length (placeholder sounds, tests).
     static std::shared_ptr<AudioClip> Silent(std::string name, float seconds = 0.0f);
 
     float Length() const { return float(double(Frames()) / kFrequency); }  // [s]
-    int Frames() const { return int(data_.size() / kChannels); }          // sample frames
+    int Frames() const { return int(data_.size() / kChannels); }           // sample frames
     int Frequency() const { return kFrequency; }
     int Channels() const { return kChannels; }
     // False for the silent stand-in made when loading failed.

@@ -20,7 +20,7 @@ AudioMixer::AudioMixer() {
 }
 
 float AudioMixer::DbToGain(float db) {
-    if (!(db > kSilentDb)) return 0.0f;  // also NaN
+    if (!(db > kSilentDb)) return 0.0f;                   // also NaN
     return std::min(std::pow(10.0f, db / 20.0f), 10.0f);  // +20 dB at most, as a mixer fader allows
 }
 

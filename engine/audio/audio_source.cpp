@@ -74,7 +74,8 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
     if (!IsActiveAndEnabled()) {
-        Log::Warning(Str("AudioSource on '", GetGameObject()->name, "': cannot play a one-shot on a disabled audio source"));
+        Log::Warning(
+            Str("AudioSource on '", GetGameObject()->name, "': cannot play a one-shot on a disabled audio source"));
         return;
     }
     if (!oneShotClip) {

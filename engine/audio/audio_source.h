@@ -16,15 +16,15 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    float volume = 1.0f;        // [Limit: 0..1]
-    float pitch = 1.0f;         // playback rate [Limit: > 0]
+    float volume = 1.0f;  // [Limit: 0..1]
+    float pitch = 1.0f;   // playback rate [Limit: > 0]
     bool loop = false;
-    bool playOnAwake = true;    // plays `clip` when enabled (or on Start when the clip came later)
+    bool playOnAwake = true;  // plays `clip` when enabled (or on Start when the clip came later)
     bool mute = false;
     AudioMixerGroup* outputAudioMixerGroup = nullptr;  // owned by the world's AudioMixer
 
     void Play();
-    void Stop();     // also ends the one-shots
+    void Stop();  // also ends the one-shots
     void Pause();
     void UnPause();
     // Plays `oneShotClip` once on top of whatever plays, at volume * volumeScale.
@@ -61,7 +61,7 @@ private:
     bool paused_ = false;
     bool seeked_ = false;  // the device voice must jump to position_
     bool playedSinceEnable_ = false;
-    uint64_t voice_ = 0;   // device voice of the main clip, 0 = none
+    uint64_t voice_ = 0;  // device voice of the main clip, 0 = none
     AudioSystem* system_ = nullptr;
 };
 

@@ -44,7 +44,7 @@ private:
     struct Voice {
         uint64_t id = 0;
         std::shared_ptr<const AudioClip> clip;  // released on the main thread only
-        double frame = 0;       // read position in clip frames
+        double frame = 0;                       // read position in clip frames
         float gain = 0;
         float appliedGain = 0;  // gain at the end of the last mix; changes ramp over one buffer
         float pitch = 1;

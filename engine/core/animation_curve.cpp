@@ -14,8 +14,10 @@ namespace {
 float Wrap(float t, float start, float length, CurveWrapMode mode) {
     const float rel = t - start;
     switch (mode) {
-        case CurveWrapMode::Clamp: return std::clamp(t, start, start + length);
-        case CurveWrapMode::Loop: return start + (rel - std::floor(rel / length) * length);
+        case CurveWrapMode::Clamp:
+            return std::clamp(t, start, start + length);
+        case CurveWrapMode::Loop:
+            return start + (rel - std::floor(rel / length) * length);
         case CurveWrapMode::PingPong: {
             const float period = 2.0f * length;
             float r = rel - std::floor(rel / period) * period;
@@ -30,11 +32,15 @@ bool ParseWrap(const nlohmann::json& j, const char* field, CurveWrapMode& out, s
     if (!j.contains(field)) return true;
     const auto& v = j[field];
     const std::string s = v.is_string() ? v.get<std::string>() : std::string();
-    if (s == "Clamp") out = CurveWrapMode::Clamp;
-    else if (s == "Loop") out = CurveWrapMode::Loop;
-    else if (s == "PingPong") out = CurveWrapMode::PingPong;
+    if (s == "Clamp")
+        out = CurveWrapMode::Clamp;
+    else if (s == "Loop")
+        out = CurveWrapMode::Loop;
+    else if (s == "PingPong")
+        out = CurveWrapMode::PingPong;
     else {
-        Log::Warning(Str(where, ": curve field '", field, "' must be \"Clamp\", \"Loop\" or \"PingPong\"; using Clamp"));
+        Log::Warning(
+            Str(where, ": curve field '", field, "' must be \"Clamp\", \"Loop\" or \"PingPong\"; using Clamp"));
         return false;
     }
     return true;
@@ -69,8 +75,10 @@ float AnimationCurve::Evaluate(float time) const {
     const float end = keys_.back().time;
     const float length = end - start;
     if (length <= 0.0f) return keys_.front().value;
-    if (time < start) time = Wrap(time, start, length, preWrapMode);
-    else if (time > end) time = Wrap(time, start, length, postWrapMode);
+    if (time < start)
+        time = Wrap(time, start, length, preWrapMode);
+    else if (time > end)
+        time = Wrap(time, start, length, postWrapMode);
 
     // First key strictly after `time`; the segment is [it-1, it].
     auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
@@ -95,7 +103,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
         Log::Warning("AnimationCurve.AddKey: time and value must be finite");
         return -1;
     }
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
+    auto it =
+        std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys_.end() && it->time == key.time) return -1;
     const auto inserted = keys_.insert(it, key);  // begin() only after the insert may reallocate
     return int(inserted - keys_.begin());
@@ -136,7 +145,8 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& j, std::string_vie
             key.inTangent = k[2].get<float>();
             key.outTangent = k[3].get<float>();
         }
-        if (curve.AddKey(key) < 0) Log::Warning(Str(where, ": curve key ", i, " repeats a time or is not finite; skipped"));
+        if (curve.AddKey(key) < 0)
+            Log::Warning(Str(where, ": curve key ", i, " repeats a time or is not finite; skipped"));
     }
     ParseWrap(j, "preWrap", curve.preWrapMode, where);
     ParseWrap(j, "postWrap", curve.postWrapMode, where);

@@ -12,7 +12,7 @@
 namespace hideout {
 
 struct Keyframe {
-    float time = 0.0f;        // [s] or any unit the curve's user picks
+    float time = 0.0f;  // [s] or any unit the curve's user picks
     float value = 0.0f;
     float inTangent = 0.0f;   // slope (value per time) arriving at the key
     float outTangent = 0.0f;  // slope leaving the key

@@ -6,16 +6,21 @@
 namespace hideout {
 namespace {
 constexpr std::array<std::string_view, size_t(Key::Count)> kNames = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Left", "Right", "Up", "Down", "Space", "Enter", "Escape", "Tab", "Backspace", "Delete",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "GamepadA", "GamepadB", "GamepadX", "GamepadY", "GamepadStart", "GamepadBack"};
+    "None",       "A",     "B",     "C",        "D",        "E",         "F",        "G",
+    "H",          "I",     "J",     "K",        "L",        "M",         "N",        "O",
+    "P",          "Q",     "R",     "S",        "T",        "U",         "V",        "W",
+    "X",          "Y",     "Z",     "0",        "1",        "2",         "3",        "4",
+    "5",          "6",     "7",     "8",        "9",        "Left",      "Right",    "Up",
+    "Down",       "Space", "Enter", "Escape",   "Tab",      "Backspace", "Delete",   "F1",
+    "F2",         "F3",    "F4",    "F5",       "F6",       "F7",        "F8",       "F9",
+    "F10",        "F11",   "F12",   "GamepadA", "GamepadB", "GamepadX",  "GamepadY", "GamepadStart",
+    "GamepadBack"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 }  // namespace
@@ -35,13 +40,15 @@ void Input::BeginFrame() {
     std::fill(std::begin(up_), std::end(up_), false);
     pointerDown_ = pointerUp_ = false;
     text_.clear();
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+        touches_.end());
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
 }
 
-bool Input::AnyKeyDown() const { return std::any_of(std::begin(down_), std::end(down_), [](bool b) { return b; }); }
+bool Input::AnyKeyDown() const {
+    return std::any_of(std::begin(down_), std::end(down_), [](bool b) { return b; });
+}
 
 void Input::SetKey(Key k, bool pressed) {
     const size_t i = size_t(k);

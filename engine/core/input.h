@@ -11,11 +11,71 @@
 namespace hideout {
 
 enum class Key {
-    None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down, Space, Enter, Escape, Tab, Backspace, Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    GamepadA, GamepadB, GamepadX, GamepadY, GamepadStart, GamepadBack,
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    GamepadA,
+    GamepadB,
+    GamepadX,
+    GamepadY,
+    GamepadStart,
+    GamepadBack,
     Count
 };
 
@@ -43,9 +103,9 @@ public:
 
     // Primary pointer (mouse or first touch).
     vec2 PointerPosition() const { return pointer_; }
-    bool PointerDown() const { return pointerDown_; }   // went down this frame
+    bool PointerDown() const { return pointerDown_; }  // went down this frame
     bool PointerHeld() const { return pointerHeld_; }
-    bool PointerUp() const { return pointerUp_; }       // went up this frame
+    bool PointerUp() const { return pointerUp_; }  // went up this frame
     const std::vector<Touch>& Touches() const { return touches_; }
 
     // Gamepad left stick, each axis in -1..1, y up.
@@ -58,7 +118,10 @@ public:
     void SetPointer(vec2 position, bool pressed);
     void MovePointer(vec2 position) { SetPointer(position, pointerHeld_); }
     void SetTouch(int id, vec2 position, bool down);
-    void SetGamepadStick(vec2 stick, bool connected = true) { stick_ = stick; gamepad_ = connected; }
+    void SetGamepadStick(vec2 stick, bool connected = true) {
+        stick_ = stick;
+        gamepad_ = connected;
+    }
     void AddText(std::string_view text) { text_ += text; }
     void ReleaseAll();
 

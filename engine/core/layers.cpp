@@ -50,8 +50,6 @@ void Tags::Define(std::string tag) {
     if (!IsDefined(tag)) tags_.push_back(std::move(tag));
 }
 
-bool Tags::IsDefined(std::string_view tag) const {
-    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
-}
+bool Tags::IsDefined(std::string_view tag) const { return std::find(tags_.begin(), tags_.end(), tag) != tags_.end(); }
 
 }  // namespace hideout

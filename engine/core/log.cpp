@@ -14,9 +14,12 @@ std::mutex g_mutex;  // the audio thread and bake workers may log too
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warn] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warn] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -41,8 +44,8 @@ void Log::OpenFile(const std::string& path) {
     if (!path.empty() && !g_file) {
         // Said here rather than through Write: the lock is held.
         ++g_problems;
-        std::fprintf(stderr, "%sCannot open the log file '%s': %s; logging to stderr only\n",
-                     Prefix(LogLevel::Warning), path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%sCannot open the log file '%s': %s; logging to stderr only\n", Prefix(LogLevel::Warning),
+                     path.c_str(), std::strerror(errno));
     }
 }
 

@@ -6,11 +6,11 @@
 
 namespace hideout {
 
+using glm::mat4;
 using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using glm::mat4;
 
 // Colours are linear RGBA in 0..1.
 using Color = glm::vec4;

@@ -55,7 +55,10 @@ public:
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { control_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        control_.reset();
+        ptr_ = nullptr;
+    }
 
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

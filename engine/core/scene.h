@@ -16,7 +16,7 @@ class World;
 class GameObject;
 
 struct Scene {
-    int handle = 0;        // 0 = none
+    int handle = 0;  // 0 = none
     std::string name;
     int buildIndex = -1;
     bool isLoaded = false;

@@ -55,9 +55,15 @@ void SequenceWait::await_suspend(Sequence::Handle h) {
     state->frameStarted = world.time.frameCount;
     state->predicate = std::move(predicate);
     switch (kind) {
-        case WaitKind::GameTime: state->until = world.time.time + seconds; break;
-        case WaitKind::RealTime: state->until = world.time.RealtimeSinceStartup() + seconds; break;
-        default: state->until = 0.0; break;
+        case WaitKind::GameTime:
+            state->until = world.time.time + seconds;
+            break;
+        case WaitKind::RealTime:
+            state->until = world.time.RealtimeSinceStartup() + seconds;
+            break;
+        default:
+            state->until = 0.0;
+            break;
     }
 }
 

@@ -63,9 +63,9 @@ struct SequenceState {
     uint64_t id = 0;
     std::coroutine_handle<> leaf;  // where to resume
     WaitKind wait = WaitKind::None;
-    double until = 0.0;            // game or real time, per `wait`
+    double until = 0.0;  // game or real time, per `wait`
     std::function<bool()> predicate;
-    uint64_t frameStarted = 0;     // a time or next-frame wait never completes in the frame it began
+    uint64_t frameStarted = 0;  // a time or next-frame wait never completes in the frame it began
     bool stopped = false;
     bool finished = false;
 };

@@ -94,9 +94,7 @@ quat Transform::Rotation() const {
     return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
 }
 
-vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
-}
+vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const vec3& p) {
     localPosition_ = parent_ ? vec3(parent_->WorldToLocal() * vec4(p, 1.0f)) : p;

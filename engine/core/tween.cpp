@@ -216,8 +216,7 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     auto c = Lock();
     if (!c) return 0.0f;
     if (c->duration <= 0.0f) return c->completed ? 1.0f : 0.0f;
-    if (includeLoops && c->loops > 0)
-        return float(std::clamp(c->elapsed / (double(c->duration) * c->loops), 0.0, 1.0));
+    if (includeLoops && c->loops > 0) return float(std::clamp(c->elapsed / (double(c->duration) * c->loops), 0.0, 1.0));
     if (c->loops > 0 && c->elapsed >= double(c->duration) * c->loops) return 1.0f;
     const double inLoop = c->elapsed - double(c->CurrentLoop()) * c->duration;
     return float(std::clamp(inLoop / c->duration, 0.0, 1.0));

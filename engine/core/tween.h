@@ -51,7 +51,7 @@ struct TweenCore {
     std::shared_ptr<const AnimationCurve> curve;  // replaces `ease` when set
     bool unscaled = false;
     bool paused = false;
-    bool started = false;    // the delay is over and the start value was read
+    bool started = false;  // the delay is over and the start value was read
     bool completed = false;
     bool killed = false;
     bool nested = false;     // driven by a TweenSequence instead of the manager
@@ -106,7 +106,7 @@ public:
     Tween& SetRelative(bool relative = true);
     Tween& OnUpdate(std::function<void()> callback);    // after every value change
     Tween& OnComplete(std::function<void()> callback);  // once, when the last loop ends
-    Tween& OnKill(std::function<void()> callback);      // once, when the tween ends for any reason but its target's death
+    Tween& OnKill(std::function<void()> callback);  // once, when the tween ends for any reason but its target's death
 
     // Stops the tween where it is (complete = false) or after jumping to its end value and
     // running OnComplete (complete = true). OnKill runs in both cases.

@@ -89,8 +89,8 @@ public:
     static TweenManager& Of(World& world) { return world.GetOrAddSystem<TweenManager>(); }
 
     template <class T>
-    Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
-             const T& end, float duration) {
+    Tween To(std::type_identity_t<std::function<T()>> getter,
+             std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, vec2> ||
                           std::is_same_v<T, vec3> || std::is_same_v<T, vec4> || std::is_same_v<T, quat>,
                       "To<T> supports float, int (rounded), vec2, vec3, vec4/Color and quat");
@@ -146,8 +146,8 @@ public:
                      bool fadeOut = true) {
         return ShakeScale(t, duration, vec3(strength), vibrato, randomness, fadeOut);
     }
-    Tween ShakeRotation(Transform& t, float duration, float strength = 90.0f, int vibrato = 10, float randomness = 90.0f,
-                        bool fadeOut = true) {
+    Tween ShakeRotation(Transform& t, float duration, float strength = 90.0f, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true) {
         return ShakeRotation(t, duration, vec3(strength), vibrato, randomness, fadeOut);
     }
 

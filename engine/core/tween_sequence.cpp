@@ -18,16 +18,14 @@ struct SequenceCore final : TweenCore {
         bool fired = false;  // this loop: callback called / tween completed
     };
     std::vector<Item> items;
-    double appendAt = 0.0;    // end of the timeline so far
-    double lastStart = 0.0;   // start of the last tween item (for Join)
+    double appendAt = 0.0;   // end of the timeline so far
+    double lastStart = 0.0;  // start of the last tween item (for Join)
     double cursor = 0.0;
     int cursorLoop = 0;
 
     static double Span(const TweenCore& t) { return double(t.delay) + double(t.duration) * std::max(1, t.loops); }
 
-    void Extend(double end) {
-        duration = float(std::max(double(duration), end));
-    }
+    void Extend(double end) { duration = float(std::max(double(duration), end)); }
 
     // Puts a child tween at `local` seconds into its own run (its delay included).
     static void Seek(Item& item, double local, bool forward) {

@@ -223,20 +223,20 @@ void World::Destroy(Object* object) {
 void World::FlushDestroyed() {
     if (!destroyedThisFrame_) return;
     destroyedThisFrame_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c || !c->IsAlive(); }),
-                      components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return !c->IsAlive(); }),
-                        pendingStart_.end());
+    components_.erase(
+        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c || !c->IsAlive(); }),
+        components_.end());
+    pendingStart_.erase(
+        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->IsAlive(); }),
+        pendingStart_.end());
     for (auto& o : objects_) {
         if (o->IsAlive()) {
             auto& comps = o->components_;
             comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return !c->IsAlive(); }), comps.end());
             auto& kids = o->transform_.children_;
-            kids.erase(std::remove_if(kids.begin(), kids.end(),
-                                      [](Transform* t) { return !t->GetGameObject()->IsAlive(); }),
-                       kids.end());
+            kids.erase(
+                std::remove_if(kids.begin(), kids.end(), [](Transform* t) { return !t->GetGameObject()->IsAlive(); }),
+                kids.end());
         }
     }
     std::vector<std::unique_ptr<GameObject>> dead;
@@ -499,11 +499,21 @@ void World::ResumeSequences() {
         bool ready = false;
         const bool laterFrame = time.frameCount > state->frameStarted;
         switch (state->wait) {
-            case WaitKind::None: ready = false; break;
-            case WaitKind::NextFrame: ready = laterFrame; break;
-            case WaitKind::GameTime: ready = laterFrame && time.time + 1e-9 >= state->until; break;
-            case WaitKind::RealTime: ready = laterFrame && time.RealtimeSinceStartup() + 1e-9 >= state->until; break;
-            case WaitKind::Until: ready = !state->predicate || state->predicate(); break;
+            case WaitKind::None:
+                ready = false;
+                break;
+            case WaitKind::NextFrame:
+                ready = laterFrame;
+                break;
+            case WaitKind::GameTime:
+                ready = laterFrame && time.time + 1e-9 >= state->until;
+                break;
+            case WaitKind::RealTime:
+                ready = laterFrame && time.RealtimeSinceStartup() + 1e-9 >= state->until;
+                break;
+            case WaitKind::Until:
+                ready = !state->predicate || state->predicate();
+                break;
         }
         if (!ready || state->stopped) continue;
         state->wait = WaitKind::None;

@@ -50,9 +50,9 @@ public:
 
 struct WorldSettings {
     uint64_t seed = 1;
-    bool virtualClock = true;   // headless runs and tests
-    std::string dataDir;        // preferences, profile, logs; empty = none
-    std::string contentDir;     // shipped content; empty = the built-in path
+    bool virtualClock = true;  // headless runs and tests
+    std::string dataDir;       // preferences, profile, logs; empty = none
+    std::string contentDir;    // shipped content; empty = the built-in path
 };
 
 class World {
@@ -199,7 +199,7 @@ private:
     WorldSettings settings_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;     // registration order; nulls compacted at frame end
+    std::vector<Component*> components_;  // registration order; nulls compacted at frame end
     std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;

@@ -58,7 +58,8 @@ void NavMeshAgent::OnEnable() {
     system_->RegisterAgent(this);
     const vec3 objPos = GetTransform().Position();
     if (!IsFinite(objPos)) {
-        Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name, "': the object's position is not finite; agent is off the mesh"));
+        Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name,
+                         "': the object's position is not finite; agent is off the mesh"));
         loggedBadPosition_ = true;
         lastWritten_ = objPos;
         placementVersion_ = system_->Version();
@@ -108,8 +109,8 @@ bool NavMeshAgent::Place(NavigationSystem& system, const vec3& meshPoint, bool l
         Detach();
         lastWritten_ = meshPoint + kUp * baseOffset;
         if (logFailure && !loggedOffMesh_) {
-            Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name, "': no navigation mesh near (", meshPoint.x, ", ",
-                             meshPoint.y, ", ", meshPoint.z, "); the agent is off the mesh"));
+            Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name, "': no navigation mesh near (", meshPoint.x,
+                             ", ", meshPoint.y, ", ", meshPoint.z, "); the agent is off the mesh"));
             loggedOffMesh_ = true;
         }
         return false;
@@ -149,8 +150,8 @@ bool NavMeshAgent::SetDestination(const vec3& target) {
     float nearest[3];
     if (dtStatusFailed(inst->query->findNearestPoly(&local.x, nearExt, &filter, &ref, nearest)) || !ref)
         if (dtStatusFailed(inst->query->findNearestPoly(&local.x, farExt, &filter, &ref, nearest)) || !ref) {
-            Log::Warning(Str("NavMeshAgent.SetDestination on '", who, "': no navigation mesh near (", target.x, ", ", target.y,
-                             ", ", target.z, ")"));
+            Log::Warning(Str("NavMeshAgent.SetDestination on '", who, "': no navigation mesh near (", target.x, ", ",
+                             target.y, ", ", target.z, ")"));
             return false;
         }
     localTarget_ = V(nearest);
@@ -205,8 +206,8 @@ bool NavMeshAgent::PlanPath() {
     dtPolyRef polys[kMaxCorridor];
     int n = 0;
     float target[3] = {localTarget_.x, localTarget_.y, localTarget_.z};
-    if (dtStatusFailed(inst->query->findPath(corridor_->getFirstPoly(), dtPolyRef(targetRef_), corridor_->getPos(), target,
-                                             &filter, polys, &n, kMaxCorridor)) ||
+    if (dtStatusFailed(inst->query->findPath(corridor_->getFirstPoly(), dtPolyRef(targetRef_), corridor_->getPos(),
+                                             target, &filter, polys, &n, kMaxCorridor)) ||
         n == 0) {
         hasPath_ = false;
         pathStatus_ = NavMeshPathStatus::PathInvalid;
@@ -226,14 +227,16 @@ void NavMeshAgent::Step(NavigationSystem& system, float dt) {
     const vec3 objPos = tr.Position();
     if (!IsFinite(objPos)) {
         if (!loggedBadPosition_) {
-            Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name, "': the object's position is not finite; agent skipped"));
+            Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name,
+                             "': the object's position is not finite; agent skipped"));
             loggedBadPosition_ = true;
         }
         return;
     }
     loggedBadPosition_ = false;
     if (!IsFinite(velocity)) {
-        Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name, "': velocity was set to a non-finite value; reset to zero"));
+        Log::Warning(Str("NavMeshAgent on '", GetGameObject()->name,
+                         "': velocity was set to a non-finite value; reset to zero"));
         velocity = vec3{0.0f};
     }
 
@@ -287,8 +290,10 @@ void NavMeshAgent::Step(NavigationSystem& system, float dt) {
         float want = std::max(0.0f, speed);
         if (endInCorners) {
             const float beyondStop = remainingDistance_ - stoppingDistance;
-            if (stoppingDistance > 0.0f && beyondStop <= 0.0f) want = 0.0f;
-            else if (autoBraking) want = std::min(want, std::sqrt(2.0f * std::max(acceleration, 0.0f) * std::max(beyondStop, 0.0f)));
+            if (stoppingDistance > 0.0f && beyondStop <= 0.0f)
+                want = 0.0f;
+            else if (autoBraking)
+                want = std::min(want, std::sqrt(2.0f * std::max(acceleration, 0.0f) * std::max(beyondStop, 0.0f)));
         }
         if (len > 1e-6f) desired = toCorner / len * want;
     }
@@ -322,8 +327,10 @@ void NavMeshAgent::Step(NavigationSystem& system, float dt) {
     if (dt > 0.0f && !arrived) vel = (moved - pos) / dt;
     velocity = mesh.DirectionToWorld(vel);
     nextPosition_ = mesh.ToWorld(moved);
-    if (hasPath_ && ncorners > 0) steeringTarget_ = mesh.ToWorld(V(corners));
-    else steeringTarget_ = nextPosition_;
+    if (hasPath_ && ncorners > 0)
+        steeringTarget_ = mesh.ToWorld(V(corners));
+    else
+        steeringTarget_ = nextPosition_;
 
     WriteTransform(dt);
 }
@@ -340,7 +347,8 @@ void NavMeshAgent::WriteTransform(float dt) {
     if (updateRotation && dt > 0.0f) {
         const vec3 flat{velocity.x, 0.0f, velocity.z};
         if (glm::length(flat) > 1e-3f)
-            tr.SetRotation(RotateTowards(tr.Rotation(), LookRotation(glm::normalize(flat)), std::max(angularSpeed, 0.0f) * dt));
+            tr.SetRotation(
+                RotateTowards(tr.Rotation(), LookRotation(glm::normalize(flat)), std::max(angularSpeed, 0.0f) * dt));
     }
 }
 

@@ -18,16 +18,16 @@ enum class NavMeshPartition : uint8_t { Watershed, Monotone, Layers };
 
 // Agent and voxel settings of a bake. The agent values are stored in the baked NavMeshData.
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;        // [m] walls are kept this far from the walkable area
-    float agentHeight = 2.0f;        // [m] minimum free height above a walkable surface
-    float agentClimb = 0.4f;         // [m] highest step the agent walks up
-    float agentSlope = 45.0f;        // [degrees] steepest walkable slope [Limit: 0..90]
-    float cellSize = 0.25f;          // [m] horizontal voxel size; walls stand off by agentRadius
-                                     // rounded up to whole cells, so keep the radius a multiple
-    float cellHeight = 0.1f;         // [m] vertical voxel size
-    float minRegionArea = 2.0f;      // [m^2] smaller islands of walkable area are dropped
-    float mergeRegionArea = 20.0f;   // [m^2] regions smaller than this merge with neighbours
-    float maxEdgeLength = 12.0f;     // [m] longest polygon edge along the mesh border
+    float agentRadius = 0.5f;             // [m] walls are kept this far from the walkable area
+    float agentHeight = 2.0f;             // [m] minimum free height above a walkable surface
+    float agentClimb = 0.4f;              // [m] highest step the agent walks up
+    float agentSlope = 45.0f;             // [degrees] steepest walkable slope [Limit: 0..90]
+    float cellSize = 0.25f;               // [m] horizontal voxel size; walls stand off by agentRadius
+                                          // rounded up to whole cells, so keep the radius a multiple
+    float cellHeight = 0.1f;              // [m] vertical voxel size
+    float minRegionArea = 2.0f;           // [m^2] smaller islands of walkable area are dropped
+    float mergeRegionArea = 20.0f;        // [m^2] regions smaller than this merge with neighbours
+    float maxEdgeLength = 12.0f;          // [m] longest polygon edge along the mesh border
     float maxSimplificationError = 1.3f;  // [voxels] how far a border may stray from the voxels
     float detailSampleDistance = 6.0f;    // [voxels] height sampling step of the detail mesh [Limit: >= 1]
     float detailSampleMaxError = 1.0f;    // [voxels of cellHeight] height error allowed in the detail mesh

@@ -1,9 +1,9 @@
 #include "engine/navigation/nav_mesh_builder.h"
 
-#include <Recast.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,20 +60,30 @@ struct TriangleSoup {
 bool Finite(float v) { return std::isfinite(v); }
 
 bool CheckSettings(const NavMeshBuildSettings& s, std::string_view name) {
-    struct Field { const char* name; float value; float lo; float hi; };
+    struct Field {
+        const char* name;
+        float value;
+        float lo;
+        float hi;
+    };
     const Field fields[] = {
-        {"agentRadius", s.agentRadius, 0.0f, 100.0f},   {"agentHeight", s.agentHeight, 0.01f, 100.0f},
-        {"agentClimb", s.agentClimb, 0.0f, 100.0f},     {"agentSlope", s.agentSlope, 0.0f, 90.0f},
-        {"cellSize", s.cellSize, 0.01f, 10.0f},          {"cellHeight", s.cellHeight, 0.01f, 10.0f},
-        {"minRegionArea", s.minRegionArea, 0.0f, 1e6f},  {"mergeRegionArea", s.mergeRegionArea, 0.0f, 1e6f},
-        {"maxEdgeLength", s.maxEdgeLength, 0.0f, 1e4f},  {"maxSimplificationError", s.maxSimplificationError, 0.0f, 100.0f},
+        {"agentRadius", s.agentRadius, 0.0f, 100.0f},
+        {"agentHeight", s.agentHeight, 0.01f, 100.0f},
+        {"agentClimb", s.agentClimb, 0.0f, 100.0f},
+        {"agentSlope", s.agentSlope, 0.0f, 90.0f},
+        {"cellSize", s.cellSize, 0.01f, 10.0f},
+        {"cellHeight", s.cellHeight, 0.01f, 10.0f},
+        {"minRegionArea", s.minRegionArea, 0.0f, 1e6f},
+        {"mergeRegionArea", s.mergeRegionArea, 0.0f, 1e6f},
+        {"maxEdgeLength", s.maxEdgeLength, 0.0f, 1e4f},
+        {"maxSimplificationError", s.maxSimplificationError, 0.0f, 100.0f},
         {"detailSampleDistance", s.detailSampleDistance, 1.0f, 1e4f},
         {"detailSampleMaxError", s.detailSampleMaxError, 0.0f, 1e4f},
     };
     for (const Field& f : fields) {
         if (!Finite(f.value) || f.value < f.lo || f.value > f.hi) {
-            Log::Error(Str("NavMeshBuilder '", name, "': settings field ", f.name, " = ", f.value,
-                           " is outside ", f.lo, "..", f.hi));
+            Log::Error(Str("NavMeshBuilder '", name, "': settings field ", f.name, " = ", f.value, " is outside ", f.lo,
+                           "..", f.hi));
             return false;
         }
     }
@@ -115,7 +125,8 @@ void RasterizeUprightBox(rcContext* ctx, rcHeightfield& hf, const NavMeshBuildSo
             const vec2 d = cell - c;
             // Separating axes: the cell's two and the box's two.
             if (std::abs(d.x) >= half + ex - kTouch || std::abs(d.y) >= half + ez - kTouch) continue;
-            if (std::abs(glm::dot(d, u)) >= h.x + ru - kTouch || std::abs(glm::dot(d, v)) >= h.z + rv - kTouch) continue;
+            if (std::abs(glm::dot(d, u)) >= h.x + ru - kTouch || std::abs(glm::dot(d, v)) >= h.z + rv - kTouch)
+                continue;
             rcAddSpan(ctx, hf, x, z, uint16_t(smin), uint16_t(smax), area, flagMergeThr);
         }
     }
@@ -146,7 +157,8 @@ bool AddBox(TriangleSoup& soup, const NavMeshBuildSource& src, float walkableCos
     return true;
 }
 
-bool AddMesh(TriangleSoup& soup, const NavMeshBuildSource& src, size_t index, std::string_view name, float walkableCos) {
+bool AddMesh(TriangleSoup& soup, const NavMeshBuildSource& src, size_t index, std::string_view name,
+             float walkableCos) {
     if (src.indices.size() % 3 != 0) {
         Log::Error(Str("NavMeshBuilder '", name, "': source ", index, " has ", src.indices.size(),
                        " indices, not a multiple of 3; source skipped"));
@@ -183,7 +195,8 @@ bool BuildRegions(rcContext* ctx, rcCompactHeightfield& chf, const rcConfig& cfg
             return rcBuildLayerRegions(ctx, chf, 0, cfg.minRegionArea);
         case NavMeshPartition::Watershed:
         default:
-            return rcBuildDistanceField(ctx, chf) && rcBuildRegions(ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+            return rcBuildDistanceField(ctx, chf) &&
+                   rcBuildRegions(ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     }
 }
 
@@ -203,7 +216,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
             if (!IsFinite(src.center) || !IsFinite(src.size) || !std::isfinite(src.rotation.w) ||
                 !std::isfinite(src.rotation.x) || !std::isfinite(src.rotation.y) || !std::isfinite(src.rotation.z) ||
                 glm::length(src.rotation) < 1e-6f) {
-                Log::Error(Str("NavMeshBuilder '", name, "': source ", i, " (box) has a non-finite centre, size or rotation; source skipped"));
+                Log::Error(Str("NavMeshBuilder '", name, "': source ", i,
+                               " (box) has a non-finite centre, size or rotation; source skipped"));
                 continue;
             }
             if (IsUpright(src)) {
@@ -228,7 +242,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
     }
 
     vec3 bmin, bmax;
-    if (bounds.size.x > 0.0f && bounds.size.y > 0.0f && bounds.size.z > 0.0f && IsFinite(bounds.center) && IsFinite(bounds.size)) {
+    if (bounds.size.x > 0.0f && bounds.size.y > 0.0f && bounds.size.z > 0.0f && IsFinite(bounds.center) &&
+        IsFinite(bounds.size)) {
         bmin = bounds.center - bounds.size * 0.5f;
         bmax = bounds.center + bounds.size * 0.5f;
     } else {
@@ -290,7 +305,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
 
     s.chf = rcAllocCompactHeightfield();
     if (!s.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf) || !BuildRegions(&ctx, *s.chf, cfg, settings.partition)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.chf) ||
+        !BuildRegions(&ctx, *s.chf, cfg, settings.partition)) {
         Log::Error(Str("NavMeshBuilder '", name, "': building the walkable regions failed"));
         return nullptr;
     }
@@ -305,7 +321,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
         return nullptr;
     }
     if (s.pmesh->npolys == 0) {
-        Log::Error(Str("NavMeshBuilder '", name, "': nothing is walkable (check the sources' areas, slope and the agent size)"));
+        Log::Error(Str("NavMeshBuilder '", name,
+                       "': nothing is walkable (check the sources' areas, slope and the agent size)"));
         return nullptr;
     }
     if (s.pmesh->nverts >= 0xffff) {
@@ -313,7 +330,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const std::vector<NavMeshBuil
         return nullptr;
     }
     s.dmesh = rcAllocPolyMeshDetail();
-    if (!s.dmesh || !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.dmesh)) {
+    if (!s.dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *s.pmesh, *s.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *s.dmesh)) {
         Log::Error(Str("NavMeshBuilder '", name, "': building the detail mesh failed"));
         return nullptr;
     }

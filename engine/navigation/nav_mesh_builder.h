@@ -15,8 +15,7 @@ public:
     // Returns nullptr and logs the reason (naming `name`) when the input is bad or nothing is
     // walkable.
     static std::shared_ptr<NavMeshData> Build(const std::vector<NavMeshBuildSource>& sources,
-                                              const NavMeshBuildSettings& settings,
-                                              const NavMeshBounds& bounds = {},
+                                              const NavMeshBuildSettings& settings, const NavMeshBounds& bounds = {},
                                               std::string_view name = "navmesh");
 };
 

@@ -12,9 +12,12 @@ namespace hideout {
 
 class NavMeshData {
 public:
-    NavMeshData(std::string name, NavMeshBuildSettings settings, NavMeshBounds bounds,
-                std::vector<unsigned char> tile, int polygonCount)
-        : name_(std::move(name)), settings_(settings), bounds_(bounds), tile_(std::move(tile)),
+    NavMeshData(std::string name, NavMeshBuildSettings settings, NavMeshBounds bounds, std::vector<unsigned char> tile,
+                int polygonCount)
+        : name_(std::move(name)),
+          settings_(settings),
+          bounds_(bounds),
+          tile_(std::move(tile)),
           polygonCount_(polygonCount) {}
 
     const std::string& Name() const { return name_; }

@@ -10,10 +10,10 @@ namespace hideout {
 
 // A point found on the navigation mesh (SamplePosition, Raycast, FindClosestEdge).
 struct NavMeshHit {
-    vec3 position{0.0f};   // world space
-    vec3 normal{0.0f};     // Raycast / FindClosestEdge: normal of the edge that was hit
+    vec3 position{0.0f};  // world space
+    vec3 normal{0.0f};    // Raycast / FindClosestEdge: normal of the edge that was hit
     float distance = std::numeric_limits<float>::infinity();  // [m] from the query point
-    int mask = 0;          // area mask of the polygon hit (1 << area)
+    int mask = 0;                                             // area mask of the polygon hit (1 << area)
     bool hit = false;
 };
 
@@ -23,7 +23,10 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 struct NavMeshPath {
     std::vector<vec3> corners;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-    void ClearCorners() { corners.clear(); status = NavMeshPathStatus::PathInvalid; }
+    void ClearCorners() {
+        corners.clear();
+        status = NavMeshPathStatus::PathInvalid;
+    }
     // [m] sum of the segment lengths.
     float Length() const {
         float len = 0.0f;

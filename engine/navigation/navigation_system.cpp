@@ -46,7 +46,8 @@ NavMeshDataInstance NavigationSystem::AddNavMeshData(std::shared_ptr<const NavMe
         return {};
     }
     if (!IsFinite(position) || !FiniteQuat(rotation) || glm::length(rotation) < 1e-6f) {
-        Log::Error(Str("NavigationSystem.AddNavMeshData '", data->Name(), "': position or rotation is not finite; nothing added"));
+        Log::Error(Str("NavigationSystem.AddNavMeshData '", data->Name(),
+                       "': position or rotation is not finite; nothing added"));
         return {};
     }
     auto state = std::make_shared<NavMeshInstanceState>();
@@ -61,7 +62,8 @@ NavMeshDataInstance NavigationSystem::AddNavMeshData(std::shared_ptr<const NavMe
     if (!state->mesh || !state->query || state->tile.empty() ||
         dtStatusFailed(state->mesh->init(state->tile.data(), int(state->tile.size()), 0)) ||
         dtStatusFailed(state->query->init(state->mesh, kQueryNodes))) {
-        Log::Error(Str("NavigationSystem.AddNavMeshData '", data->Name(), "': the tile data is damaged; nothing added"));
+        Log::Error(
+            Str("NavigationSystem.AddNavMeshData '", data->Name(), "': the tile data is damaged; nothing added"));
         return {};
     }
     instances_.push_back(state);
@@ -111,7 +113,8 @@ bool NavigationSystem::FindPlacement(const vec3& worldPoint, const vec3& halfExt
         const vec3 local = inst->ToLocal(worldPoint);
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(inst->query->findNearestPoly(&local.x, &halfExtents.x, &filter, &ref, nearest)) || !ref) continue;
+        if (dtStatusFailed(inst->query->findNearestPoly(&local.x, &halfExtents.x, &filter, &ref, nearest)) || !ref)
+            continue;
         const vec3 n{nearest[0], nearest[1], nearest[2]};
         const float d = glm::length(inst->ToWorld(n) - worldPoint);
         if (!found || d < out.distance) {
@@ -167,12 +170,14 @@ bool NavigationSystem::CalculatePath(const vec3& from, const vec3& to, NavMeshPa
     float endPos[3];
     const float nearExt[3] = {2.0f, 4.0f, 2.0f}, farExt[3] = {50.0f, 50.0f, 50.0f};
     if (dtStatusFailed(inst.query->findNearestPoly(&localTo.x, nearExt, &filter, &endRef, endPos)) || !endRef)
-        if (dtStatusFailed(inst.query->findNearestPoly(&localTo.x, farExt, &filter, &endRef, endPos)) || !endRef) return false;
+        if (dtStatusFailed(inst.query->findNearestPoly(&localTo.x, farExt, &filter, &endRef, endPos)) || !endRef)
+            return false;
 
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
     const float* startPos = &start.localPosition.x;
-    if (dtStatusFailed(inst.query->findPath(start.polyRef, endRef, startPos, endPos, &filter, polys, &npolys, kMaxPathPolys)) ||
+    if (dtStatusFailed(
+            inst.query->findPath(start.polyRef, endRef, startPos, endPos, &filter, polys, &npolys, kMaxPathPolys)) ||
         npolys == 0)
         return false;
     bool partial = polys[npolys - 1] != endRef;
@@ -185,7 +190,8 @@ bool NavigationSystem::CalculatePath(const vec3& from, const vec3& to, NavMeshPa
         nstraight == 0)
         return false;
     path.corners.reserve(size_t(nstraight));
-    for (int i = 0; i < nstraight; ++i) path.corners.push_back(inst.ToWorld(vec3{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]}));
+    for (int i = 0; i < nstraight; ++i)
+        path.corners.push_back(inst.ToWorld(vec3{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]}));
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -218,7 +224,8 @@ bool NavigationSystem::Raycast(const vec3& source, const vec3& target, NavMeshHi
     float t = 0.0f, normal[3] = {0, 0, 0};
     dtPolyRef visited[kMaxPathPolys];
     int nvisited = 0;
-    if (dtStatusFailed(inst.query->raycast(start.polyRef, &s.x, &e.x, &filter, &t, normal, visited, &nvisited, kMaxPathPolys)))
+    if (dtStatusFailed(
+            inst.query->raycast(start.polyRef, &s.x, &e.x, &filter, &t, normal, visited, &nvisited, kMaxPathPolys)))
         return false;
     const bool blocked = t <= 1.0f;
     vec3 p = blocked ? s + (e - s) * t : e;
@@ -245,7 +252,8 @@ bool NavigationSystem::FindClosestEdge(const vec3& point, NavMeshHit& hit, int a
     const NavMeshInstanceState& inst = *start.instance;
     const dtQueryFilter filter = MakeNavFilter(areaMask);
     float dist = 0.0f, pos[3], normal[3];
-    if (dtStatusFailed(inst.query->findDistanceToWall(start.polyRef, &start.localPosition.x, 1000.0f, &filter, &dist, pos, normal)))
+    if (dtStatusFailed(inst.query->findDistanceToWall(start.polyRef, &start.localPosition.x, 1000.0f, &filter, &dist,
+                                                      pos, normal)))
         return false;
     hit.hit = true;
     hit.position = inst.ToWorld(vec3{pos[0], pos[1], pos[2]});

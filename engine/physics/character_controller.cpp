@@ -248,8 +248,13 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     const float halfHeight = std::max(height * 0.5f, r);
     btCapsuleShape shape(r, 2.0f * (halfHeight - r));
     const float limit = std::clamp(slopeLimit, 0.0f, 90.0f);
-    Mover mover{&impl.world, &shape, physics.CollisionMask(GetGameObject()->Layer()), &t, std::max(skinWidth, 1e-4f),
-                std::cos(glm::radians(limit)) - 1e-4f, &physics};
+    Mover mover{&impl.world,
+                &shape,
+                physics.CollisionMask(GetGameObject()->Layer()),
+                &t,
+                std::max(skinWidth, 1e-4f),
+                std::cos(glm::radians(limit)) - 1e-4f,
+                &physics};
 
     vec3 pos = start;
     if (mover.Penetrating(pos)) mover.Recover(pos);
@@ -300,7 +305,8 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
         mover.edgeLanding = true;
         Attempt stepped = attempt(step);
         mover.edgeLanding = false;
-        const vec3 hBest(best.pos.x - pos.x, 0, best.pos.z - pos.z), hStep(stepped.pos.x - pos.x, 0, stepped.pos.z - pos.z);
+        const vec3 hBest(best.pos.x - pos.x, 0, best.pos.z - pos.z),
+            hStep(stepped.pos.x - pos.x, 0, stepped.pos.z - pos.z);
         const vec3 along = glm::normalize(horizontal);
         if (stepped.landed && glm::dot(hStep, along) > glm::dot(hBest, along) + 1e-4f) best = stepped;
     }

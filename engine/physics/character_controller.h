@@ -10,8 +10,12 @@
 namespace hideout {
 
 enum class CollisionFlags : uint32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
-inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) { return CollisionFlags(uint32_t(a) | uint32_t(b)); }
-inline CollisionFlags operator&(CollisionFlags a, CollisionFlags b) { return CollisionFlags(uint32_t(a) & uint32_t(b)); }
+inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return CollisionFlags(uint32_t(a) | uint32_t(b));
+}
+inline CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return CollisionFlags(uint32_t(a) & uint32_t(b));
+}
 inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
 inline bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
 
@@ -20,12 +24,12 @@ public:
     CharacterController() { isCharacterController_ = true; }
 
     // `center` (inherited) is the capsule centre relative to the object's position.
-    float height = 2.0f;            // full height including caps
+    float height = 2.0f;  // full height including caps
     float radius = 0.5f;
-    float slopeLimit = 45.0f;       // degrees; steeper surfaces act as walls
-    float stepOffset = 0.3f;        // highest step climbed without jumping, units
-    float skinWidth = 0.08f;        // gap kept to surfaces, units
-    float minMoveDistance = 0.001f; // shorter moves are ignored, units
+    float slopeLimit = 45.0f;        // degrees; steeper surfaces act as walls
+    float stepOffset = 0.3f;         // highest step climbed without jumping, units
+    float skinWidth = 0.08f;         // gap kept to surfaces, units
+    float minMoveDistance = 0.001f;  // shorter moves are ignored, units
 
     // Read only (written by Move): grounded after the last move, the last move's velocity in
     // units per second and what it touched.
@@ -42,7 +46,7 @@ public:
     ShapeType Shape() const override { return ShapeType::Capsule; }
 
 private:
-    float fallSpeed_ = 0.0f;  // SimpleMove's accumulated downward speed, units per second
+    float fallSpeed_ = 0.0f;          // SimpleMove's accumulated downward speed, units per second
     bool loggedBadPosition_ = false;  // a non-finite position is reported once, not every frame
 };
 

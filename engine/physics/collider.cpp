@@ -65,7 +65,8 @@ vec3 Collider::ClosestPoint(const vec3& point) const {
     vec3 best = point;
     float bestD = kInfinity;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const vec3 a = vec3(m * vec4(v[idx[i]], 1)), b = vec3(m * vec4(v[idx[i + 1]], 1)), c = vec3(m * vec4(v[idx[i + 2]], 1));
+        const vec3 a = vec3(m * vec4(v[idx[i]], 1)), b = vec3(m * vec4(v[idx[i + 1]], 1)),
+                   c = vec3(m * vec4(v[idx[i + 2]], 1));
         const vec3 q = ClosestOnTriangle(point, a, b, c);
         const float d = glm::dot(q - point, q - point);
         if (d < bestD) {

@@ -216,23 +216,30 @@ namespace {
 bool SameShape(const Prim& a, const Prim& b) {
     if (a.type != b.type) return false;
     switch (a.type) {
-        case Collider::ShapeType::Box: return a.h == b.h;
-        case Collider::ShapeType::Sphere: return a.r == b.r;
-        case Collider::ShapeType::Capsule: return a.r == b.r && a.segHalf == b.segHalf && a.axis == b.axis;
-        case Collider::ShapeType::Mesh: return a.scale == b.scale;
+        case Collider::ShapeType::Box:
+            return a.h == b.h;
+        case Collider::ShapeType::Sphere:
+            return a.r == b.r;
+        case Collider::ShapeType::Capsule:
+            return a.r == b.r && a.segHalf == b.segHalf && a.axis == b.axis;
+        case Collider::ShapeType::Mesh:
+            return a.scale == b.scale;
     }
     return false;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Prim& p) {
     switch (p.type) {
-        case Collider::ShapeType::Box: return std::make_unique<btBoxShape>(Bt(p.h));
-        case Collider::ShapeType::Sphere: return std::make_unique<btSphereShape>(p.r);
+        case Collider::ShapeType::Box:
+            return std::make_unique<btBoxShape>(Bt(p.h));
+        case Collider::ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(p.r);
         case Collider::ShapeType::Capsule:
             if (p.axis == 0) return std::make_unique<btCapsuleShapeX>(p.r, p.segHalf * 2);
             if (p.axis == 2) return std::make_unique<btCapsuleShapeZ>(p.r, p.segHalf * 2);
             return std::make_unique<btCapsuleShape>(p.r, p.segHalf * 2);
-        case Collider::ShapeType::Mesh: return nullptr;
+        case Collider::ShapeType::Mesh:
+            return nullptr;
     }
     return nullptr;
 }
@@ -240,8 +247,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Prim& p) {
 bool FinitePrim(const Prim& p) {
     // x * 0 is 0 for every finite x and NaN for NaN or infinity.
     float z = p.r * 0.0f + p.segHalf * 0.0f;
-    for (int i = 0; i < 3; ++i)
-        z += (p.c[i] + p.h[i] + p.scale[i] + p.R[0][i] + p.R[1][i] + p.R[2][i]) * 0.0f;
+    for (int i = 0; i < 3; ++i) z += (p.c[i] + p.h[i] + p.scale[i] + p.R[0][i] + p.R[1][i] + p.R[2][i]) * 0.0f;
     return z == 0.0f;
 }
 
@@ -260,14 +266,20 @@ SyncKey MakeKey(Collider& c) {
         return k;
     }
     switch (c.Shape()) {
-        case Collider::ShapeType::Box: k.dims = vec4(static_cast<BoxCollider&>(c).size, 0); break;
-        case Collider::ShapeType::Sphere: k.dims = vec4(static_cast<SphereCollider&>(c).radius, 0, 0, 0); break;
+        case Collider::ShapeType::Box:
+            k.dims = vec4(static_cast<BoxCollider&>(c).size, 0);
+            break;
+        case Collider::ShapeType::Sphere:
+            k.dims = vec4(static_cast<SphereCollider&>(c).radius, 0, 0, 0);
+            break;
         case Collider::ShapeType::Capsule: {
             auto& cp = static_cast<CapsuleCollider&>(c);
             k.dims = vec4(cp.radius, cp.height, float(cp.direction), 0);
             break;
         }
-        case Collider::ShapeType::Mesh: k.meshVersion = static_cast<MeshCollider&>(c).MeshVersion(); break;
+        case Collider::ShapeType::Mesh:
+            k.meshVersion = static_cast<MeshCollider&>(c).MeshVersion();
+            break;
     }
     return k;
 }

@@ -44,8 +44,8 @@ public:
     // logged and hits nothing.
     bool Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                  LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const vec3& origin, const vec3& direction, float maxDistance = kInfinity,
-                 LayerMask mask = kAllLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const vec3& origin, const vec3& direction, float maxDistance = kInfinity, LayerMask mask = kAllLayers,
+                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray meets (one hit each), nearest first.
     std::vector<RaycastHit> RaycastAll(const vec3& origin, const vec3& direction, float maxDistance = kInfinity,
                                        LayerMask mask = kAllLayers,
@@ -67,8 +67,8 @@ public:
     int OverlapSphereNonAlloc(const vec3& center, float radius, std::span<Collider*> results,
                               LayerMask mask = kAllLayers,
                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapBox(const vec3& center, const vec3& halfExtents, const quat& rotation = quat(1, 0, 0, 0),
-                                      LayerMask mask = kAllLayers,
+    std::vector<Collider*> OverlapBox(const vec3& center, const vec3& halfExtents,
+                                      const quat& rotation = quat(1, 0, 0, 0), LayerMask mask = kAllLayers,
                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     int OverlapBoxNonAlloc(const vec3& center, const vec3& halfExtents, std::span<Collider*> results,
                            const quat& rotation = quat(1, 0, 0, 0), LayerMask mask = kAllLayers,

@@ -8,8 +8,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_tests.h"
 
@@ -39,8 +39,8 @@ struct ColliderBody {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     uint32_t meshVersion = ~0u;
-    SyncKey key;         // inputs of the last sync
-    Prim prim;           // world-space primitive as of the last sync
+    SyncKey key;  // inputs of the last sync
+    Prim prim;    // world-space primitive as of the last sync
     quat rotation{1, 0, 0, 0};
     int layer = 0;
     bool trigger = false;

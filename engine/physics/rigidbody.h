@@ -9,8 +9,8 @@ namespace hideout {
 
 class Rigidbody : public Component {
 public:
-    bool isKinematic = true;   // kept for layouts; every body behaves as kinematic
-    bool useGravity = false;   // ignored: nothing is simulated
+    bool isKinematic = true;  // kept for layouts; every body behaves as kinematic
+    bool useGravity = false;  // ignored: nothing is simulated
     float mass = 1.0f;
 
     vec3 Position() const;

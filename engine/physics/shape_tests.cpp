@@ -166,12 +166,17 @@ struct TriangleVisitor : btTriangleCallback {
                            {tri[2].x(), tri[2].y(), tri[2].z()}};
         const Prim& o = *other;
         switch (o.type) {
-            case Collider::ShapeType::Sphere: hit = TriDist2(o.c, t) <= o.r * o.r; break;
-            case Collider::ShapeType::Box: hit = BoxTriangle(o, t); break;
+            case Collider::ShapeType::Sphere:
+                hit = TriDist2(o.c, t) <= o.r * o.r;
+                break;
+            case Collider::ShapeType::Box:
+                hit = BoxTriangle(o, t);
+                break;
             case Collider::ShapeType::Capsule:
                 hit = MinAlongSegment(o.a, o.b, [&](const vec3& q) { return TriDist2(q, t); }) <= o.r * o.r;
                 break;
-            case Collider::ShapeType::Mesh: break;
+            case Collider::ShapeType::Mesh:
+                break;
         }
     }
 };
@@ -254,7 +259,8 @@ bool PointInside(const Prim& p, const vec3& q) {
             const vec3 d = q - ClosestOnSegment(p.a, p.b, q);
             return glm::dot(d, d) < p.r * p.r;
         }
-        case Collider::ShapeType::Mesh: return false;
+        case Collider::ShapeType::Mesh:
+            return false;
     }
     return false;
 }
@@ -332,7 +338,8 @@ bool RayPrimOutside(const Prim& p, const vec3& o, const vec3& d, float maxDist, 
             n = glm::length(bestN) > 1e-9f ? glm::normalize(bestN) : -d;
             return true;
         }
-        case Collider::ShapeType::Mesh: return false;
+        case Collider::ShapeType::Mesh:
+            return false;
     }
     return false;
 }
@@ -385,7 +392,8 @@ vec3 ClosestPoint(const Prim& p, const vec3& q) {
             const float len = glm::length(d);
             return len <= p.r ? q : s + d * (p.r / len);
         }
-        case Collider::ShapeType::Mesh: return q;
+        case Collider::ShapeType::Mesh:
+            return q;
     }
     return q;
 }

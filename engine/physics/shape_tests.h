@@ -13,14 +13,14 @@ namespace hideout::physics_detail {
 
 struct Prim {
     Collider::ShapeType type = Collider::ShapeType::Sphere;
-    vec3 c{0.0f};                 // centre; capsule: segment mid-point; mesh: object position
-    glm::mat3 R{1.0f};            // box / capsule / mesh orientation (columns are world axes)
-    vec3 h{0.0f};                 // box half extents
-    float r = 0.0f;               // sphere / capsule radius
-    float segHalf = 0.0f;         // capsule: half length of the inner segment
-    int axis = 1;                 // capsule: local axis of the segment
-    vec3 a{0.0f}, b{0.0f};        // capsule: segment ends (world)
-    vec3 scale{1.0f};             // mesh: local scale
+    vec3 c{0.0f};                                  // centre; capsule: segment mid-point; mesh: object position
+    glm::mat3 R{1.0f};                             // box / capsule / mesh orientation (columns are world axes)
+    vec3 h{0.0f};                                  // box half extents
+    float r = 0.0f;                                // sphere / capsule radius
+    float segHalf = 0.0f;                          // capsule: half length of the inner segment
+    int axis = 1;                                  // capsule: local axis of the segment
+    vec3 a{0.0f}, b{0.0f};                         // capsule: segment ends (world)
+    vec3 scale{1.0f};                              // mesh: local scale
     const btBvhTriangleMeshShape* mesh = nullptr;  // mesh triangles (scaled, mesh-local frame)
 };
 

@@ -32,56 +32,79 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             }
             return argv[++i];
         };
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--alternative") {
             // Accepted by name so the message is clear, but no program of this build has that game
             // yet; running the main game instead would pass for it.
             o.alternative = true;
             o.errors.emplace_back("--alternative: the alternative game is not part of this build");
-        } else if (a == "--fullscreen") o.fullscreen = true;
+        } else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--frames") {
             int64_t n = 0;
-            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n >= 0) o.frames = n;
-            else o.errors.emplace_back("--frames needs a whole number >= 0");
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n >= 0)
+                o.frames = n;
+            else
+                o.errors.emplace_back("--frames needs a whole number >= 0");
         } else if (a == "--seconds") {
             double s = 0;
-            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s) && s >= 0) o.seconds = s;
-            else o.errors.emplace_back("--seconds needs a number >= 0");
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s) && s >= 0)
+                o.seconds = s;
+            else
+                o.errors.emplace_back("--seconds needs a number >= 0");
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s)) { o.seed = s; o.seedGiven = true; }
-            else o.errors.emplace_back("--seed needs a whole number");
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, s)) {
+                o.seed = s;
+                o.seedGiven = true;
+            } else
+                o.errors.emplace_back("--seed needs a whole number");
         } else if (a == "--monkey") {
             uint64_t s = 0;
-            if (auto v = value("a seed"); !v.empty() && ParseNumber(v, s)) o.monkey = s;
-            else o.errors.emplace_back("--monkey needs a whole number seed");
+            if (auto v = value("a seed"); !v.empty() && ParseNumber(v, s))
+                o.monkey = s;
+            else
+                o.errors.emplace_back("--monkey needs a whole number seed");
         } else if (a == "--memory-every") {
             uint64_t n = 0;
-            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.memoryEvery = n;
-            else o.errors.emplace_back("--memory-every needs a whole number > 0");
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0)
+                o.memoryEvery = n;
+            else
+                o.errors.emplace_back("--memory-every needs a whole number > 0");
         } else if (a == "--plays") {
             int64_t n = 0;
-            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0) o.plays = n;
-            else o.errors.emplace_back("--plays needs a whole number > 0");
+            if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n > 0)
+                o.plays = n;
+            else
+                o.errors.emplace_back("--plays needs a whole number > 0");
         } else if (a == "--size") {
             const std::string v = value("WIDTHxHEIGHT");
             const auto x = v.find('x');
             int w = 0, h = 0;
-            if (x != std::string::npos && ParseNumber(v.substr(0, x), w) && ParseNumber(v.substr(x + 1), h) && w >= 64 &&
-                h >= 64 && w <= 8192 && h <= 8192) {
+            if (x != std::string::npos && ParseNumber(v.substr(0, x), w) && ParseNumber(v.substr(x + 1), h) &&
+                w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
                 o.width = w;
                 o.height = h;
             } else {
                 o.errors.emplace_back("--size needs WIDTHxHEIGHT, each 64..8192");
             }
-        } else if (a == "--data-dir") o.dataDir = value("a directory");
-        else if (a == "--content") o.contentDir = value("a directory");
-        else if (a == "--input-script") o.inputScript = value("a file");
-        else if (a == "--trace") o.trace = value("a file");
-        else if (a == "--deployment") o.deployment = value("a file");
-        else if (a == "--memory-report") o.memoryReport = value("a file");
+        } else if (a == "--data-dir")
+            o.dataDir = value("a directory");
+        else if (a == "--content")
+            o.contentDir = value("a directory");
+        else if (a == "--input-script")
+            o.inputScript = value("a file");
+        else if (a == "--trace")
+            o.trace = value("a file");
+        else if (a == "--deployment")
+            o.deployment = value("a file");
+        else if (a == "--memory-report")
+            o.memoryReport = value("a file");
         else if (a == "--screenshot") {
             // FILE or FILE@SECONDS
             const std::string v = value("a file");
@@ -137,9 +160,12 @@ std::string DefaultDataDir() {
     std::filesystem::path base;
     // XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
-    else base = std::filesystem::temp_directory_path();
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local/share";
+    else
+        base = std::filesystem::temp_directory_path();
     const auto dir = base / "hideout";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

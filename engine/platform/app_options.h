@@ -15,18 +15,18 @@ struct ScreenshotRequest {
 struct AppOptions {
     bool help = false;
     bool headless = false;
-    std::optional<int64_t> frames;    // stop after this many frames
-    std::optional<double> seconds;    // stop after this much time on the world's clock
-    uint64_t seed = 0;                // used when seedGiven (0 too); otherwise the run seeds from the time
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;  // stop after this much time on the world's clock
+    uint64_t seed = 0;              // used when seedGiven (0 too); otherwise the run seeds from the time
     bool seedGiven = false;
-    std::string dataDir;              // default: the user's data directory (XDG)
-    std::string contentDir;           // default: the built-in content path
+    std::string dataDir;     // default: the user's data directory (XDG)
+    std::string contentDir;  // default: the built-in content path
     bool autoplay = false;
     std::string inputScript;
     std::string trace;
     std::vector<ScreenshotRequest> screenshots;
     std::string deployment;
-    bool alternative = false;         // asked for the alternative game (refused: not in this build)
+    bool alternative = false;  // asked for the alternative game (refused: not in this build)
     std::optional<uint64_t> monkey;
     int width = 540;
     int height = 960;

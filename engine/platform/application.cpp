@@ -38,8 +38,7 @@ Application::~Application() {
 
 void Application::CreateWorld() {
     WorldSettings settings;
-    settings.seed = options_.seedGiven ? options_.seed
-                                       : uint64_t(SteadyTime::now().time_since_epoch().count());
+    settings.seed = options_.seedGiven ? options_.seed : uint64_t(SteadyTime::now().time_since_epoch().count());
     settings.virtualClock = headless_;
     settings.dataDir = options_.dataDir;
     settings.contentDir = options_.contentDir;
@@ -74,7 +73,8 @@ void Application::TakeDueScreenshots(bool final) {
         if (screenshotTaken_[i]) continue;
         const ScreenshotRequest& r = options_.screenshots[i];
         if (final) {
-            Log::Warning(Str("Screenshot '", r.path, "' at ", r.atSeconds, " s not taken: the run ended at ", now, " s"));
+            Log::Warning(
+                Str("Screenshot '", r.path, "' at ", r.atSeconds, " s not taken: the run ended at ", now, " s"));
             screenshotTaken_[i] = true;
         } else if (now >= r.atSeconds) {
             rs.Screenshot(r.path);  // written at the end of the coming frame

@@ -112,7 +112,8 @@ void InputScriptPlayer::OnPhase(FramePhase phase, World& world) {
     for (Key k : releaseNextFrame_) world.input.SetKey(k, false);
     releaseNextFrame_.clear();
     const double now = world.time.RealtimeSinceStartup();
-    while (next_ < script_.commands.size() && script_.commands[next_].at <= now + 1e-9) Run(script_.commands[next_++], world);
+    while (next_ < script_.commands.size() && script_.commands[next_].at <= now + 1e-9)
+        Run(script_.commands[next_++], world);
 }
 
 void InputScriptPlayer::Run(const InputCommand& c, World& world) {
@@ -124,12 +125,16 @@ void InputScriptPlayer::Run(const InputCommand& c, World& world) {
     };
     switch (c.kind) {
         case InputCommand::Kind::Joystick:
-            if (hooks_.setJoystick) hooks_.setJoystick(c.x, c.y);
-            else failed("no joystick to steer");
+            if (hooks_.setJoystick)
+                hooks_.setJoystick(c.x, c.y);
+            else
+                failed("no joystick to steer");
             break;
         case InputCommand::Kind::Release:
-            if (hooks_.releaseJoystick) hooks_.releaseJoystick();
-            else failed("no joystick to release");
+            if (hooks_.releaseJoystick)
+                hooks_.releaseJoystick();
+            else
+                failed("no joystick to release");
             break;
         case InputCommand::Kind::Tap:
             if (!hooks_.tap || !hooks_.tap(c.name)) failed("no visible button named '" + c.name + "'");
@@ -140,9 +145,15 @@ void InputScriptPlayer::Run(const InputCommand& c, World& world) {
             releaseNextFrame_.push_back(k);
             break;
         }
-        case InputCommand::Kind::Pause: world.SendApplicationPause(true); break;
-        case InputCommand::Kind::Resume: world.SendApplicationPause(false); break;
-        case InputCommand::Kind::Quit: world.RequestQuit(); break;
+        case InputCommand::Kind::Pause:
+            world.SendApplicationPause(true);
+            break;
+        case InputCommand::Kind::Resume:
+            world.SendApplicationPause(false);
+            break;
+        case InputCommand::Kind::Quit:
+            world.RequestQuit();
+            break;
     }
 }
 

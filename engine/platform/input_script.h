@@ -35,7 +35,7 @@ InputScript LoadInputScript(const std::string& path);
 struct InputHooks {
     std::function<void(float x, float y)> setJoystick;
     std::function<void()> releaseJoystick;
-    std::function<bool(const std::string& name)> tap;  // false: no such visible button
+    std::function<bool(const std::string& name)> tap;        // false: no such visible button
     std::function<void(const std::string& message)> report;  // a command that failed
 };
 

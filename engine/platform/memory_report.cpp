@@ -38,8 +38,8 @@ void MemoryReport::Write(const char* why, uint64_t frame) {
     char peak[24] = "unknown", rss[24] = "unknown";
     if (m.peakKiB >= 0) std::snprintf(peak, sizeof peak, "%" PRId64, m.peakKiB);
     if (m.currentKiB >= 0) std::snprintf(rss, sizeof rss, "%" PRId64, m.currentKiB);
-    std::fprintf(file_, "why=%s frame=%" PRIu64 " plays=%" PRId64 " peak_kib=%s rss_kib=%s\n", why, frame, plays_,
-                 peak, rss);
+    std::fprintf(file_, "why=%s frame=%" PRIu64 " plays=%" PRId64 " peak_kib=%s rss_kib=%s\n", why, frame, plays_, peak,
+                 rss);
     // Flushed at once so a run that crashes or is killed still leaves its figures.
     std::fflush(file_);
 }

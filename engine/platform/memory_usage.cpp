@@ -14,8 +14,10 @@ MemoryUsage ReadMemoryUsage() {
     char line[256];
     while (std::fgets(line, sizeof line, f)) {
         // Lines read "VmHWM:\t  123456 kB".
-        if (std::strncmp(line, "VmHWM:", 6) == 0) m.peakKiB = std::strtoll(line + 6, nullptr, 10);
-        else if (std::strncmp(line, "VmRSS:", 6) == 0) m.currentKiB = std::strtoll(line + 6, nullptr, 10);
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            m.peakKiB = std::strtoll(line + 6, nullptr, 10);
+        else if (std::strncmp(line, "VmRSS:", 6) == 0)
+            m.currentKiB = std::strtoll(line + 6, nullptr, 10);
     }
     std::fclose(f);
 #endif

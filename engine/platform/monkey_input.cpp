@@ -9,9 +9,9 @@ namespace hideout {
 namespace {
 // Keys a player might press. Escape and the fullscreen key are left out: they end or reshape a
 // window session rather than exercise the game.
-constexpr Key kKeys[] = {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right,
-                         Key::Space, Key::Enter, Key::Backspace, Key::Num1, Key::Num5, Key::Tab,
-                         Key::F1, Key::F2, Key::F3, Key::GamepadA, Key::GamepadB};
+constexpr Key kKeys[] = {Key::W,     Key::A,     Key::S,     Key::D,         Key::Up,      Key::Down, Key::Left,
+                         Key::Right, Key::Space, Key::Enter, Key::Backspace, Key::Num1,    Key::Num5, Key::Tab,
+                         Key::F1,    Key::F2,    Key::F3,    Key::GamepadA,  Key::GamepadB};
 constexpr int kSizes[][2] = {{540, 960}, {720, 1280}, {960, 540}, {360, 640}, {1080, 1920}, {800, 600}};
 }  // namespace
 

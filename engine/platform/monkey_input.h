@@ -19,7 +19,9 @@ private:
     float Uniform() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     void StartAction(World& world);
-    vec2 RandomPoint(const World& world) { return {Uniform() * float(world.screen.width), Uniform() * float(world.screen.height)}; }
+    vec2 RandomPoint(const World& world) {
+        return {Uniform() * float(world.screen.width), Uniform() * float(world.screen.height)};
+    }
 
     std::mt19937_64 rng_;
     enum class Doing { Nothing, Tap, Drag, Stick, Paused } doing_ = Doing::Nothing;

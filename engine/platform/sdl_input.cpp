@@ -15,34 +15,56 @@ Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + int(k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::F1) + int(k - SDLK_F1));
     switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        default: return Key::None;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        default:
+            return Key::None;
     }
 }
 
 Key MapButton(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return Key::GamepadA;
-        case SDL_CONTROLLER_BUTTON_B: return Key::GamepadB;
-        case SDL_CONTROLLER_BUTTON_X: return Key::GamepadX;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::GamepadY;
-        case SDL_CONTROLLER_BUTTON_START: return Key::GamepadStart;
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::GamepadBack;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::GamepadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::GamepadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::GamepadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::GamepadBack;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
     }
 }
 
@@ -83,7 +105,8 @@ void SdlInputSystem::UpdateScreenSize(World& world) {
     }
     float ddpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window_->Handle());
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) world.screen.dpi = ddpi;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+        world.screen.dpi = ddpi;
 }
 
 void SdlInputSystem::OnPhase(FramePhase phase, World& world) {
@@ -126,7 +149,9 @@ void SdlInputSystem::OnPhase(FramePhase phase, World& world) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: world.RequestQuit(); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        world.RequestQuit();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (focused_) {
                             focused_ = false;
@@ -141,8 +166,11 @@ void SdlInputSystem::OnPhase(FramePhase phase, World& world) {
                         }
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(world); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreenSize(world);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:

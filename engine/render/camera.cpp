@@ -108,7 +108,9 @@ vec3 Camera::ViewportToWorldPoint(const vec3& vp) const {
     return vec3(CameraToWorldMatrix() * vec4(view, 1.0f));
 }
 
-vec3 Camera::ScreenToWorldPoint(const vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+vec3 Camera::ScreenToWorldPoint(const vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(const vec3& vp) const {
     Ray r;

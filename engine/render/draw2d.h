@@ -11,11 +11,11 @@
 namespace hideout {
 
 struct Quad2D {
-    vec2 corners[4];        // top-left, top-right, bottom-right, bottom-left
+    vec2 corners[4];                                // top-left, top-right, bottom-right, bottom-left
     vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // texture coordinates, v down
-    Color color{1.0f};      // multiplies the texture
-    TextureRef texture;     // empty = plain colour
-    bool alphaMask = false; // texture's red channel is coverage (font atlases)
+    Color color{1.0f};                              // multiplies the texture
+    TextureRef texture;                             // empty = plain colour
+    bool alphaMask = false;                         // texture's red channel is coverage (font atlases)
     // Scissor rectangle in pixels (x, y, width, height); width <= 0 = none.
     vec4 clip{0, 0, 0, 0};
 };

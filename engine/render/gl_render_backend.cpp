@@ -194,13 +194,17 @@ public:
         screenSamples_ = std::clamp(screenSamples, 0, int(maxSamples));
         std::string log;
         fallback_.id = Link(Shader::FallbackVertexSource(), Shader::FallbackFragmentSource(), "fallback", log);
-        if (!fallback_.id) Log::Error(Str("The built-in fallback shader does not compile: ", log));
-        else Introspect(fallback_);
+        if (!fallback_.id)
+            Log::Error(Str("The built-in fallback shader does not compile: ", log));
+        else
+            Introspect(fallback_);
         blit_.id = Link(kBlitVertex, kBlitFragment, "blit", log);
         if (blit_.id) Introspect(blit_);
         overlay_.id = Link(kOverlayVertex, kOverlayFragment, "overlay", log);
-        if (overlay_.id) Introspect(overlay_);
-        else Log::Error(Str("The built-in overlay shader does not compile: ", log));
+        if (overlay_.id)
+            Introspect(overlay_);
+        else
+            Log::Error(Str("The built-in overlay shader does not compile: ", log));
 
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
@@ -491,8 +495,7 @@ protected:
 private:
     // Earlier errors (already harmless) must not fail a read-back.
     static void DrainErrors() {
-        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-        }
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
     }
 
     static void FlipRows(uint8_t* data, size_t rowBytes, int rows) {
@@ -633,7 +636,8 @@ private:
         if (rt.filter == TextureFilter::Nearest || !rt.IsFullFloat() || fullFloatLinear_) return rt.filter;
         if (!warnedFloatFilter_) {
             warnedFloatFilter_ = true;
-            Log::Warning(Str("Render texture '", rt.name, "': this driver cannot filter 32-bit float textures; sampling "
+            Log::Warning(Str("Render texture '", rt.name,
+                             "': this driver cannot filter 32-bit float textures; sampling "
                              "them nearest (use a half-float format for linear filtering)"));
         }
         return TextureFilter::Nearest;
@@ -704,7 +708,8 @@ private:
         glBindTexture(GL_TEXTURE_2D, g.color);
         switch (rt.Format()) {
             case RenderTextureFormat::RGBA8:
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
                 break;
             case RenderTextureFormat::RGBAFloat:
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rt.Width(), rt.Height(), 0, GL_RGBA, GL_FLOAT, nullptr);
@@ -732,8 +737,8 @@ private:
         }
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error(Str("Render texture '", rt.name, "' (", rt.Width(), "x", rt.Height(), ") is not usable: status 0x",
-                           std::hex, status));
+            Log::Error(Str("Render texture '", rt.name, "' (", rt.Width(), "x", rt.Height(),
+                           ") is not usable: status 0x", std::hex, status));
         // A fresh target starts at its clear colour, as on the null renderer.
         SetDepthWrite(true);
         const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -803,13 +808,25 @@ private:
             if (slot < 0) continue;
             const UniformInfo& u = p.uniforms[size_t(slot)];
             switch (u.type) {
-                case GL_FLOAT: glUniform1f(u.location, v.value.x); break;
-                case GL_FLOAT_VEC2: glUniform2f(u.location, v.value.x, v.value.y); break;
-                case GL_FLOAT_VEC3: glUniform3f(u.location, v.value.x, v.value.y, v.value.z); break;
-                case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, &v.value[0]); break;
+                case GL_FLOAT:
+                    glUniform1f(u.location, v.value.x);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glUniform2f(u.location, v.value.x, v.value.y);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glUniform3f(u.location, v.value.x, v.value.y, v.value.z);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glUniform4fv(u.location, 1, &v.value[0]);
+                    break;
                 case GL_INT:
-                case GL_BOOL: glUniform1i(u.location, int(v.value.x)); break;
-                case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, 1, GL_FALSE, &v.matrix[0][0]); break;
+                case GL_BOOL:
+                    glUniform1i(u.location, int(v.value.x));
+                    break;
+                case GL_FLOAT_MAT4:
+                    glUniformMatrix4fv(u.location, 1, GL_FALSE, &v.matrix[0][0]);
+                    break;
                 case GL_SAMPLER_2D:
                     if (v.type == ShaderPropertyType::Texture) {
                         glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));
@@ -817,7 +834,8 @@ private:
                         glActiveTexture(GL_TEXTURE0);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }

@@ -22,7 +22,9 @@ void ShaderProperties::SetFloat(int id, float v) { Slot(id, ShaderPropertyType::
 void ShaderProperties::SetColor(int id, Color c) { Slot(id, ShaderPropertyType::Color).value = c; }
 void ShaderProperties::SetVector(int id, vec4 v) { Slot(id, ShaderPropertyType::Vector).value = v; }
 void ShaderProperties::SetMatrix(int id, const mat4& m) { Slot(id, ShaderPropertyType::Matrix).matrix = m; }
-void ShaderProperties::SetTexture(int id, TextureRef t) { Slot(id, ShaderPropertyType::Texture).texture = std::move(t); }
+void ShaderProperties::SetTexture(int id, TextureRef t) {
+    Slot(id, ShaderPropertyType::Texture).texture = std::move(t);
+}
 
 float ShaderProperties::GetFloat(int id) const {
     const auto* v = Find(id);

@@ -58,8 +58,12 @@ public:
     void SetVector(std::string_view name, vec4 v) { P().SetVector(Shader::PropertyToID(name), v); }
     void SetMatrix(std::string_view name, const mat4& m) { P().SetMatrix(Shader::PropertyToID(name), m); }
     void SetTexture(std::string_view name, TextureRef t) { P().SetTexture(Shader::PropertyToID(name), std::move(t)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { SetTexture(name, TextureRef{std::move(t), nullptr}); }
-    void SetTexture(std::string_view name, std::shared_ptr<RenderTexture> t) { SetTexture(name, TextureRef{nullptr, std::move(t)}); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        SetTexture(name, TextureRef{std::move(t), nullptr});
+    }
+    void SetTexture(std::string_view name, std::shared_ptr<RenderTexture> t) {
+        SetTexture(name, TextureRef{nullptr, std::move(t)});
+    }
     void SetFloat(int id, float v) { P().SetFloat(id, v); }
     void SetColor(int id, Color c) { P().SetColor(id, c); }
     void SetVector(int id, vec4 v) { P().SetVector(id, v); }

@@ -20,8 +20,16 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 Mesh::~Mesh() { RenderBackend::NotifyMeshDestroyed(id_); }
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices(o.vertices), normals(o.normals), uv(o.uv), colors(o.colors), indices(o.indices),
-      subMeshes(o.subMeshes), id_(NextMeshId()), dynamic_(o.dynamic_), bounds_(o.bounds_) {}
+    : name(o.name),
+      vertices(o.vertices),
+      normals(o.normals),
+      uv(o.uv),
+      colors(o.colors),
+      indices(o.indices),
+      subMeshes(o.subMeshes),
+      id_(NextMeshId()),
+      dynamic_(o.dynamic_),
+      bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
@@ -239,10 +247,11 @@ std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segme
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2.0f * kPi * float(s) / float(segments), a1 = 2.0f * kPi * float(s + 1) / float(segments);
-        const vec3 d0(std::cos(a0) * radius, 0, std::sin(a0) * radius), d1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        const vec3 d0(std::cos(a0) * radius, 0, std::sin(a0) * radius),
+            d1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
         const float u0 = float(s) / float(segments), u1 = float(s + 1) / float(segments);
-        AddQuad(*m, d0 + vec3(0, y0, 0), d0 + vec3(0, y1, 0), d1 + vec3(0, y1, 0), d1 + vec3(0, y0, 0), {u0, 1}, {u0, 0},
-                {u1, 0}, {u1, 1});
+        AddQuad(*m, d0 + vec3(0, y0, 0), d0 + vec3(0, y1, 0), d1 + vec3(0, y1, 0), d1 + vec3(0, y0, 0), {u0, 1},
+                {u0, 0}, {u1, 0}, {u1, 1});
         AddTriangle(*m, vec3(0, y1, 0), d1 + vec3(0, y1, 0), d0 + vec3(0, y1, 0), {0.5f, 0.5f},
                     vec2(0.5f) + vec2(d1.x, d1.z) / (2 * radius), vec2(0.5f) + vec2(d0.x, d0.z) / (2 * radius));
         AddTriangle(*m, vec3(0, y0, 0), d0 + vec3(0, y0, 0), d1 + vec3(0, y0, 0), {0.5f, 0.5f},
@@ -257,7 +266,8 @@ std::shared_ptr<Mesh> Primitives::Cone(float radius, float height, int segments)
     const vec3 tip(0, height, 0);
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2.0f * kPi * float(s) / float(segments), a1 = 2.0f * kPi * float(s + 1) / float(segments);
-        const vec3 d0(std::cos(a0) * radius, 0, std::sin(a0) * radius), d1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
+        const vec3 d0(std::cos(a0) * radius, 0, std::sin(a0) * radius),
+            d1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
         const float u0 = float(s) / float(segments), u1 = float(s + 1) / float(segments);
         AddTriangle(*m, d0, tip, d1, {u0, 1}, {(u0 + u1) * 0.5f, 0}, {u1, 1});
         AddTriangle(*m, vec3(0), d0, d1, {0.5f, 0.5f}, vec2(0.5f) + vec2(d0.x, d0.z) / (2 * radius),

@@ -26,9 +26,9 @@ public:
 
     std::string name;
     std::vector<vec3> vertices;
-    std::vector<vec3> normals;    // empty = none (the shader gets up)
-    std::vector<vec2> uv;         // empty = (0, 0)
-    std::vector<Color> colors;    // empty = white
+    std::vector<vec3> normals;      // empty = none (the shader gets up)
+    std::vector<vec2> uv;           // empty = (0, 0)
+    std::vector<Color> colors;      // empty = white
     std::vector<uint32_t> indices;  // triangles
     // Empty = one submesh covering all indices.
     std::vector<SubMesh> subMeshes;

@@ -27,8 +27,8 @@ struct ParticleBurst {
 
 // Overrides for one Emit call; unset fields take the system's settings.
 struct EmitParams {
-    std::optional<vec3> position;     // in the simulation space
-    std::optional<vec3> rotation;     // 3D, Euler degrees (z alone turns a camera-facing quad)
+    std::optional<vec3> position;  // in the simulation space
+    std::optional<vec3> rotation;  // 3D, Euler degrees (z alone turns a camera-facing quad)
     std::optional<vec3> velocity;
     std::optional<float> startSize;
     std::optional<float> startLifetime;
@@ -48,27 +48,27 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     // --- Main settings ---
-    float duration = 5.0f;        // [s] one cycle
+    float duration = 5.0f;  // [s] one cycle
     bool looping = true;
     bool playOnAwake = true;
-    float startLifetime = 5.0f;   // [s]
-    float startSpeed = 5.0f;      // [m/s] along the shape's direction
-    float startSize = 1.0f;       // [m]
+    float startLifetime = 5.0f;  // [s]
+    float startSpeed = 5.0f;     // [m/s] along the shape's direction
+    float startSize = 1.0f;      // [m]
     Color startColor{1.0f};
-    vec3 startRotation{0.0f};     // Euler degrees
-    float gravityModifier = 0.0f; // times 9.81 m/s^2 downwards
+    vec3 startRotation{0.0f};      // Euler degrees
+    float gravityModifier = 0.0f;  // times 9.81 m/s^2 downwards
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;
     // --- Emission ---
-    float rateOverTime = 10.0f;   // particles per second while playing
+    float rateOverTime = 10.0f;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
     // --- Shape (in the system's local space, along +y for the cone) ---
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.0f;     // [deg] cone half angle
+    float shapeAngle = 25.0f;  // [deg] cone half angle
     float shapeRadius = 0.5f;
     // --- Over lifetime ---
-    float endSizeMultiplier = 1.0f;      // size at the end of life, times the start size
-    float endAlphaMultiplier = 1.0f;     // alpha at the end of life, times the start alpha
+    float endSizeMultiplier = 1.0f;   // size at the end of life, times the start size
+    float endAlphaMultiplier = 1.0f;  // alpha at the end of life, times the start alpha
     // --- Rendering ---
     ParticleRenderAlignment renderAlignment = ParticleRenderAlignment::View;
     std::shared_ptr<Material> material;  // empty = the built-in soft round "Particle" material

@@ -23,7 +23,7 @@ struct ViewConstants {
     mat4 projection{1.0f};
     vec3 cameraPosition{0.0f};
     vec3 lightDirection{0, -1, 0};  // direction the light travels
-    Color lightColor{0.0f};          // colour times intensity; 0 = no light
+    Color lightColor{0.0f};         // colour times intensity; 0 = no light
     Color ambient{1.0f};
     Color fogColor{1.0f};
     vec4 fogParams{0.0f};  // start, end, density, mode (0 none, 1 linear, 2 exp, 3 exp2)
@@ -48,8 +48,8 @@ struct ParticleVertex {
 };
 
 struct ViewTarget {
-    const RenderTexture* texture = nullptr;  // nullptr = the screen
-    int x = 0, y = 0, width = 0, height = 0; // viewport in pixels, from the bottom-left
+    const RenderTexture* texture = nullptr;   // nullptr = the screen
+    int x = 0, y = 0, width = 0, height = 0;  // viewport in pixels, from the bottom-left
     CameraClearFlags clear = CameraClearFlags::SolidColor;
     Color clearColor{0.0f};
 };
@@ -82,7 +82,9 @@ public:
     // Reads the screen's current back buffer (rows top to bottom); with multisampling, the frame
     // resolved by the last EndFrame.
     virtual bool ReadScreen(Texture& out, int screenWidth, int screenHeight) { return false; }
-    virtual bool ReadRenderTexture(const RenderTexture& rt, Texture* out8, std::vector<float>* outFloat) { return false; }
+    virtual bool ReadRenderTexture(const RenderTexture& rt, Texture* out8, std::vector<float>* outFloat) {
+        return false;
+    }
     virtual void EndFrame() {}
     // Samples per pixel the screen is drawn with (0: no multisampling).
     virtual int ScreenSamples() const { return 0; }

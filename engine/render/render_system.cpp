@@ -153,10 +153,10 @@ ViewConstants RenderSystem::MakeViewConstants(const Camera& camera) const {
         }
     v.ambient = Color(vec3(settings.ambientLight) * settings.ambientIntensity, 1.0f);
     v.fogColor = settings.fogColor;
-    const float mode = !settings.fogEnabled                                 ? 0.0f
-                       : settings.fogMode == FogMode::Linear                ? 1.0f
-                       : settings.fogMode == FogMode::Exponential           ? 2.0f
-                                                                            : 3.0f;
+    const float mode = !settings.fogEnabled                       ? 0.0f
+                       : settings.fogMode == FogMode::Linear      ? 1.0f
+                       : settings.fogMode == FogMode::Exponential ? 2.0f
+                                                                  : 3.0f;
     v.fogParams = vec4(settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity, mode);
     v.time = world_ ? float(world_->time.time) : 0.0f;
     return v;
@@ -321,7 +321,8 @@ void RenderSystem::DrawMeshNow(const Mesh& mesh, const mat4& model, const Materi
     if (activeTarget_ && world_) activeTarget_->lastRenderedFrame = world_->time.frameCount;
 }
 
-void RenderSystem::Blit(const TextureRef& source, const std::shared_ptr<RenderTexture>& dest, const Material* material) {
+void RenderSystem::Blit(const TextureRef& source, const std::shared_ptr<RenderTexture>& dest,
+                        const Material* material) {
     if (!dest) {
         Log::Warning("RenderSystem::Blit without a destination; nothing copied");
         return;

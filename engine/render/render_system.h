@@ -25,8 +25,8 @@ class RenderTexture;
 // Counters of the last rendered frame.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;      // mesh draws (submeshes)
-    int culled = 0;         // renderers outside every view
+    int drawCalls = 0;  // mesh draws (submeshes)
+    int culled = 0;     // renderers outside every view
     int triangles = 0;
     int particles = 0;
     int overlayQuads = 0;

@@ -14,9 +14,13 @@ uint64_t NextRenderTextureId() {
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
-    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits), format_(format),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      depthBits_(depthBits),
+      format_(format),
       id_(NextRenderTextureId()) {
-    if (width <= 0 || height <= 0) Log::Warning(Str("RenderTexture of size ", width, "x", height, " made 1 pixel wide"));
+    if (width <= 0 || height <= 0)
+        Log::Warning(Str("RenderTexture of size ", width, "x", height, " made 1 pixel wide"));
     if (depthBits != 0 && depthBits != 16 && depthBits != 24 && depthBits != 32) {
         Log::Warning(Str("RenderTexture depth buffer of ", depthBits, " bits is not supported; using 24"));
         depthBits_ = 24;

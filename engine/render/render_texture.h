@@ -40,7 +40,9 @@ public:
     RenderTextureFormat Format() const { return format_; }
     bool IsFloat() const { return format_ != RenderTextureFormat::RGBA8; }
     // 32-bit float channels: linear filtering of these is optional on GLES 3.0.
-    bool IsFullFloat() const { return format_ == RenderTextureFormat::RGBAFloat || format_ == RenderTextureFormat::RFloat; }
+    bool IsFullFloat() const {
+        return format_ == RenderTextureFormat::RGBAFloat || format_ == RenderTextureFormat::RFloat;
+    }
     uint64_t Id() const { return id_; }
     // Frees the GPU storage; the next use creates it again.
     void Release();

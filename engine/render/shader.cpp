@@ -34,7 +34,8 @@ std::string SearchPath() {
 
 std::string FileStem(std::string_view name) {
     std::string s;
-    for (char c : name) s += (c == ' ' || c == '/' || c == '\\') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name)
+        s += (c == ' ' || c == '/' || c == '\\') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -95,8 +96,8 @@ void DropRepeatedUniforms(std::string& source) {
         std::istringstream words(code);
         std::string w, normal;
         while (words >> w) normal += (normal.empty() ? "" : " ") + w;
-        const bool simple = normal.starts_with("uniform ") && normal.ends_with(";") &&
-                            normal.find_first_of(",[{") == std::string::npos;
+        const bool simple =
+            normal.starts_with("uniform ") && normal.ends_with(";") && normal.find_first_of(",[{") == std::string::npos;
         if (simple) {
             if (normal.size() > 1 && normal[normal.size() - 2] == ' ') normal.erase(normal.size() - 2, 1);
             if (std::find(seen.begin(), seen.end(), normal) != seen.end()) {
@@ -132,8 +133,11 @@ const char* Shader::FallbackVertexSource() { return kFallbackVertex; }
 const char* Shader::FallbackFragmentSource() { return kFallbackFragment; }
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, bool fallback)
-    : name_(std::move(name)), vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource)),
-      fallback_(fallback), id_(++Registry().nextId) {
+    : name_(std::move(name)),
+      vertex_(std::move(vertexSource)),
+      fragment_(std::move(fragmentSource)),
+      fallback_(fallback),
+      id_(++Registry().nextId) {
     ParsePragmas();
 }
 
@@ -147,7 +151,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     std::string vs, fs, vsOut, fsOut;
     std::shared_ptr<Shader> shader;
     if (!ReadFile(stem + ".vert", vs) || !ReadFile(stem + ".frag", fs)) {
-        Log::Warning(Str("Shader '", name, "': file '", stem, ".vert' or '.frag' is missing; using the built-in fallback"));
+        Log::Warning(
+            Str("Shader '", name, "': file '", stem, ".vert' or '.frag' is missing; using the built-in fallback"));
         shader = std::make_shared<Shader>(std::string(name), kFallbackVertex, kFallbackFragment, true);
     } else if (!Preprocess(dir, vs, stem + ".vert", vsOut) || !Preprocess(dir, fs, stem + ".frag", fsOut)) {
         Log::Warning(Str("Shader '", name, "': using the built-in fallback"));
@@ -219,21 +224,33 @@ void Shader::ParsePragmas() {
             words >> key >> value;
             auto bad = [&] { Log::Warning(Str("Shader '", name_, "': unknown pragma line '", line, "'")); };
             if (key == "queue") {
-                try { renderQueue = std::stoi(value); } catch (...) { bad(); }
+                try {
+                    renderQueue = std::stoi(value);
+                } catch (...) {
+                    bad();
+                }
             } else if (key == "blend") {
-                if (value == "opaque") blend = BlendMode::Opaque;
-                else if (value == "alpha") blend = BlendMode::Alpha;
-                else if (value == "additive") blend = BlendMode::Additive;
-                else bad();
+                if (value == "opaque")
+                    blend = BlendMode::Opaque;
+                else if (value == "alpha")
+                    blend = BlendMode::Alpha;
+                else if (value == "additive")
+                    blend = BlendMode::Additive;
+                else
+                    bad();
             } else if (key == "zwrite") {
                 depthWrite = value != "off";
             } else if (key == "ztest") {
                 depthTest = value != "off";
             } else if (key == "cull") {
-                if (value == "back") cull = CullMode::Back;
-                else if (value == "front") cull = CullMode::Front;
-                else if (value == "off") cull = CullMode::Off;
-                else bad();
+                if (value == "back")
+                    cull = CullMode::Back;
+                else if (value == "front")
+                    cull = CullMode::Front;
+                else if (value == "off")
+                    cull = CullMode::Off;
+                else
+                    bad();
             } else if (key == "tag") {
                 std::string tagValue;
                 words >> tagValue;

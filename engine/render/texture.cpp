@@ -63,7 +63,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Warning(Str("Texture '", path, "' could not be loaded (", stbi_failure_reason(), "); using a plain colour"));
+        Log::Warning(
+            Str("Texture '", path, "' could not be loaded (", stbi_failure_reason(), "); using a plain colour"));
         return nullptr;
     }
     auto t = std::make_shared<Texture>();

@@ -2,7 +2,8 @@
 // Textures as the game sees them. A Texture holds its pixels on the CPU (always, so headless
 // runs and tests can read them) and is uploaded to the GPU by the renderer when `revision`
 // changes. Pixels are RGBA8, or one alpha byte each for coverage masks such as glyph atlases
-// (sampled as white with that alpha, at a quarter of the memory). Render textures are GPU targets that cameras draw into (see render_texture.h).
+// (sampled as white with that alpha, at a quarter of the memory). Render textures are GPU targets that cameras draw
+// into (see render_texture.h).
 #include <cstdint>
 #include <memory>
 #include <string>

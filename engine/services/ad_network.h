@@ -19,11 +19,11 @@ const char* AdFormatLabel(AdFormat format);
 struct AdInfo {
     std::string adUnitId;
     AdFormat format = AdFormat::Interstitial;
-    std::string formatLabel;   // AdFormatLabel(format)
-    std::string networkName;   // the network that filled the request
-    std::string placement;     // the placement passed to Show, may be empty
-    double revenue = 0.0;      // [US dollars] of this impression
-    uint64_t impressionId = 0; // the same for every report of one impression (0: unknown)
+    std::string formatLabel;    // AdFormatLabel(format)
+    std::string networkName;    // the network that filled the request
+    std::string placement;      // the placement passed to Show, may be empty
+    double revenue = 0.0;       // [US dollars] of this impression
+    uint64_t impressionId = 0;  // the same for every report of one impression (0: unknown)
 };
 
 struct AdError {

@@ -10,7 +10,7 @@
 namespace hideout {
 
 struct FullScreenAdView {
-    std::string title;          // e.g. "Advertisement"
+    std::string title;  // e.g. "Advertisement"
     std::string networkName;
     bool rewarded = false;
     double lengthSeconds = 0.0;

@@ -7,8 +7,8 @@
 namespace hideout {
 
 struct AdRevenueRecord {
-    std::string source;        // e.g. "applovin_max_sdk"
-    double revenue = 0.0;      // [currency units]
+    std::string source;    // e.g. "applovin_max_sdk"
+    double revenue = 0.0;  // [currency units]
     std::string currency = "USD";
     std::string network;
     std::string unit;

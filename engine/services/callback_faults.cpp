@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kBools[] = {"neverCallBack", "callBackTwice", "outOfOrder", "failInit"};
 }
 
-CallbackFaults CallbackFaults::Read(const nlohmann::ordered_json& root, const std::string& file, const std::string& prefix) {
+CallbackFaults CallbackFaults::Read(const nlohmann::ordered_json& root, const std::string& file,
+                                    const std::string& prefix) {
     CallbackFaults f;
     if (!root.is_object()) return f;
     bool* fields[] = {&f.neverCallBack, &f.callBackTwice, &f.outOfOrder, &f.failInit};

@@ -24,17 +24,21 @@ bool AllOf(const std::string& s, const std::function<bool(char)>& ok) {
 }
 
 bool IsAccountKey(const std::string& s) {
-    return s.size() == 86 && AllOf(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
+    return s.size() == 86 &&
+           AllOf(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
 }
 bool IsUnitId(const std::string& s) {
-    return s.size() == 16 && AllOf(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+    return s.size() == 16 &&
+           AllOf(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
 }
 bool IsToken(const std::string& s) {
-    return s.size() == 6 && AllOf(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z'); });
+    return s.size() == 6 &&
+           AllOf(s, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z'); });
 }
 // An http(s) address the phone services will open: refused ones are reported here, at start-up.
 bool IsWebUrl(const std::string& s) {
-    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 && PhoneServices::IsOpenableUrl(s);
+    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 &&
+           PhoneServices::IsOpenableUrl(s);
 }
 bool IsPackageId(const std::string& s) {
     if (s.empty() || s.front() == '.' || s.back() == '.' || s.find('.') == std::string::npos) return false;
@@ -42,8 +46,8 @@ bool IsPackageId(const std::string& s) {
 }
 
 // Reads one string member; a missing, mistyped or malformed one is logged and leaves `out`.
-void ReadString(const json& obj, const std::string& file, const std::string& key, const char* form,
-                const Check& valid, std::string& out) {
+void ReadString(const json& obj, const std::string& file, const std::string& key, const char* form, const Check& valid,
+                std::string& out) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         Log::Warning(Str(file, ": missing \"", key, "\"; the built-in default (empty) stays"));
@@ -85,7 +89,8 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
         return d;
     }
     d.fileLoaded = true;
-    ReadString(root, file, "adServiceKey", "86 characters of letters, digits, '-' and '_'", IsAccountKey, d.adServiceKey);
+    ReadString(root, file, "adServiceKey", "86 characters of letters, digits, '-' and '_'", IsAccountKey,
+               d.adServiceKey);
     ReadString(root, file, "interstitialAdUnitId", "16 lower-case hex digits", IsUnitId, d.interstitialAdUnitId);
     ReadString(root, file, "rewardedAdUnitId", "16 lower-case hex digits", IsUnitId, d.rewardedAdUnitId);
     ReadString(root, file, "bannerAdUnitId", "16 lower-case hex digits", IsUnitId, d.bannerAdUnitId);
@@ -104,7 +109,8 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
             if (it == levels->end()) {
                 Log::Warning(Str(file, ": missing \"", name, "\"; that milestone is not sent"));
             } else if (!it->is_string() || !IsToken(it->get<std::string>())) {
-                Log::Warning(Str(file, ": \"", name, "\" is not 6 lower-case letters or digits; that milestone is not sent"));
+                Log::Warning(
+                    Str(file, ": \"", name, "\" is not 6 lower-case letters or digits; that milestone is not sent"));
             } else {
                 d.levelTokens[i] = it->get<std::string>();
             }
@@ -112,7 +118,9 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
         for (auto it = levels->begin(); it != levels->end(); ++it) {
             bool known = false;
             for (int l : kMilestoneLevels) known |= it.key() == std::to_string(l);
-            if (!known) Log::Warning(Str(file, ": \"attributionLevelTokens.", it.key(), "\" is not a milestone level; ignored"));
+            if (!known)
+                Log::Warning(
+                    Str(file, ": \"attributionLevelTokens.", it.key(), "\" is not a milestone level; ignored"));
         }
     }
 

@@ -13,18 +13,18 @@ struct DeploymentSettings {
     // Completed levels that send an attribution milestone, in the order of `levelTokens`.
     static constexpr std::array<int, 8> kMilestoneLevels{2, 3, 5, 7, 10, 12, 15, 20};
 
-    std::string adServiceKey;          // 86 characters of [A-Za-z0-9_-]
-    std::string interstitialAdUnitId;  // 16 lower-case hex digits
-    std::string rewardedAdUnitId;      // 16 lower-case hex digits
-    std::string bannerAdUnitId;        // 16 lower-case hex digits
-    std::string thresholdToken;        // 6 characters: revenue threshold event
+    std::string adServiceKey;                // 86 characters of [A-Za-z0-9_-]
+    std::string interstitialAdUnitId;        // 16 lower-case hex digits
+    std::string rewardedAdUnitId;            // 16 lower-case hex digits
+    std::string bannerAdUnitId;              // 16 lower-case hex digits
+    std::string thresholdToken;              // 6 characters: revenue threshold event
     std::array<std::string, 8> levelTokens;  // 6 characters each, for kMilestoneLevels
-    std::string privacyUrl;            // http(s) address of the privacy page
-    std::string storePackageId;        // e.g. "com.example.game"
-    bool analyticsFails = false;       // the local analytics reports its dependencies missing
+    std::string privacyUrl;                  // http(s) address of the privacy page
+    std::string storePackageId;              // e.g. "com.example.game"
+    bool analyticsFails = false;             // the local analytics reports its dependencies missing
 
-    std::string sourcePath;            // the file these came from (empty: built-in defaults)
-    bool fileLoaded = false;           // the file existed and parsed as a JSON object
+    std::string sourcePath;   // the file these came from (empty: built-in defaults)
+    bool fileLoaded = false;  // the file existed and parsed as a JSON object
 
     // Reads `path`; everything not read well stays at the default above (each problem logged).
     static DeploymentSettings Load(const std::string& path);

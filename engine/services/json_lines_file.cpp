@@ -23,8 +23,7 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& record) {
             return;
         }
     }
-    const std::string line =
-        record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
         failed_ = true;
         Log::Error(Str(path_, ": write failed (", std::strerror(errno), "); further records are dropped"));

@@ -13,9 +13,12 @@ namespace hideout {
 
 const char* AdFormatLabel(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::Banner: return "BANNER";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::Banner:
+            return "BANNER";
     }
     return "INTER";
 }
@@ -51,7 +54,8 @@ void ReadBool(const json& root, const std::string& file, const char* key, bool& 
     auto it = root.find(key);
     if (it == root.end()) return;
     if (!it->is_boolean()) {
-        Log::Warning(Str(file, ": \"", key, "\" must be true or false (got ", it->dump(), "); ", out ? "true" : "false", " kept"));
+        Log::Warning(Str(file, ": \"", key, "\" must be true or false (got ", it->dump(), "); ", out ? "true" : "false",
+                         " kept"));
         return;
     }
     out = it->get<bool>();
@@ -112,10 +116,10 @@ AdNetworkTuning AdNetworkTuning::Parse(const std::string& text, const std::strin
     ReadBool(root, file, "outOfOrder", t.outOfOrder);
     ReadBool(root, file, "failInit", t.failInit);
 
-    static const char* kKnown[] = {"fillRate", "loadLatencySeconds", "initLatencySeconds", "displayFailureRate",
-                                   "adLengthSeconds", "rewardSeconds", "bannerRefreshSeconds", "lateSeconds",
-                                   "revenuePerImpression", "seed", "networkName", "neverCallBack",
-                                   "callBackTwice", "outOfOrder", "failInit"};
+    static const char* kKnown[] = {
+        "fillRate",      "loadLatencySeconds",   "initLatencySeconds", "displayFailureRate",   "adLengthSeconds",
+        "rewardSeconds", "bannerRefreshSeconds", "lateSeconds",        "revenuePerImpression", "seed",
+        "networkName",   "neverCallBack",        "callBackTwice",      "outOfOrder",           "failInit"};
     for (auto it = root.begin(); it != root.end(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known |= it.key() == k;
@@ -240,7 +244,8 @@ void LocalAdNetwork::Load(const std::string& unitId, AdFormat format) {
             u.ready = true;
             EventsFor(format).loaded.Raise(MakeInfo(unitId, format, ""));
         } else {
-            EventsFor(format).loadFailed.Raise(unitId, failure.empty() ? AdError{204, "No fill"} : AdError{-1, failure});
+            EventsFor(format).loadFailed.Raise(unitId,
+                                               failure.empty() ? AdError{204, "No fill"} : AdError{-1, failure});
         }
     });
 }
@@ -300,8 +305,8 @@ void LocalAdNetwork::ShowFullScreen(const std::string& unitId, AdFormat format, 
 void LocalAdNetwork::Tick() {
     if (!show_) return;
     const double elapsed = timers_.Now() - show_->started;
-    if (show_->info.format == AdFormat::Rewarded && !show_->rewardEarned && tuning_.rewardSeconds <= tuning_.adLengthSeconds &&
-        elapsed >= tuning_.rewardSeconds) {
+    if (show_->info.format == AdFormat::Rewarded && !show_->rewardEarned &&
+        tuning_.rewardSeconds <= tuning_.adLengthSeconds && elapsed >= tuning_.rewardSeconds) {
         show_->rewardEarned = true;
         AdInfo info = show_->info;
         DeliverOrDefer([this, info] { rewardedEvents.rewardReceived.Raise(info, AdReward{}); });
@@ -365,22 +370,24 @@ void LocalAdNetwork::BannerImpression(const std::string& unitId) {
         if (b.id != unitId) continue;
         b.refreshTimer = timers_.After(b.refreshTimer ? tuning_.bannerRefreshSeconds : tuning_.loadLatencySeconds,
                                        [this, alive, unitId] {
-            if (alive.expired()) return;
-            for (auto& bb : banners_) {
-                if (bb.id != unitId || !bb.showing) continue;
-                if (Roll(tuning_.fillRate)) {
-                    AdInfo info = MakeInfo(unitId, AdFormat::Banner, "");
-                    info.impressionId = nextToken_++;
-                    Deliver(0.0, [this, info] {
-                        bannerEvents.loaded.Raise(info);
-                        bannerEvents.revenuePaid.Raise(info);
-                    });
-                } else {
-                    Deliver(0.0, [this, unitId] { bannerEvents.loadFailed.Raise(unitId, AdError{204, "No fill"}); });
-                }
-                BannerImpression(unitId);
-            }
-        });
+                                           if (alive.expired()) return;
+                                           for (auto& bb : banners_) {
+                                               if (bb.id != unitId || !bb.showing) continue;
+                                               if (Roll(tuning_.fillRate)) {
+                                                   AdInfo info = MakeInfo(unitId, AdFormat::Banner, "");
+                                                   info.impressionId = nextToken_++;
+                                                   Deliver(0.0, [this, info] {
+                                                       bannerEvents.loaded.Raise(info);
+                                                       bannerEvents.revenuePaid.Raise(info);
+                                                   });
+                                               } else {
+                                                   Deliver(0.0, [this, unitId] {
+                                                       bannerEvents.loadFailed.Raise(unitId, AdError{204, "No fill"});
+                                                   });
+                                               }
+                                               BannerImpression(unitId);
+                                           }
+                                       });
     }
 }
 

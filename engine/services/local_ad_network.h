@@ -17,25 +17,25 @@ namespace hideout {
 class ServiceTimers;
 
 struct AdNetworkTuning {
-    double fillRate = 1.0;                 // [0..1] share of loads that fill
-    double loadLatencySeconds = 1.0;       // [s, >= 0] real time from load to loaded/failed
-    double initLatencySeconds = 0.5;       // [s, >= 0] real time of initialisation
-    double displayFailureRate = 0.0;       // [0..1] share of shows that fail to display
-    double adLengthSeconds = 5.0;          // [s, > 0] countdown of a full-screen advertisement
-    double rewardSeconds = 4.0;            // [s, >= 0] into a rewarded one when the reward is earned;
-                                           //   beyond adLengthSeconds the reward is never earned
-    double interstitialRevenue = 0.004;    // [US dollars, >= 0] per impression
+    double fillRate = 1.0;               // [0..1] share of loads that fill
+    double loadLatencySeconds = 1.0;     // [s, >= 0] real time from load to loaded/failed
+    double initLatencySeconds = 0.5;     // [s, >= 0] real time of initialisation
+    double displayFailureRate = 0.0;     // [0..1] share of shows that fail to display
+    double adLengthSeconds = 5.0;        // [s, > 0] countdown of a full-screen advertisement
+    double rewardSeconds = 4.0;          // [s, >= 0] into a rewarded one when the reward is earned;
+                                         //   beyond adLengthSeconds the reward is never earned
+    double interstitialRevenue = 0.004;  // [US dollars, >= 0] per impression
     double rewardedRevenue = 0.01;
     double bannerRevenue = 0.0005;
-    double bannerRefreshSeconds = 30.0;    // [s, > 0] a shown banner pays one impression per refresh
+    double bannerRefreshSeconds = 30.0;  // [s, > 0] a shown banner pays one impression per refresh
     uint64_t seed = 1;
     std::string networkName = "LocalNetwork";
     // Misbehaviour (all off by default).
-    bool neverCallBack = false;   // loads and shows never report back
-    bool callBackTwice = false;   // every callback is delivered twice
-    double lateSeconds = 0.0;     // [s, >= 0] added to every callback's delay
-    bool outOfOrder = false;      // a show's callbacks arrive together at its end, in reverse order
-    bool failInit = false;        // initialisation reports failure; loads then fail
+    bool neverCallBack = false;  // loads and shows never report back
+    bool callBackTwice = false;  // every callback is delivered twice
+    double lateSeconds = 0.0;    // [s, >= 0] added to every callback's delay
+    bool outOfOrder = false;     // a show's callbacks arrive together at its end, in reverse order
+    bool failInit = false;       // initialisation reports failure; loads then fail
 
     // Reads `path` (missing file = these defaults). Nonsense values are clamped or ignored, each
     // with a log line naming the file and the member.

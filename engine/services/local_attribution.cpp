@@ -5,10 +5,10 @@
 
 namespace hideout {
 
-LocalAttribution::LocalAttribution(ServiceTimers& timers, std::string path)
-    : timers_(timers), file_(std::move(path)) {}
+LocalAttribution::LocalAttribution(ServiceTimers& timers, std::string path) : timers_(timers), file_(std::move(path)) {}
 
-void LocalAttribution::TrackEvent(const std::string& token, std::optional<double> revenue, const std::string& currency) {
+void LocalAttribution::TrackEvent(const std::string& token, std::optional<double> revenue,
+                                  const std::string& currency) {
     if (token.empty()) {
         Log::Warning("attribution: event without a token (deployment setting missing); not sent");
         return;

@@ -26,7 +26,9 @@ std::string UtcText(std::time_t t) {
 
 // A fetched value is kept only if it can be read as the type of its default.
 bool SameKind(const ojson& def, const ojson& v) {
-    if (def.is_number_integer()) return v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) && std::floor(v.get<double>()) == v.get<double>());
+    if (def.is_number_integer())
+        return v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) &&
+                                         std::floor(v.get<double>()) == v.get<double>());
     if (def.is_number()) return v.is_number() && std::isfinite(v.get<double>());
     if (def.is_boolean()) return v.is_boolean();
     if (def.is_string()) return v.is_string();
@@ -119,7 +121,8 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
             else
                 Log::Warning(Str(path_, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
         }
-        info_.throttledEndTime = UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds < 3.15e9 ? seconds : 3.15e9));
+        info_.throttledEndTime =
+            UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds < 3.15e9 ? seconds : 3.15e9));
         return fail(FetchFailureReason::Throttled, FetchTaskResult::Faulted);
     }
     if (outcome == "pending") {
@@ -137,8 +140,8 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome and misbehaviour controls
         auto def = defaults_.find(it.key());
         if (def != defaults_.end() && !SameKind(*def, it.value())) {
-            Log::Warning(Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(),
-                             "); its default stays"));
+            Log::Warning(
+                Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(), "); its default stays"));
             continue;
         }
         if (it.value().is_object() || it.value().is_array() || it.value().is_null()) {

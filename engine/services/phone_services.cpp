@@ -1,5 +1,7 @@
 #include "engine/services/phone_services.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <random>
 #include <string_view>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"

@@ -17,8 +17,8 @@ enum class FetchFailureReason { None, Throttled, Error };
 struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::NoFetchYet;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::None;
-    std::string throttledEndTime;   // UTC date-time text, when throttled
-    std::string fetchTime;          // UTC date-time text of the last successful fetch
+    std::string throttledEndTime;  // UTC date-time text, when throttled
+    std::string fetchTime;         // UTC date-time text of the last successful fetch
 };
 
 class RemoteConfigService {

@@ -29,7 +29,8 @@ CallbackFaults ReadFaults(const std::string& path) {
         return {};
     }
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (!CallbackFaults::IsMember(it.key(), "")) Log::Warning(Str(path, ": unknown member \"", it.key(), "\" ignored"));
+        if (!CallbackFaults::IsMember(it.key(), ""))
+            Log::Warning(Str(path, ": unknown member \"", it.key(), "\" ignored"));
     return CallbackFaults::Read(root, path, "");
 }
 

@@ -26,7 +26,7 @@ namespace hideout {
 class LocalAdNetwork;
 
 struct ServicesOptions {
-    std::string deploymentPath;   // empty: World::ContentPath("deployment.json")
+    std::string deploymentPath;  // empty: World::ContentPath("deployment.json")
     // Draw advertisements with the UI module; false (and always when headless) uses the headless
     // presenter with the same timings.
     bool windowed = false;

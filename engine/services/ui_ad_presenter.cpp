@@ -79,9 +79,12 @@ void UiAdPresenter::UpdateFullScreen(double secondsLeft, bool rewardEarned, bool
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, secondsLeft - 1e-6)));
     if (Text* t = countdown_.Get(); t && seconds != shownSeconds_) {
         // "45" under a minute, "1:15" from a minute up.
-        if (seconds <= 0) t->text.clear();
-        else if (seconds < 60) t->text = std::to_string(seconds);
-        else t->text = std::to_string(seconds / 60) + (seconds % 60 < 10 ? ":0" : ":") + std::to_string(seconds % 60);
+        if (seconds <= 0)
+            t->text.clear();
+        else if (seconds < 60)
+            t->text = std::to_string(seconds);
+        else
+            t->text = std::to_string(seconds / 60) + (seconds % 60 < 10 ? ":0" : ":") + std::to_string(seconds % 60);
         shownSeconds_ = seconds;
     }
     if (Text* r = rewardNotice_.Get(); r && rewarded_ && rewardEarned != shownReward_) {

@@ -18,7 +18,7 @@ class World;
 
 class UiAdPresenter final : public AdPresenter {
 public:
-    static constexpr int kSortingOrder = 30000;  // above every game canvas
+    static constexpr int kSortingOrder = 30000;     // above every game canvas
     static constexpr float kBannerHeight = 150.0f;  // [canvas units] of the bottom strip
 
     explicit UiAdPresenter(World& world) : world_(world) {}

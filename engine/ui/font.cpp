@@ -34,16 +34,34 @@ namespace hideout {
 uint32_t DecodeUtf8(std::string_view s, size_t& i) {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = b(i);
-    if (c < 0x80) { ++i; return c; }
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
     int len = 0;
     uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    else { ++i; return 0xFFFD; }
-    if (i + size_t(len) > s.size()) { i = s.size(); return 0xFFFD; }
+    if ((c & 0xE0) == 0xC0) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + size_t(len) > s.size()) {
+        i = s.size();
+        return 0xFFFD;
+    }
     for (int k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) { i += size_t(k); return 0xFFFD; }
+        if ((b(i + k) & 0xC0) != 0x80) {
+            i += size_t(k);
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (b(i + k) & 0x3F);
     }
     i += size_t(len);
@@ -96,9 +114,9 @@ struct Font::Impl {
 
     FT_Face regular = nullptr;
     FT_Face bold = nullptr;
-    std::vector<uint8_t> regularData, boldData;  // FreeType reads faces from memory we keep
+    std::vector<uint8_t> regularData, boldData;            // FreeType reads faces from memory we keep
     mutable std::unordered_map<uint64_t, float> advances;  // (codepoint, bold) -> em fraction
-    std::unordered_map<int, Page> pages;  // key = pixelSize * 2 + bold
+    std::unordered_map<int, Page> pages;                   // key = pixelSize * 2 + bold
 
     ~Impl() {
         if (regular) FT_Done_Face(regular);
@@ -214,8 +232,10 @@ struct Font::Impl {
     // a draw list) go, so glyphs looked up this frame stay valid.
     void DropIdlePages(uint64_t frame) {
         for (auto it = pages.begin(); it != pages.end();) {
-            if (frame > it->second.lastUsedFrame + kIdleFrames && it->second.texture.use_count() == 1) it = pages.erase(it);
-            else ++it;
+            if (frame > it->second.lastUsedFrame + kIdleFrames && it->second.texture.use_count() == 1)
+                it = pages.erase(it);
+            else
+                ++it;
         }
     }
 
@@ -299,8 +319,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& bol
     if (!boldPath.empty()) {
         if (ReadFile(boldPath, im.boldData)) im.bold = OpenFace(im.boldData);
         if (!im.bold)
-            Log::Warning(Str("Font: cannot read bold font file '", boldPath, "'; bold text is emboldened from '",
-                             path, "'"));
+            Log::Warning(
+                Str("Font: cannot read bold font file '", boldPath, "'; bold text is emboldened from '", path, "'"));
     }
     return font;
 }
@@ -343,7 +363,8 @@ const Glyph& Font::GetGlyph(uint32_t cp, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     Impl::Page& page = impl_->PageFor(pixelSize, bold);
     if (auto it = page.glyphs.find(cp); it != page.glyphs.end()) return it->second;
-    const Bitmap bm = impl_->regular ? impl_->RasterFreeType(cp, pixelSize, bold) : impl_->RasterBuiltIn(cp, pixelSize, bold);
+    const Bitmap bm =
+        impl_->regular ? impl_->RasterFreeType(cp, pixelSize, bold) : impl_->RasterBuiltIn(cp, pixelSize, bold);
     Glyph g;
     int ox = 0, oy = 0;
     if (bm.width > 0 && bm.height > 0 && impl_->Place(page, bm.width, bm.height, ox, oy)) {
@@ -352,8 +373,7 @@ const Glyph& Font::GetGlyph(uint32_t cp, int pixelSize, bool bold) {
         // Coverage only: the atlas samples as white with it as alpha, so it is drawn like any
         // texture (colour x texel) on screen quads and on 3D label materials alike.
         for (int y = 0; y < bm.height; ++y)
-            std::copy_n(&bm.coverage[size_t(y * bm.width)], size_t(bm.width),
-                        &px[size_t((oy + y) * t.Width() + ox)]);
+            std::copy_n(&bm.coverage[size_t(y * bm.width)], size_t(bm.width), &px[size_t((oy + y) * t.Width() + ox)]);
         t.MarkChanged();
         g.size = {float(bm.width), float(bm.height)};
         g.bearing = bm.bearing;

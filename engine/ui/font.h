@@ -16,10 +16,10 @@ namespace hideout {
 
 // One rasterised glyph in an atlas. Pixel values are at the atlas's pixel size.
 struct Glyph {
-    vec2 size{0};      // bitmap size in pixels
-    vec2 bearing{0};   // bitmap's left edge from the pen, and top edge above the baseline, pixels
-    vec4 uv{0};        // x, y, w, h in atlas texture coordinates (v down)
-    bool empty = true; // nothing to draw (space, unknown glyph without a box)
+    vec2 size{0};       // bitmap size in pixels
+    vec2 bearing{0};    // bitmap's left edge from the pen, and top edge above the baseline, pixels
+    vec4 uv{0};         // x, y, w, h in atlas texture coordinates (v down)
+    bool empty = true;  // nothing to draw (space, unknown glyph without a box)
 };
 
 class Font {
@@ -39,9 +39,9 @@ public:
     const std::string& Path() const { return path_; }
 
     // Layout metrics at `size` (the font size: pixels per em in canvas units).
-    float Ascent(float size) const;     // above the baseline, positive
-    float Descent(float size) const;    // below the baseline, positive
-    float LineHeight(float size) const; // baseline to baseline at line spacing 1
+    float Ascent(float size) const;      // above the baseline, positive
+    float Descent(float size) const;     // below the baseline, positive
+    float LineHeight(float size) const;  // baseline to baseline at line spacing 1
     float Advance(uint32_t codepoint, float size, bool bold = false) const;
     float Kerning(uint32_t left, uint32_t right, float size) const;
 

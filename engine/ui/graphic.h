@@ -12,10 +12,10 @@ namespace hideout {
 
 // What a graphic needs to emit its quads.
 struct GraphicContext {
-    UiRect rect;          // the graphic's rect, local space
-    UiMatrix toScreen;    // local -> window pixels
+    UiRect rect;               // the graphic's rect, local space
+    UiMatrix toScreen;         // local -> window pixels
     float scaleFactor = 1.0f;  // window pixels per canvas unit (text picks its raster size from it)
-    Color tint{1.0f};     // group alpha and transition tint, multiplied into `color`
+    Color tint{1.0f};          // group alpha and transition tint, multiplied into `color`
     vec4 clip{0, 0, 0, 0};
 };
 
@@ -35,7 +35,7 @@ public:
 };
 
 // Emits a textured quad for a local-space rectangle with a uv rectangle (x, y, w, h; v down).
-void EmitRect(const GraphicContext& context, const UiRect& local, vec4 uvRect, Color color,
-              const TextureRef& texture, Draw2DList& out, bool alphaMask = false);
+void EmitRect(const GraphicContext& context, const UiRect& local, vec4 uvRect, Color color, const TextureRef& texture,
+              Draw2DList& out, bool alphaMask = false);
 
 }  // namespace hideout

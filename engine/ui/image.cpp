@@ -54,8 +54,8 @@ vec2 UvAt(const UiRect& r, const vec4& uv, vec2 p) {
     return {uv.x + fx * uv.z, uv.y + (1.0f - fy) * uv.w};
 }
 
-void EmitTriangle(const GraphicContext& cx, const UiRect& r, const vec4& uv, Color color, const TextureRef& tex,
-                  vec2 a, vec2 b, vec2 c, Draw2DList& out) {
+void EmitTriangle(const GraphicContext& cx, const UiRect& r, const vec4& uv, Color color, const TextureRef& tex, vec2 a,
+                  vec2 b, vec2 c, Draw2DList& out) {
     Quad2D q;
     const vec2 pts[4] = {a, b, c, c};  // a triangle as a quad with a repeated corner
     for (int i = 0; i < 4; ++i) {

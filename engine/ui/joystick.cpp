@@ -85,8 +85,10 @@ void Joystick::ReadDevices(const Input& input) {
     if (dir == vec2(0.0f) && gamepadInput && input.GamepadConnected() && IsActiveAndEnabled()) {
         dir = input.GamepadStick();
         const float len = glm::length(dir);
-        if (len < 0.1f) dir = vec2(0.0f);  // stick drift
-        else if (len > 1.0f) dir /= len;
+        if (len < 0.1f)
+            dir = vec2(0.0f);  // stick drift
+        else if (len > 1.0f)
+            dir /= len;
     }
     touched_ = dir != vec2(0.0f);
     SetKnob(dir * radius);

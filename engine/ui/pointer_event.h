@@ -9,10 +9,10 @@ namespace hideout {
 class GameObject;
 
 struct PointerEvent {
-    int pointerId = -1;        // -1 = mouse, otherwise the touch id
-    vec2 position{0};          // window pixels, origin top-left, y down
+    int pointerId = -1;  // -1 = mouse, otherwise the touch id
+    vec2 position{0};    // window pixels, origin top-left, y down
     vec2 pressPosition{0};
-    vec2 delta{0};             // since the previous event of this pointer
+    vec2 delta{0};                      // since the previous event of this pointer
     GameObject* pressTarget = nullptr;  // the handler object that got the press
     bool eligibleForClick = true;
 };

@@ -40,7 +40,7 @@ struct UiMatrix {
 
 // Where a rectangle ended up in the window.
 struct ScreenRect {
-    vec2 corners[4];   // top-left, top-right, bottom-right, bottom-left as seen (Quad2D order)
+    vec2 corners[4];      // top-left, top-right, bottom-right, bottom-left as seen (Quad2D order)
     vec2 min{0}, max{0};  // axis-aligned bounds in window pixels
     vec2 Center() const { return (min + max) * 0.5f; }
     vec2 Size() const { return max - min; }
@@ -52,7 +52,7 @@ public:
     vec2 anchorMin{0.5f, 0.5f};
     vec2 anchorMax{0.5f, 0.5f};
     vec2 pivot{0.5f, 0.5f};
-    vec2 anchoredPosition{0.0f};  // pivot offset from the anchor reference point, canvas units
+    vec2 anchoredPosition{0.0f};     // pivot offset from the anchor reference point, canvas units
     vec2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span, canvas units
 
     // Stretches to fill the parent (anchors 0..1, no size delta, no offset).

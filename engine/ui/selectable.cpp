@@ -28,10 +28,18 @@ Color Selectable::TargetTint() const {
     if (transition != Transition::ColorTint) return Color(1.0f);
     Color c = colors.normalColor;
     switch (CurrentState()) {
-        case State::Normal: c = colors.normalColor; break;
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal:
+            c = colors.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     return glm::clamp(c * colors.colorMultiplier, Color(0.0f), Color(1.0f));
 }

@@ -24,8 +24,12 @@ TextSettings Text::Settings() const {
     return st;
 }
 
-float Text::PreferredWidth() const { return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).x; }
-float Text::PreferredHeight() const { return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).y; }
+float Text::PreferredWidth() const {
+    return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).x;
+}
+float Text::PreferredHeight() const {
+    return MeasureText(GetFont(), text, fontSize, lineSpacing, fontStyle == FontStyle::Bold).y;
+}
 
 const TextLayoutResult& Text::Layout() const {
     LayoutText(GetFont(), text, Settings(), layout_);

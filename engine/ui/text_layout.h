@@ -13,9 +13,15 @@ namespace hideout {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -33,7 +39,7 @@ struct TextSettings {
 
 struct PlacedGlyph {
     uint32_t codepoint = 0;
-    vec2 pen{0};   // pen position on the baseline, from the box's top-left, y down
+    vec2 pen{0};  // pen position on the baseline, from the box's top-left, y down
     int line = 0;
 };
 

@@ -84,7 +84,8 @@ void TextMesh::Refresh() {
         m.vertices.insert(m.vertices.end(), {{left, top, 0}, {right, top, 0}, {right, bottom, 0}, {left, bottom, 0}});
         // Mesh texture coordinates run v up (the atlas rects are v down).
         const float vTop = 1.0f - g.uv.y, vBottom = 1.0f - (g.uv.y + g.uv.w);
-        m.uv.insert(m.uv.end(), {{g.uv.x, vTop}, {g.uv.x + g.uv.z, vTop}, {g.uv.x + g.uv.z, vBottom}, {g.uv.x, vBottom}});
+        m.uv.insert(m.uv.end(),
+                    {{g.uv.x, vTop}, {g.uv.x + g.uv.z, vTop}, {g.uv.x + g.uv.z, vBottom}, {g.uv.x, vBottom}});
         for (int i = 0; i < 4; ++i) {
             m.colors.push_back(color);
             m.normals.push_back({0, 0, -1});

@@ -22,9 +22,9 @@ public:
     enum class Alignment { Left, Center, Right };
 
     std::string text;
-    std::shared_ptr<Font> font;    // empty = the UI system's default font
-    float characterSize = 1.0f;    // world units per em
-    int fontSize = 64;             // raster resolution, pixels per em
+    std::shared_ptr<Font> font;                    // empty = the UI system's default font
+    float characterSize = 1.0f;                    // world units per em
+    int fontSize = 64;                             // raster resolution, pixels per em
     TextAnchor anchor = TextAnchor::MiddleCenter;  // which point of the text block sits at the origin
     Alignment alignment = Alignment::Center;       // lines within the block
     float lineSpacing = 1.0f;

@@ -60,7 +60,8 @@ bool HasMask(const GameObject& node) {
 // Axis-aligned window bounds of a rect as a clip (x, y, width, height).
 vec4 ClipOf(const UiRect& r, const UiMatrix& m) {
     vec2 lo(1e30f), hi(-1e30f);
-    for (vec2 p : {vec2(r.x, r.y), vec2(r.x + r.width, r.y), vec2(r.x, r.y + r.height), vec2(r.x + r.width, r.y + r.height)}) {
+    for (vec2 p :
+         {vec2(r.x, r.y), vec2(r.x + r.width, r.y), vec2(r.x, r.y + r.height), vec2(r.x + r.width, r.y + r.height)}) {
         const vec2 s = m.Apply(p);
         lo = glm::min(lo, s);
         hi = glm::max(hi, s);
@@ -109,7 +110,9 @@ std::shared_ptr<Font> UiSystem::DefaultFont() {
 void UiSystem::AddCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void UiSystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UiSystem::RemoveCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
 void UiSystem::AddJoystick(Joystick* j) {
     if (std::find(joysticks_.begin(), joysticks_.end(), j) == joysticks_.end()) joysticks_.push_back(j);
 }
@@ -246,7 +249,8 @@ Graphic* UiSystem::RaycastTop(World& world, vec2 pixel) const {
                 if (auto* g = dynamic_cast<Graphic*>(comp.get());
                     g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect))
                     hit = g;
-        for (Transform* child : go.GetTransform().Children()) RaycastNode(*child->GetGameObject(), rect, map, pixel, hit);
+        for (Transform* child : go.GetTransform().Children())
+            RaycastNode(*child->GetGameObject(), rect, map, pixel, hit);
         if (hit) return hit;
     }
     return nullptr;

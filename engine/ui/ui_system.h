@@ -48,7 +48,9 @@ public:
     // Clicks that button; false (and a warning) when there is no such visible button.
     bool PressButtonNamed(World& world, std::string_view name);
     // The same in the system's own world.
-    Button* FindVisibleButton(std::string_view name) const { return world_ ? FindVisibleButton(*world_, name) : nullptr; }
+    Button* FindVisibleButton(std::string_view name) const {
+        return world_ ? FindVisibleButton(*world_, name) : nullptr;
+    }
     bool PressButtonNamed(std::string_view name) { return world_ && PressButtonNamed(*world_, name); }
 
     // --- Drawing ---
@@ -90,14 +92,14 @@ private:
     void RoutePointer(World& world, PointerState& p, bool nowDown, vec2 position);
     PointerState& StateFor(int id);
     void SortCanvases();
-    void DrawNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, float alpha,
-                  float scaleFactor, vec4 clip, Draw2DList& out) const;
+    void DrawNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, float alpha, float scaleFactor,
+                  vec4 clip, Draw2DList& out) const;
     void RaycastNode(GameObject& node, const UiRect& parentRect, const UiMatrix& parentMap, vec2 pixel,
                      Graphic*& hit) const;
     void HookRenderer(World& world);
 
     std::vector<PointerState> pointers_;
-    std::vector<Canvas*> canvases_;    // enabled canvases, sorted by sortingOrder before use
+    std::vector<Canvas*> canvases_;  // enabled canvases, sorted by sortingOrder before use
     std::vector<Joystick*> joysticks_;
     Ref<InputField> focused_;
     std::shared_ptr<Font> defaultFont_;

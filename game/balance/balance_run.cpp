@@ -14,11 +14,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 #include "engine/services/services.h"
 #include "game/bot/autoplay_bot.h"
-#include "engine/core/transform.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
@@ -121,8 +121,10 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
             }
             r.minCatches = flow->minCaughtHiderCount;
             if (flow->levelInstance) {
-                if (config.mode == GameMode::Hide) flow->OnPlayModeHide();
-                else flow->OnPlayModeSeek();
+                if (config.mode == GameMode::Hide)
+                    flow->OnPlayModeHide();
+                else
+                    flow->OnPlayModeSeek();
                 t = 0.0;
                 while (t < config.timeLimit && !flow->gameEnd) {
                     w.Step(kFrame);
@@ -138,9 +140,9 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
                         r.endZ = at.z;
                     }
                 }
-                if (!flow->gameEnd) Log::Warning(Str("balance: level ", config.level, " (", GameModeText(config.mode),
-                                                     ") seed ", config.seed, " reached no outcome in ",
-                                                     config.timeLimit, " s"));
+                if (!flow->gameEnd)
+                    Log::Warning(Str("balance: level ", config.level, " (", GameModeText(config.mode), ") seed ",
+                                     config.seed, " reached no outcome in ", config.timeLimit, " s"));
             } else {
                 Log::Error(Str("balance: level ", config.level, " was not loaded"));
             }
@@ -157,9 +159,12 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
 
 void BalanceStats::Add(const BalancePlayResult& r) {
     ++plays;
-    if (!r.finished) ++unfinished;
-    else if (r.win) ++wins;
-    else ++losses;
+    if (!r.finished)
+        ++unfinished;
+    else if (r.win)
+        ++wins;
+    else
+        ++losses;
     catchSum += r.catches;
     rescueSum += r.rescues;
     if (r.firstCatch >= 0.0f) {
@@ -209,11 +214,15 @@ std::string FormatBalanceTable(const std::vector<BalanceStats>& rows, bool markd
     }
     for (const BalanceStats& s : rows) {
         char first[32];
-        if (s.MeanFirstCatch() >= 0.0) std::snprintf(first, sizeof first, "%.1f", s.MeanFirstCatch());
-        else std::snprintf(first, sizeof first, "-");
+        if (s.MeanFirstCatch() >= 0.0)
+            std::snprintf(first, sizeof first, "%.1f", s.MeanFirstCatch());
+        else
+            std::snprintf(first, sizeof first, "-");
         char need[16];
-        if (s.mode == GameMode::Seek && s.minCatches > 0) std::snprintf(need, sizeof need, "%d", s.minCatches);
-        else std::snprintf(need, sizeof need, "-");
+        if (s.mode == GameMode::Seek && s.minCatches > 0)
+            std::snprintf(need, sizeof need, "%d", s.minCatches);
+        else
+            std::snprintf(need, sizeof need, "-");
         if (markdown)
             std::snprintf(buffer, sizeof buffer, "| %d | %s | %.0f | %s | %d | %.1f%% | %.2f | %.2f | %s |\n", s.level,
                           GameModeText(s.mode), s.duration, need, s.plays, 100.0 * s.WinRate(), s.MeanCatches(),
@@ -230,8 +239,9 @@ std::string FormatBalanceTable(const std::vector<BalanceStats>& rows, bool markd
 
 std::string BalanceResultToLine(const BalancePlayResult& r) {
     char buffer[320];
-    std::snprintf(buffer, sizeof buffer, "%d %d %" PRIu64 " %d %d %d %d %.4f %.3f %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.2f %.2f",
-                  r.level, int(r.mode), r.seed, int(r.finished), int(r.win), r.catches, r.rescues, double(r.firstCatch),
+    std::snprintf(buffer, sizeof buffer,
+                  "%d %d %" PRIu64 " %d %d %d %d %.4f %.3f %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.2f %.2f", r.level,
+                  int(r.mode), r.seed, int(r.finished), int(r.win), r.catches, r.rescues, double(r.firstCatch),
                   double(r.duration), r.minCatches, double(r.endTime), double(r.reachedCount[0]),
                   double(r.reachedCount[1]), double(r.reachedCount[2]), double(r.reachedCount[3]),
                   double(r.reachedCount[4]), double(r.reachedCount[5]), double(r.endX), double(r.endZ));

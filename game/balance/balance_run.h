@@ -11,12 +11,12 @@
 namespace hideout {
 
 struct BalancePlayConfig {
-    int level = 1;                  // profile level (1-based)
+    int level = 1;  // profile level (1-based)
     GameMode mode = GameMode::Hide;
-    uint64_t seed = 1;              // world seed; the bot's seed is drawn from it
-    std::string dataDir;            // scratch directory, emptied before the play
-    std::string contentDir;         // empty: the built-in content path
-    double timeLimit = 600.0;       // [s of game time] a play that runs longer is given up
+    uint64_t seed = 1;         // world seed; the bot's seed is drawn from it
+    std::string dataDir;       // scratch directory, emptied before the play
+    std::string contentDir;    // empty: the built-in content path
+    double timeLimit = 600.0;  // [s of game time] a play that runs longer is given up
     // [s] when > 0, replaces the level's duration (tuning: one long play shows every shorter one).
     float durationOverride = 0.0f;
 };
@@ -25,14 +25,14 @@ struct BalancePlayResult {
     int level = 1;
     GameMode mode = GameMode::Hide;
     uint64_t seed = 0;
-    bool finished = false;    // an outcome was reached
+    bool finished = false;  // an outcome was reached
     bool win = false;
-    int catches = 0;          // hiders caught at the outcome (the flow's count)
-    int rescues = 0;          // hiders the user's hider freed (hide mode)
-    float firstCatch = -1.0f; // [s] from the end of the countdown to the first catch; -1 none
-    float duration = 0.0f;    // [s] the level's play time
-    int minCatches = 0;       // the level's catches needed in seek mode
-    float endTime = -1.0f;    // [s] from the end of the countdown to the outcome
+    int catches = 0;           // hiders caught at the outcome (the flow's count)
+    int rescues = 0;           // hiders the user's hider freed (hide mode)
+    float firstCatch = -1.0f;  // [s] from the end of the countdown to the first catch; -1 none
+    float duration = 0.0f;     // [s] the level's play time
+    int minCatches = 0;        // the level's catches needed in seek mode
+    float endTime = -1.0f;     // [s] from the end of the countdown to the outcome
     // [s] from the end of the countdown until the caught count first reached k + 1; -1 never.
     // In seek mode nobody frees a hider, so the outcome for any shorter duration and any minimum
     // can be read from these.
@@ -56,7 +56,7 @@ struct BalanceStats {
     int unfinished = 0;
     double catchSum = 0.0;
     double rescueSum = 0.0;
-    int firstCatchPlays = 0;   // plays with at least one catch
+    int firstCatchPlays = 0;  // plays with at least one catch
     double firstCatchSum = 0.0;
 
     void Add(const BalancePlayResult& r);

@@ -16,9 +16,12 @@ namespace hideout {
 
 const char* BoosterTraceName(ItemBooster::Type type) {
     switch (type) {
-        case ItemBooster::Type::Invisible: return "invisible";
-        case ItemBooster::Type::SpeedUp: return "speed";
-        case ItemBooster::Type::IgnoreWall: return "ignore_wall";
+        case ItemBooster::Type::Invisible:
+            return "invisible";
+        case ItemBooster::Type::SpeedUp:
+            return "speed";
+        case ItemBooster::Type::IgnoreWall:
+            return "ignore_wall";
     }
     return "unknown";
 }
@@ -38,8 +41,10 @@ void ItemBooster::OnTriggerEnter(Collider* other) {
             break;
         case Type::IgnoreWall:
             if (IgnoreWall* iw = IgnoreWall::Instance()) {
-                if (hider) iw->ApplyToTarget(hider, BoosterSource::Pickup);
-                else if (seeker) iw->ApplyToTarget(seeker, BoosterSource::Pickup);
+                if (hider)
+                    iw->ApplyToTarget(hider, BoosterSource::Pickup);
+                else if (seeker)
+                    iw->ApplyToTarget(seeker, BoosterSource::Pickup);
             }
             break;
         case Type::SpeedUp:

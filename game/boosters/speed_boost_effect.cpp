@@ -14,9 +14,11 @@ void SpeedBoostEffect::OnDisable() { ShowTrails(false); }
 
 void SpeedBoostEffect::LateUpdate() {
     if (GameObject* vfx = vfxLeftTransform.Get())
-        if (GameObject* foot = footLeftTransform.Get()) vfx->GetTransform().SetPosition(foot->GetTransform().Position());
+        if (GameObject* foot = footLeftTransform.Get())
+            vfx->GetTransform().SetPosition(foot->GetTransform().Position());
     if (GameObject* vfx = vfxRightTransform.Get())
-        if (GameObject* foot = footRightTransform.Get()) vfx->GetTransform().SetPosition(foot->GetTransform().Position());
+        if (GameObject* foot = footRightTransform.Get())
+            vfx->GetTransform().SetPosition(foot->GetTransform().Position());
 }
 
 }  // namespace hideout

@@ -19,7 +19,8 @@ namespace {
 SpeedBoostEffect* FindEffect(HiderPlayerController* controller) {
     Hider* hider = controller->hider.Get();
     if (!hider) return nullptr;
-    if (MovingEffect* moving = hider->movingEffect.Get()) return moving->GetGameObject()->GetComponent<SpeedBoostEffect>();
+    if (MovingEffect* moving = hider->movingEffect.Get())
+        return moving->GetGameObject()->GetComponent<SpeedBoostEffect>();
     return hider->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
 }
 

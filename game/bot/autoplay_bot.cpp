@@ -24,13 +24,13 @@
 namespace hideout {
 namespace {
 
-constexpr float kDangerDistance = 9.0f;    // [units] closer than this the seeker is a threat
+constexpr float kDangerDistance = 9.0f;      // [units] closer than this the seeker is a threat
 constexpr float kSafeRescueDistance = 6.0f;  // [units] seeker this far from a caught hider
-constexpr float kCueReach = 1.0f;          // [units] at a cue the trail has gone cold
-constexpr float kSpotReach = 1.5f;         // [units] a hiding nook this near has been looked at
-constexpr double kSweepSeconds = 1.2;      // [s] turning round at a nook or a cold cue
-constexpr float kSweepTurn = 300.0f;       // [degrees/s] of the stick while turning round
-constexpr float kCornerReach = 0.45f;      // [units] a path corner this near counts as reached
+constexpr float kCueReach = 1.0f;            // [units] at a cue the trail has gone cold
+constexpr float kSpotReach = 1.5f;           // [units] a hiding nook this near has been looked at
+constexpr double kSweepSeconds = 1.2;        // [s] turning round at a nook or a cold cue
+constexpr float kSweepTurn = 300.0f;         // [degrees/s] of the stick while turning round
+constexpr float kCornerReach = 0.45f;        // [units] a path corner this near counts as reached
 constexpr int kFleeDirections = 12;
 
 float Flat(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
@@ -109,11 +109,16 @@ void AutoplayBot::PlayScreens(World& world) {
 
     static const char* const kLoseBoosters[] = {"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"};
     const char* screen = nullptr;
-    if (Visible(world, "AdClose")) screen = "ad";
-    else if (Visible(world, "ShopClose")) screen = "shop";
-    else if (Visible(world, "ButtonHide") || Visible(world, "ButtonSeek")) screen = "start";
-    else if (Visible(world, "WinNext") || Visible(world, "WinSpin") || Visible(world, "WinReplay")) screen = "win";
-    else if (Visible(world, "LoseReplay") || Visible(world, "LoseNext") || Visible(world, "LoseSkip")) screen = "lose";
+    if (Visible(world, "AdClose"))
+        screen = "ad";
+    else if (Visible(world, "ShopClose"))
+        screen = "shop";
+    else if (Visible(world, "ButtonHide") || Visible(world, "ButtonSeek"))
+        screen = "start";
+    else if (Visible(world, "WinNext") || Visible(world, "WinSpin") || Visible(world, "WinReplay"))
+        screen = "win";
+    else if (Visible(world, "LoseReplay") || Visible(world, "LoseNext") || Visible(world, "LoseSkip"))
+        screen = "lose";
     // A screen that has just come up gets a moment to settle, as a user would look first.
     if (screen != lastScreen_) {
         lastScreen_ = screen;
@@ -148,8 +153,7 @@ void AutoplayBot::PlayScreens(World& world) {
     } else {
         const float r = random_.Value();
         if (r < choices.skipOnLose && Press(world, "LoseSkip")) return;
-        if (r < choices.skipOnLose + choices.boosterOnLose && Press(world, kLoseBoosters[random_.Range(0, 3)]))
-            return;
+        if (r < choices.skipOnLose + choices.boosterOnLose && Press(world, kLoseBoosters[random_.Range(0, 3)])) return;
         if (random_.Value() < choices.replayOnLose && Press(world, "LoseReplay")) return;
         if (!Press(world, "LoseNext")) Press(world, "LoseReplay");
     }
@@ -266,7 +270,8 @@ AutoplayBot::Sighting AutoplayBot::SeekerSeen(double now) const {
 vec2 AutoplayBot::Imperfect(vec2 stick, float dt) {
     // A thumb does not hold a heading exactly: the error wanders slowly within steerError.
     const double drift = double(skill.steerDrift) * dt;
-    steerErrorAngle_ += (random_.Range(-1.0f, 1.0f) * skill.steerError * 3.0f - steerErrorAngle_) * std::min(drift, 1.0);
+    steerErrorAngle_ +=
+        (random_.Range(-1.0f, 1.0f) * skill.steerError * 3.0f - steerErrorAngle_) * std::min(drift, 1.0);
     steerErrorAngle_ = std::clamp(steerErrorAngle_, double(-skill.steerError), double(skill.steerError));
     if (stick == vec2(0.0f)) return stick;
     const float a = glm::radians(float(steerErrorAngle_));

@@ -24,14 +24,14 @@ class AutoplayBot : public WorldSystem {
 public:
     // Chances of the side paths; the rest of the time the bot plays on to the next level.
     struct Choices {
-        float boosterOnStart = 0.15f;   // a booster offer on the start screen instead of a mode
-        float shopOnStart = 0.05f;      // a look into the shop (closed again at once)
-        float spinOnWin = 0.3f;         // the multiplier spin before going on
+        float boosterOnStart = 0.15f;  // a booster offer on the start screen instead of a mode
+        float shopOnStart = 0.05f;     // a look into the shop (closed again at once)
+        float spinOnWin = 0.3f;        // the multiplier spin before going on
         float replayOnWin = 0.1f;
         float skipOnLose = 0.2f;
-        float boosterOnLose = 0.2f;     // one of the lose screen's booster replays
-        float replayOnLose = 0.3f;      // else "next"
-        float pickupDetour = 0.5f;      // heads for a coin or booster while the seeker is far
+        float boosterOnLose = 0.2f;  // one of the lose screen's booster replays
+        float replayOnLose = 0.3f;   // else "next"
+        float pickupDetour = 0.5f;   // heads for a coin or booster while the seeker is far
         // A level play thrown away on purpose (the hider walks up to the seeker, the seeker stands
         // still), so the lose screen's skip, booster and replay paths run too.
         float carelessPlay = 0.2f;
@@ -39,16 +39,16 @@ public:
 
     // How well the bot plays: a typical phone player rather than a perfect one (docs/bot.md).
     struct Skill {
-        float reactionTime = 0.3f;    // [s] what the bot sees reaches its decisions this late
-        float planInterval = 0.3f;    // [s] between two route choices
-        float steerError = 12.0f;     // [degrees] the stick heading strays up to this from the aim
-        float steerDrift = 1.5f;      // [1/s] how quickly that error wanders
+        float reactionTime = 0.3f;  // [s] what the bot sees reaches its decisions this late
+        float planInterval = 0.3f;  // [s] between two route choices
+        float steerError = 12.0f;   // [degrees] the stick heading strays up to this from the aim
+        float steerDrift = 1.5f;    // [1/s] how quickly that error wanders
         // Reads only what the screen shows: in hide mode the seeker while it is on screen, else
         // just the direction of the edge pointer; in seek mode the hiders' puffs and footprints.
         // False gives the old all-knowing bot (tests of steering use it).
         bool onlyWhatIsOnScreen = true;
-        float offScreenMargin = 6.0f; // [units] a pointed-at seeker is taken to be this far past the edge
-        float cueMemory = 6.0f;       // [s] seek mode: how long a seen puff or footprint is followed
+        float offScreenMargin = 6.0f;  // [units] a pointed-at seeker is taken to be this far past the edge
+        float cueMemory = 6.0f;        // [s] seek mode: how long a seen puff or footprint is followed
     };
 
     explicit AutoplayBot(uint64_t seed);
@@ -107,11 +107,11 @@ private:
     Ref<Camera> camera_;
     Sighting sightings_[kSightings];
     int sightingNext_ = 0;
-    std::vector<Cue> cues_;                 // seek mode, one per hider
-    std::vector<int> lastHiderState_;       // seek mode, to notice a hider setting off
-    std::vector<double> spotVisitedAt_;     // seek mode, per hiding point
-    double steerErrorAngle_ = 0.0;          // [degrees]
-    double sweepUntil_ = 0.0;               // seek mode: turning round at a nook
+    std::vector<Cue> cues_;              // seek mode, one per hider
+    std::vector<int> lastHiderState_;    // seek mode, to notice a hider setting off
+    std::vector<double> spotVisitedAt_;  // seek mode, per hiding point
+    double steerErrorAngle_ = 0.0;       // [degrees]
+    double sweepUntil_ = 0.0;            // seek mode: turning round at a nook
     float sweepAngle_ = 0.0f;
     double nextPressAt_ = 0.0;
     double nextPlanAt_ = 0.0;

@@ -29,7 +29,6 @@
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_setup.h"
 
-
 namespace hideout {
 
 namespace {
@@ -39,9 +38,15 @@ using nlohmann::json;
 json Skin(const std::string& id, const char* kind, Color body, Color head, Color limbs, const char* accessory,
           Color accessoryColour, float height, float width, float headSize) {
     auto rgb = [](Color c) { return json::array({c.r, c.g, c.b}); };
-    return json{{"id", id},           {"kind", kind},     {"body", rgb(body)},
-                {"head", rgb(head)},  {"limbs", rgb(limbs)}, {"accessory", accessory},
-                {"accessoryColour", rgb(accessoryColour)}, {"height", height}, {"width", width},
+    return json{{"id", id},
+                {"kind", kind},
+                {"body", rgb(body)},
+                {"head", rgb(head)},
+                {"limbs", rgb(limbs)},
+                {"accessory", accessory},
+                {"accessoryColour", rgb(accessoryColour)},
+                {"height", height},
+                {"width", width},
                 {"headSize", headSize}};
 }
 
@@ -57,8 +62,8 @@ struct RecordReader {
         auto it = record.find(field);
         if (it == record.end()) return fallback;
         if (!it->is_number() || !std::isfinite(it->get<float>()) || it->get<float>() < lo || it->get<float>() > hi) {
-            Log::Warning(Str("character skin '", id, "': ", field, ": expected a number in ", lo, "..", hi,
-                             "; using ", fallback));
+            Log::Warning(Str("character skin '", id, "': ", field, ": expected a number in ", lo, "..", hi, "; using ",
+                             fallback));
             return fallback;
         }
         return it->get<float>();
@@ -141,8 +146,8 @@ SkinnedMeshRenderer* Look(GameObject& o, std::shared_ptr<Mesh> mesh, std::shared
 }
 
 // A one-off burst: plays only when asked.
-ParticleSystem* Burst(World& world, Transform& parent, const char* name, vec3 at, Color colour, int count,
-                      float size, float speed, float lifetime) {
+ParticleSystem* Burst(World& world, Transform& parent, const char* name, vec3 at, Color colour, int count, float size,
+                      float speed, float lifetime) {
     GameObject* o = Node(world, parent, name, at);
     auto* p = o->AddComponent<ParticleSystem>();
     p->playOnAwake = false;
@@ -212,14 +217,14 @@ void AddAccessory(World& world, Parts& parts, const std::string& skinId, const s
         }
     } else if (kind == "horns") {
         for (int side = -1; side <= 1; side += 2)
-            add(head, side < 0 ? "HornL" : "HornR", vec3(side * r * 0.6f, r * 0.9f, 0), Primitives::Cone(r * 0.2f, r * 0.7f, 8),
-                vec3(0, 0, side * -25.0f));
+            add(head, side < 0 ? "HornL" : "HornR", vec3(side * r * 0.6f, r * 0.9f, 0),
+                Primitives::Cone(r * 0.2f, r * 0.7f, 8), vec3(0, 0, side * -25.0f));
     } else if (kind == "halo") {
         add(head, "Halo", vec3(0, r * 1.5f, 0), Primitives::Cylinder(r * 0.8f, r * 0.06f, 16));
     } else if (kind == "bow") {
         for (int side = -1; side <= 1; side += 2)
-            add(head, side < 0 ? "BowL" : "BowR", vec3(side * r * 0.3f, r * 0.95f, 0), Primitives::Cone(r * 0.3f, r * 0.5f, 6),
-                vec3(0, 0, side * 90.0f));
+            add(head, side < 0 ? "BowL" : "BowR", vec3(side * r * 0.3f, r * 0.95f, 0),
+                Primitives::Cone(r * 0.3f, r * 0.5f, 6), vec3(0, 0, side * 90.0f));
     } else if (kind == "glasses") {
         for (int side = -1; side <= 1; side += 2)
             add(head, side < 0 ? "LensL" : "LensR", vec3(side * r * 0.4f, r * 0.1f, r * 0.9f),
@@ -238,9 +243,11 @@ void AddAccessory(World& world, Parts& parts, const std::string& skinId, const s
         if (kind == "backpack")
             add(body, "Backpack", vec3(0, 0.0f, -bodyHalfDepth - 0.08f), Primitives::Box(vec3(0.3f, 0.32f, 0.16f)));
         else
-            add(body, "Tail", vec3(0, -0.12f, -bodyHalfDepth - 0.1f), Primitives::Cone(0.07f, 0.3f, 6), vec3(-120, 0, 0));
+            add(body, "Tail", vec3(0, -0.12f, -bodyHalfDepth - 0.1f), Primitives::Cone(0.07f, 0.3f, 6),
+                vec3(-120, 0, 0));
     } else if (!kind.empty() && kind != "none") {
-        Log::Warning(Str("character skin '", skinId, "': accessory: unknown kind '", kind, "'; the skin goes without one"));
+        Log::Warning(
+            Str("character skin '", skinId, "': accessory: unknown kind '", kind, "'; the skin goes without one"));
     }
 }
 
@@ -271,12 +278,13 @@ Parts BuildFigure(World& world, GameObject& root, const RecordReader& in, float 
         // Arms and legs pivot at the shoulder and the hip, hanging along their local -y.
         GameObject* arm = Node(world, t, side < 0 ? "ArmL" : "ArmR", vec3(side * (bodyRadius + 0.05f), shoulder, 0));
         parts.renderers.push_back(
-            Look(*arm, Shifted(Primitives::Box(vec3(0.08f, armLength, 0.08f) * width), vec3(0, -armLength * 0.5f * width, 0)),
+            Look(*arm,
+                 Shifted(Primitives::Box(vec3(0.08f, armLength, 0.08f) * width), vec3(0, -armLength * 0.5f * width, 0)),
                  limbs));
         GameObject* leg = Node(world, t, side < 0 ? "LegL" : "LegR", vec3(side * bodyRadius * 0.5f, hip, 0));
-        parts.renderers.push_back(
-            Look(*leg, Shifted(Primitives::Box(vec3(0.1f * width, legLength, 0.1f * width)), vec3(0, -legLength * 0.5f, 0)),
-                 limbs));
+        parts.renderers.push_back(Look(
+            *leg, Shifted(Primitives::Box(vec3(0.1f * width, legLength, 0.1f * width)), vec3(0, -legLength * 0.5f, 0)),
+            limbs));
         (side < 0 ? parts.legL : parts.legR) = leg;
     }
     AddAccessory(world, parts, in.id, accessory, extra, headRadius, bodyRadius);
@@ -306,17 +314,18 @@ CageEffect* MakeCage(World& world, GameObject& root, float height) {
         Look(*bar, Primitives::Cylinder(0.03f, h, 6), bars);
     }
     Look(*Node(world, mesh->GetTransform(), "Top", vec3(0, h, 0)), Primitives::Cylinder(r + 0.04f, 0.06f, 12), bars);
-    Look(*Node(world, mesh->GetTransform(), "Bottom", vec3(0, 0.02f, 0)), Primitives::Cylinder(r + 0.04f, 0.05f, 12), bars);
+    Look(*Node(world, mesh->GetTransform(), "Bottom", vec3(0, 0.02f, 0)), Primitives::Cylinder(r + 0.04f, 0.05f, 12),
+         bars);
     mesh->SetActive(false);
     cage->cageMeshObject = mesh;
-    cage->particleSmoke = Burst(world, holder->GetTransform(), "Smoke", vec3(0, 0.3f, 0), Color(0.85f, 0.85f, 0.85f, 0.8f),
-                                18, 0.35f, 1.2f, 0.8f);
+    cage->particleSmoke = Burst(world, holder->GetTransform(), "Smoke", vec3(0, 0.3f, 0),
+                                Color(0.85f, 0.85f, 0.85f, 0.8f), 18, 0.35f, 1.2f, 0.8f);
     ParticleSystem* text = Burst(world, holder->GetTransform(), "Caption", vec3(0, h + 0.35f, 0),
                                  Color(1.0f, 0.95f, 0.3f, 1.0f), 6, 0.25f, 0.6f, 1.2f);
     text->GetGameObject()->SetActive(false);
     cage->particleText = text;
-    cage->particleRecure = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0), Color(0.4f, 1.0f, 0.5f, 1.0f),
-                                 24, 0.2f, 2.5f, 0.7f);
+    cage->particleRecure = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0),
+                                 Color(0.4f, 1.0f, 0.5f, 1.0f), 24, 0.2f, 2.5f, 0.7f);
     cage->audioSourceCaught = EffectSound(world, *holder, ShippedSound(world, "caught"));
     cage->audioSourceRescued = EffectSound(world, *holder, ShippedSound(world, "rescued"));
     return cage;
@@ -371,25 +380,159 @@ const std::vector<json>& HiderSkinRecords() {
             float height, width, headSize;
         };
         const Row rows[] = {
-            {'A', {0.2f, 0.55f, 1.0f, 1}, kSkin, {0.15f, 0.25f, 0.55f, 1}, "cap", {1.0f, 0.25f, 0.2f, 1}, 0.9f, 1.0f, 1.0f},
-            {'B', {0.35f, 0.85f, 0.4f, 1}, kSkin, {0.2f, 0.5f, 0.25f, 1}, "bunny_ears", {1, 1, 1, 1}, 0.88f, 0.95f, 1.05f},
-            {'C', {1.0f, 0.82f, 0.15f, 1}, kSkin, {0.55f, 0.4f, 0.1f, 1}, "antenna", {0.2f, 0.2f, 0.2f, 1}, 0.85f, 1.1f, 1.1f},
-            {'D', {0.65f, 0.35f, 0.95f, 1}, kSkinDark, {0.35f, 0.2f, 0.5f, 1}, "crown", {1.0f, 0.8f, 0.1f, 1}, 0.95f, 0.95f, 1.0f},
-            {'E', {1.0f, 0.5f, 0.75f, 1}, kSkin, {0.6f, 0.25f, 0.4f, 1}, "bow", {0.95f, 0.1f, 0.45f, 1}, 0.82f, 0.9f, 1.15f},
-            {'G', {0.96f, 0.96f, 0.96f, 1}, kSkin, {0.5f, 0.5f, 0.55f, 1}, "backpack", {1.0f, 0.5f, 0.1f, 1}, 0.9f, 1.05f, 1.0f},
-            {'I', {1.0f, 0.5f, 0.1f, 1}, kSkinDark, {0.5f, 0.22f, 0.05f, 1}, "horns", {0.95f, 0.92f, 0.8f, 1}, 0.92f, 1.15f, 0.95f},
-            {'J', {0.1f, 0.75f, 0.72f, 1}, kSkin, {0.05f, 0.4f, 0.4f, 1}, "halo", {1.0f, 0.95f, 0.4f, 1}, 0.9f, 0.9f, 1.0f},
-            {'K', {0.85f, 0.12f, 0.15f, 1}, kSkin, {0.2f, 0.05f, 0.05f, 1}, "tophat", {0.1f, 0.1f, 0.12f, 1}, 0.95f, 1.0f, 0.95f},
-            {'M', {0.65f, 0.9f, 0.2f, 1}, kSkin, {0.35f, 0.5f, 0.1f, 1}, "mouse_ears", {0.45f, 0.45f, 0.5f, 1}, 0.8f, 1.0f, 1.2f},
-            {'N', {0.12f, 0.18f, 0.45f, 1}, kSkinDark, {0.08f, 0.1f, 0.25f, 1}, "glasses", {0.1f, 0.1f, 0.1f, 1}, 1.0f, 0.9f, 0.95f},
-            {'P', {1.0f, 0.72f, 0.55f, 1}, kSkin, {0.6f, 0.4f, 0.3f, 1}, "propeller", {0.2f, 0.6f, 1.0f, 1}, 0.85f, 1.05f, 1.1f},
-            {'Q', {0.55f, 0.35f, 0.2f, 1}, kSkinDark, {0.3f, 0.18f, 0.1f, 1}, "tail", {0.55f, 0.35f, 0.2f, 1}, 0.88f, 1.2f, 1.0f},
-            {'R', {0.35f, 0.85f, 1.0f, 1}, kSkin, {0.15f, 0.4f, 0.55f, 1}, "beanie", {0.95f, 0.3f, 0.3f, 1}, 0.9f, 1.0f, 1.0f},
-            {'S', {0.6f, 0.62f, 0.68f, 1}, {0.75f, 0.78f, 0.82f, 1}, {0.3f, 0.32f, 0.36f, 1}, "double_antenna",
-             {0.2f, 1.0f, 0.4f, 1}, 0.95f, 1.05f, 1.05f},
-            {'U', {1.0f, 0.85f, 0.35f, 1}, kSkin, {0.6f, 0.45f, 0.1f, 1}, "crown", {0.85f, 0.1f, 0.85f, 1}, 0.8f, 1.3f, 1.1f},
-            {'X', {0.12f, 0.12f, 0.14f, 1}, {0.3f, 0.3f, 0.34f, 1}, {0.05f, 0.05f, 0.06f, 1}, "horns", {0.9f, 0.1f, 0.1f, 1},
-             1.05f, 0.85f, 0.9f},
+            {'A',
+             {0.2f, 0.55f, 1.0f, 1},
+             kSkin,
+             {0.15f, 0.25f, 0.55f, 1},
+             "cap",
+             {1.0f, 0.25f, 0.2f, 1},
+             0.9f,
+             1.0f,
+             1.0f},
+            {'B',
+             {0.35f, 0.85f, 0.4f, 1},
+             kSkin,
+             {0.2f, 0.5f, 0.25f, 1},
+             "bunny_ears",
+             {1, 1, 1, 1},
+             0.88f,
+             0.95f,
+             1.05f},
+            {'C',
+             {1.0f, 0.82f, 0.15f, 1},
+             kSkin,
+             {0.55f, 0.4f, 0.1f, 1},
+             "antenna",
+             {0.2f, 0.2f, 0.2f, 1},
+             0.85f,
+             1.1f,
+             1.1f},
+            {'D',
+             {0.65f, 0.35f, 0.95f, 1},
+             kSkinDark,
+             {0.35f, 0.2f, 0.5f, 1},
+             "crown",
+             {1.0f, 0.8f, 0.1f, 1},
+             0.95f,
+             0.95f,
+             1.0f},
+            {'E',
+             {1.0f, 0.5f, 0.75f, 1},
+             kSkin,
+             {0.6f, 0.25f, 0.4f, 1},
+             "bow",
+             {0.95f, 0.1f, 0.45f, 1},
+             0.82f,
+             0.9f,
+             1.15f},
+            {'G',
+             {0.96f, 0.96f, 0.96f, 1},
+             kSkin,
+             {0.5f, 0.5f, 0.55f, 1},
+             "backpack",
+             {1.0f, 0.5f, 0.1f, 1},
+             0.9f,
+             1.05f,
+             1.0f},
+            {'I',
+             {1.0f, 0.5f, 0.1f, 1},
+             kSkinDark,
+             {0.5f, 0.22f, 0.05f, 1},
+             "horns",
+             {0.95f, 0.92f, 0.8f, 1},
+             0.92f,
+             1.15f,
+             0.95f},
+            {'J',
+             {0.1f, 0.75f, 0.72f, 1},
+             kSkin,
+             {0.05f, 0.4f, 0.4f, 1},
+             "halo",
+             {1.0f, 0.95f, 0.4f, 1},
+             0.9f,
+             0.9f,
+             1.0f},
+            {'K',
+             {0.85f, 0.12f, 0.15f, 1},
+             kSkin,
+             {0.2f, 0.05f, 0.05f, 1},
+             "tophat",
+             {0.1f, 0.1f, 0.12f, 1},
+             0.95f,
+             1.0f,
+             0.95f},
+            {'M',
+             {0.65f, 0.9f, 0.2f, 1},
+             kSkin,
+             {0.35f, 0.5f, 0.1f, 1},
+             "mouse_ears",
+             {0.45f, 0.45f, 0.5f, 1},
+             0.8f,
+             1.0f,
+             1.2f},
+            {'N',
+             {0.12f, 0.18f, 0.45f, 1},
+             kSkinDark,
+             {0.08f, 0.1f, 0.25f, 1},
+             "glasses",
+             {0.1f, 0.1f, 0.1f, 1},
+             1.0f,
+             0.9f,
+             0.95f},
+            {'P',
+             {1.0f, 0.72f, 0.55f, 1},
+             kSkin,
+             {0.6f, 0.4f, 0.3f, 1},
+             "propeller",
+             {0.2f, 0.6f, 1.0f, 1},
+             0.85f,
+             1.05f,
+             1.1f},
+            {'Q',
+             {0.55f, 0.35f, 0.2f, 1},
+             kSkinDark,
+             {0.3f, 0.18f, 0.1f, 1},
+             "tail",
+             {0.55f, 0.35f, 0.2f, 1},
+             0.88f,
+             1.2f,
+             1.0f},
+            {'R',
+             {0.35f, 0.85f, 1.0f, 1},
+             kSkin,
+             {0.15f, 0.4f, 0.55f, 1},
+             "beanie",
+             {0.95f, 0.3f, 0.3f, 1},
+             0.9f,
+             1.0f,
+             1.0f},
+            {'S',
+             {0.6f, 0.62f, 0.68f, 1},
+             {0.75f, 0.78f, 0.82f, 1},
+             {0.3f, 0.32f, 0.36f, 1},
+             "double_antenna",
+             {0.2f, 1.0f, 0.4f, 1},
+             0.95f,
+             1.05f,
+             1.05f},
+            {'U',
+             {1.0f, 0.85f, 0.35f, 1},
+             kSkin,
+             {0.6f, 0.45f, 0.1f, 1},
+             "crown",
+             {0.85f, 0.1f, 0.85f, 1},
+             0.8f,
+             1.3f,
+             1.1f},
+            {'X',
+             {0.12f, 0.12f, 0.14f, 1},
+             {0.3f, 0.3f, 0.34f, 1},
+             {0.05f, 0.05f, 0.06f, 1},
+             "horns",
+             {0.9f, 0.1f, 0.1f, 1},
+             1.05f,
+             0.85f,
+             0.9f},
         };
         std::vector<json> out;
         for (const Row& r : rows)

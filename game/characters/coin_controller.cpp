@@ -29,8 +29,7 @@ void CoinController::OnCollected(Character* character) {
     if (pivot) pivot->GetGameObject()->SetActive(false);
     if (ParticleSystem* p = particleCollected.Get()) p->Play();
     if (AudioSource* a = audioSourceCollected.Get()) a->Play();
-    if (Trace::Enabled() && character)
-        Trace::Emit("coin", {{"value", value}, {"player", character->isPlayer}});
+    if (Trace::Enabled() && character) Trace::Emit("coin", {{"value", value}, {"player", character->isPlayer}});
     CoinCollectedEvent.Invoke(character, this);
 }
 

@@ -12,7 +12,6 @@
 #include "game/characters/seeker.h"
 #include "game/paint/moving_effect.h"
 
-
 namespace hideout {
 
 void Hider::Awake() {

@@ -31,16 +31,16 @@ class Hider : public Character {
 public:
     enum class State { Idle = 0, Move = 1, Caught = 2, Win = 3 };
 
-    std::string id;                 // skin id, "hider_A" ...
-    float rescueDistance = 0.3f;    // [units] caught hiders nearer than this are freed
+    std::string id;               // skin id, "hider_A" ...
+    float rescueDistance = 0.3f;  // [units] caught hiders nearer than this are freed
     bool canRescueOthers = true;
     bool canBeRescued = true;
-    bool canBeCaught = true;        // cleared by the invisibility booster
+    bool canBeCaught = true;  // cleared by the invisibility booster
     Ref<CageEffect> cageEffect;
     Ref<MovingEffect> movingEffect;
     Ref<ParticleSystem> particleRewardRescue;
     Ref<Animator> animator;
-    Ref<Collider> mainCollider;     // the trigger collider on a child object
+    Ref<Collider> mainCollider;  // the trigger collider on a child object
     std::vector<Ref<SkinnedMeshRenderer>> bodyRenderers;
     OneListener<Hider*> OnGetCaught;
     OneListener<Hider*, Hider*> OnGetReleased;  // freeing hider, freed hider

@@ -72,7 +72,8 @@ void HiderAIController::Hide() {
     h->ToMoveState();
     HidePositionManager* points = HidePositionManager::current.Get();
     if (!points) {
-        if (!loggedNoPoints_) Log::Warning("HiderAIController: no hiding points in the level; the hider stays where it is");
+        if (!loggedNoPoints_)
+            Log::Warning("HiderAIController: no hiding points in the level; the hider stays where it is");
         loggedNoPoints_ = true;
         return;
     }

@@ -14,8 +14,8 @@ class HiderAIController : public Component {
 public:
     Ref<Hider> hider;
     Ref<NavMeshAgent> navAgent;
-    float idleTime = 0.0f;     // [s] of standing left
-    float agentSpeed = 0.0f;   // [m/s] the agent's speed after set-up
+    float idleTime = 0.0f;    // [s] of standing left
+    float agentSpeed = 0.0f;  // [m/s] the agent's speed after set-up
     int hidePositionIndex = -1;
     bool isPlaying = false;
 

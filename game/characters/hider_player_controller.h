@@ -15,10 +15,10 @@ class HiderPlayerController : public Component {
 public:
     Ref<Hider> hider;
     Ref<CharacterController> characterMover;
-    Ref<Joystick> joystick;       // set by the game controller before SetUp
-    float speedMultiplier = 1.0f; // the speed booster changes it
-    vec3 moveDirection{0.0f};     // last velocity handed to the mover
-    float moveSpeed = 0.0f;       // [units/s] along the forward direction
+    Ref<Joystick> joystick;        // set by the game controller before SetUp
+    float speedMultiplier = 1.0f;  // the speed booster changes it
+    vec3 moveDirection{0.0f};      // last velocity handed to the mover
+    float moveSpeed = 0.0f;        // [units/s] along the forward direction
     bool isMoving = false;
     bool isPlaying = false;
 

@@ -20,9 +20,9 @@ class Seeker : public Character {
 public:
     enum class State { Start = 0, Seek = 1, Look = 2, Hear = 3, Win = 4, Lose = 5 };
 
-    std::string id;               // skin id, "seeker_F" ...
-    float hearDistance = 5.0f;    // [units]
-    float catchDistance = 2.0f;   // [units]
+    std::string id;              // skin id, "seeker_F" ...
+    float hearDistance = 5.0f;   // [units]
+    float catchDistance = 2.0f;  // [units]
     Ref<Animator> animator;
     Ref<SkinnedMeshRenderer> bodyRenderer;
     Ref<Collider> mainCollider;

@@ -65,7 +65,8 @@ void SeekerAIController::OnStopGame() {
 void SeekerAIController::Seek() {
     HidePositionManager* points = HidePositionManager::current.Get();
     if (!points) {
-        if (!loggedNoPoints_) Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
+        if (!loggedNoPoints_)
+            Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
         loggedNoPoints_ = true;
         return;
     }
@@ -136,7 +137,8 @@ void SeekerAIController::Update() {
         }
     } else if (state == Seeker::State::Hear) {
         hearTime -= dt;
-        if (Hider* target = hearTarget.Get(); target && s->CanHear(target)) hearPosition = target->GetTransform().Position();
+        if (Hider* target = hearTarget.Get(); target && s->CanHear(target))
+            hearPosition = target->GetTransform().Position();
         t.Rotate(vec3(0.0f, dt * hearRotateSpeed, 0.0f));
         if (hearTime < 0.0f) {
             isSeekingHearTarget = true;

@@ -17,10 +17,10 @@ class SeekerAIController : public Component {
 public:
     Ref<Seeker> seeker;
     Ref<NavMeshAgent> navAgent;
-    float lookTime = 0.0f;          // [s] of looking around left
-    float lookRotateSpeed = 0.0f;   // [degrees/s] -120 or +120
-    float hearTime = 0.0f;          // [s] of listening left
-    float hearRotateSpeed = 0.0f;   // [degrees/s]
+    float lookTime = 0.0f;         // [s] of looking around left
+    float lookRotateSpeed = 0.0f;  // [degrees/s] -120 or +120
+    float hearTime = 0.0f;         // [s] of listening left
+    float hearRotateSpeed = 0.0f;  // [degrees/s]
     vec3 hearPosition{0.0f};
     bool isSeekingHearTarget = false;
     Ref<Hider> hearTarget;

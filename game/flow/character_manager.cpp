@@ -25,7 +25,8 @@ T* Build(World& world, const Template& t) {
     if (!root) return nullptr;
     T* c = root->GetComponent<T>();
     if (!c) {
-        Log::Error(Str("CharacterManager: template '", t.name, "' has no ", std::is_same_v<T, Hider> ? "Hider" : "Seeker"));
+        Log::Error(
+            Str("CharacterManager: template '", t.name, "' has no ", std::is_same_v<T, Hider> ? "Hider" : "Seeker"));
         world.Destroy(root);
     }
     return c;

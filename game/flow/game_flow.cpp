@@ -93,13 +93,18 @@ void GameFlow::Start() {
     SetVolumes();
 
     Ref<GameFlow> self(this);
-    coinToken_ = flow_links::Attach(CoinController::CoinCollectedEvent, this, [self](Character* character, CoinController* coin) {
-        if (self) self->OnCoinCollected(character, coin);
-    });
+    coinToken_ = flow_links::Attach(CoinController::CoinCollectedEvent, this,
+                                    [self](Character* character, CoinController* coin) {
+                                        if (self) self->OnCoinCollected(character, coin);
+                                    });
 
     if (LoseView* lose = loseView.Get()) {
-        lose->OnReplay = [self] { if (self) self->OnReplay(); };
-        lose->OnSkip = [self] { if (self) self->OnSkip(); };
+        lose->OnReplay = [self] {
+            if (self) self->OnReplay();
+        };
+        lose->OnSkip = [self] {
+            if (self) self->OnSkip();
+        };
         lose->OnSpeedUp = [self] {
             if (!self) return;
             self->useSpeedBoost = true;
@@ -117,11 +122,17 @@ void GameFlow::Start() {
         };
         // The plain next button (level 1 lost again after a replay) goes on as the win screen's
         // next does; without a continuation it closed the screen and left the player on none.
-        lose->OnNext = [self] { if (self) self->OnNext(); };
+        lose->OnNext = [self] {
+            if (self) self->OnNext();
+        };
     }
     if (WinView* win = winView.Get()) {
-        win->OnReplay = [self] { if (self) self->OnReplay(); };
-        win->OnNext = [self] { if (self) self->OnNext(); };
+        win->OnReplay = [self] {
+            if (self) self->OnReplay();
+        };
+        win->OnNext = [self] {
+            if (self) self->OnNext();
+        };
     }
 
     if (Analytics::Tracker::IsReady()) {
@@ -134,15 +145,21 @@ void GameFlow::Start() {
 
     if (LoadingView* loading = loadingView.Get()) {
         loading->Open();
-        loading->OnClose = [self] { if (self) self->LoadLevel(); };
+        loading->OnClose = [self] {
+            if (self) self->LoadLevel();
+        };
     } else {
         // A layout without a loading screen (headless tools) builds the first level at once.
         LoadLevel();
     }
 
     if (ShopView* shop = shopView.Get()) {
-        shop->OnHiderIdChange = [self] { if (self) self->ReplaceAllHidersWithSelectedSkin(); };
-        shop->OnSeekerIdChange = [self] { if (self) self->ReplaceSeekerWithSelectedSkin(); };
+        shop->OnHiderIdChange = [self] {
+            if (self) self->ReplaceAllHidersWithSelectedSkin();
+        };
+        shop->OnSeekerIdChange = [self] {
+            if (self) self->ReplaceSeekerWithSelectedSkin();
+        };
     }
 }
 
@@ -264,8 +281,10 @@ void GameFlow::Update() {
         CharacterManager* roster = characterManager.Get();
         if (roster && !roster->hiders.empty() && !roster->hiderTemplates.empty()) {
             const int pick = world.random.Range(0, 5);
-            if (size_t(pick) < roster->hiderTemplates.size()) roster->ReplaceHider(0, roster->hiderTemplates[size_t(pick)]);
-            else Log::Warning(Str("GameFlow: the roster has no hider template ", pick, " for the developer key"));
+            if (size_t(pick) < roster->hiderTemplates.size())
+                roster->ReplaceHider(0, roster->hiderTemplates[size_t(pick)]);
+            else
+                Log::Warning(Str("GameFlow: the roster has no hider template ", pick, " for the developer key"));
         }
     }
 }
@@ -277,7 +296,8 @@ void GameFlow::OnGameStart() {
     // buttons can start one in that second too: a second start would set the characters up again
     // over the running play (two countdowns, a seeker chasing where nobody is).
     if (isPlaying && !gameEnd) {
-        Log::Warning(Str("GameFlow: a level play is already running on level ", ProfileLevel(), "; the second start is ignored"));
+        Log::Warning(Str("GameFlow: a level play is already running on level ", ProfileLevel(),
+                         "; the second start is ignored"));
         return;
     }
     gameEnd = false;
@@ -532,8 +552,8 @@ void GameFlow::OnTimeOut() {
         hidersWin();
     }
     flow_trace::Outcome(*this, result);
-    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ", caughtHiderCount,
-                  " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
+    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ",
+                  caughtHiderCount, " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
     if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, result, GameModeText(mode));
     AppEventTracker::PushEvent_Level(level, false, isReplay);
     SaveProfile("a time-out");
@@ -557,11 +577,14 @@ const Template* SelectedSkinTemplate(CharacterManager& roster, bool seeker) {
     const std::string& id = seeker ? Profile().currentSeekerId : Profile().currentHiderId;
     const char* kind = seeker ? "seeker" : "hider";
     const Template* t = seeker ? roster.GetSeekerTemplate(id) : roster.GetHiderTemplate(id);
-    if (!t) t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId) : roster.GetHiderTemplate(UserData::kDefaultHiderId);
+    if (!t)
+        t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId)
+                   : roster.GetHiderTemplate(UserData::kDefaultHiderId);
     if (!t)
         Log::Warning(Str("GameFlow: no ", kind, " template for the selected skin '", id, "'"));
     else if (roster.SkinId(*t) != id)
-        Log::Warning(Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
+        Log::Warning(
+            Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
     return t;
 }
 }  // namespace

@@ -46,10 +46,10 @@ public:
     Ref<Camera> gameCamera;                // carries a CameraFollowPlayer
     Ref<AudioSource> audioSourceWin;
     Ref<AudioSource> audioSourceLose;
-    Ref<RadarVisualizer> radarForward;     // the seeker's drawn vision cone
+    Ref<RadarVisualizer> radarForward;       // the seeker's drawn vision cone
     std::vector<Ref<GameObject>> envBlocks;  // scenery leapfrogging forward as levels advance
     Ref<LoadingView> loadingView;
-    Ref<GameObject> blocker;               // input blocker during the pause before the win screen
+    Ref<GameObject> blocker;  // input blocker during the pause before the win screen
     Ref<StartView> startView;
     Ref<PlayView> playView;
     Ref<WinView> winView;
@@ -59,16 +59,16 @@ public:
     Ref<ShopView> shopView;
     std::shared_ptr<Material> materialOutline;     // added to the player's hider in hide mode
     std::shared_ptr<Material> materialBackground;  // recoloured for each level
-    float cameraStartDistance = 30.0f;       // [units]
-    float cameraStartAngle = 45.0f;          // [degrees] pitch of the start view
-    float cameraPlayDistance = 20.0f;        // [units] behind the player's character
-    float cameraPlayAngle = 70.0f;           // [degrees] pitch during play
-    float cameraStartDistancceSeek = 7.0f;   // [units] close-up on the seeker, seek-mode countdown
+    float cameraStartDistance = 30.0f;             // [units]
+    float cameraStartAngle = 45.0f;                // [degrees] pitch of the start view
+    float cameraPlayDistance = 20.0f;              // [units] behind the player's character
+    float cameraPlayAngle = 70.0f;                 // [degrees] pitch during play
+    float cameraStartDistancceSeek = 7.0f;         // [units] close-up on the seeker, seek-mode countdown
 
     // --- Run time ---
     GameMode mode = GameMode::Hide;
-    float time = 0.0f;       // [s] remaining
-    float duration = 0.0f;   // [s] of the current level
+    float time = 0.0f;      // [s] remaining
+    float duration = 0.0f;  // [s] of the current level
     bool isPlaying = false;
     bool isCountdownPlayingTime = false;
     int caughtHiderCount = 0;
@@ -114,7 +114,8 @@ public:
     void LoadLevel();
     void ClearLevel();
     void PlaceCharacter(Character* character, vec3 position, bool isSeekeer);
-    void CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds, std::function<void()> onCompleted);
+    void CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds,
+                              std::function<void()> onCompleted);
     // Index into levelTemplates for a profile level (levels below 1 play the first template).
     int TemplateIndexForLevel(int level) const;
 

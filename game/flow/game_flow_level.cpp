@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_system.h"
@@ -19,7 +20,6 @@
 #include "game/flow/character_points.h"
 #include "game/flow/flow_links.h"
 #include "game/flow/game_flow.h"
-#include "engine/core/trace.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
 #include "game/monetization/app_event_tracker.h"
@@ -186,8 +186,10 @@ void GameFlow::ClearLevel() {
     if (CharacterManager* roster = characterManager.Get()) roster->Clear();
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
     if (LevelController* level = levelInstance.Get()) {
-        if (isReplay) GetWorld().Destroy(level->GetGameObject());
-        else levelInstancePrevious = level;
+        if (isReplay)
+            GetWorld().Destroy(level->GetGameObject());
+        else
+            levelInstancePrevious = level;
     }
     levelInstance.Reset();
     if (auto* b = SpeedBooster::Instance()) b->Stop();

@@ -11,8 +11,8 @@
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
-#include "game/flow/game_flow.h"
 #include "game/flow/flow_trace.h"
+#include "game/flow/game_flow.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/remote_config_control.h"
@@ -49,10 +49,14 @@ void GameFlow::OnHiderGetCaught(Hider* hider) {
         if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
     }
     caughtHiderCount += 1;
-    Trace::Emit("caught", {{"hider", flow_trace::HiderIndex(*this, hider)}, {"player", hider->isPlayer}, {"count", caughtHiderCount}});
+    Trace::Emit(
+        "caught",
+        {{"hider", flow_trace::HiderIndex(*this, hider)}, {"player", hider->isPlayer}, {"count", caughtHiderCount}});
     if (PlayView* play = playView.Get()) play->SetCount(caughtHiderCount, true);
-    if (hider->isPlayer) OnHiderPlayerCaught();
-    else if (caughtHiderCount == kHiderCount) OnAllHidersCaught();
+    if (hider->isPlayer)
+        OnHiderPlayerCaught();
+    else if (caughtHiderCount == kHiderCount)
+        OnAllHidersCaught();
 }
 
 void GameFlow::OnHiderPlayerCaught() {
@@ -68,8 +72,8 @@ void GameFlow::OnHiderPlayerCaught() {
         lose->SetMode(GameMode::Hide, loseThisLevelTimeCount >= 1 && level == 1);
         lose->Open();
     }
-    Log::Info(Str("GameFlow: the player's hider was caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)),
-                  " left"));
+    Log::Info(Str("GameFlow: the player's hider was caught on level ", level, " with ",
+                  FormatTime(std::max(time, 0.0f)), " left"));
     flow_trace::Outcome(*this, "lose");
     if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "lose", GameModeText(mode));
     AppEventTracker::PushEvent_Level(level, false, isReplay);
@@ -149,14 +153,18 @@ void GameFlow::OnPlayWithBooster(int type) {
         // player has started (or finished) meanwhile.
         const StartView* start = self->startView.Get();
         const bool startOpen = start && start->inactiveOnPlayGame ? start->inactiveOnPlayGame->ActiveSelf()
-                                                                   : !(self->isPlaying && !self->gameEnd);
+                                                                  : !(self->isPlaying && !self->gameEnd);
         if (!startOpen) {
-            Log::Warning("GameFlow: the start booster's reward came after the player left the start screen; no booster play");
+            Log::Warning(
+                "GameFlow: the start booster's reward came after the player left the start screen; no booster play");
             return;
         }
-        if (type == 0) self->useSpeedBoost = true;
-        else if (type == 1) self->useInvisibility = true;
-        else if (type == 2) self->useIgnoreWall = true;
+        if (type == 0)
+            self->useSpeedBoost = true;
+        else if (type == 1)
+            self->useInvisibility = true;
+        else if (type == 2)
+            self->useIgnoreWall = true;
         self->mode = GameMode::Hide;
         self->OnGameStart();
         AppEventTracker::PushEvent_Rewarded_Ads("start_booster", true);
@@ -165,8 +173,10 @@ void GameFlow::OnPlayWithBooster(int type) {
         AppEventTracker::PushEvent_Rewarded_Ads("start_booster", false);
         if (self) Services::Get(self->GetWorld()).Phone().ShowToast("Rewarded video is not ready");
     };
-    if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd(succeeded, failed);
-    else failed();
+    if (AdManager* ads = AdManager::Instance())
+        ads->ShowRewardedAd(succeeded, failed);
+    else
+        failed();
 }
 
 // --- Continuations -----------------------------------------------------------------------------
@@ -188,8 +198,9 @@ void GameFlow::OnReplay() {
         replay();
         return;
     }
-    ads->ShowInterstitialAd(replay, [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, true); },
-                            [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, false); });
+    ads->ShowInterstitialAd(
+        replay, [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, true); },
+        [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, false); });
 }
 
 void GameFlow::OnNext() {

@@ -12,11 +12,16 @@ namespace hideout {
 
 const char* LevelBuilder::LayerName(LevelPartKind kind) {
     switch (kind) {
-        case LevelPartKind::Floor: return "Floor";
-        case LevelPartKind::Water: return "Water";
-        case LevelPartKind::Wall: return "Wall";
-        case LevelPartKind::Door: return "Door";
-        default: return "Default";
+        case LevelPartKind::Floor:
+            return "Floor";
+        case LevelPartKind::Water:
+            return "Water";
+        case LevelPartKind::Wall:
+            return "Wall";
+        case LevelPartKind::Door:
+            return "Door";
+        default:
+            return "Default";
     }
 }
 
@@ -129,7 +134,8 @@ GameObject* LevelBuilder::Build(World& world, const std::shared_ptr<LevelAsset>&
     }
     Transform* puddles = group("Puddles");
     for (size_t i = 0; i < level.puddles.size(); ++i) {
-        LevelPart part{LevelPartKind::Puddle, int(i), vec3(level.puddles[i].radius * 2.0f, 0.02f, level.puddles[i].radius * 2.0f),
+        LevelPart part{LevelPartKind::Puddle, int(i),
+                       vec3(level.puddles[i].radius * 2.0f, 0.02f, level.puddles[i].radius * 2.0f),
                        level.puddles[i].colour};
         Decorate(ctx, *AddPart(ctx, puddles, Str("Puddle ", i), part, level.puddles[i].position), part);
     }

@@ -22,13 +22,26 @@ class World;
 class GameObject;
 class Material;
 
-enum class LevelPartKind { Floor, Water, Wall, Door, Coin, Gate, Booster, Puddle, HidePoint, StartPoints, Level, Count };
+enum class LevelPartKind {
+    Floor,
+    Water,
+    Wall,
+    Door,
+    Coin,
+    Gate,
+    Booster,
+    Puddle,
+    HidePoint,
+    StartPoints,
+    Level,
+    Count
+};
 
 // One part being built. `index` is the part's index in its list of the level data (0 for Level).
 struct LevelPart {
     LevelPartKind kind = LevelPartKind::Level;
     int index = 0;
-    vec3 size{0.0f};    // [units] full box extents of floors, water, walls and doors
+    vec3 size{0.0f};  // [units] full box extents of floors, water, walls and doors
     Color colour{1.0f};
 };
 

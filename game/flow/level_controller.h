@@ -16,9 +16,9 @@ struct LevelAsset;
 
 class LevelController : public Component {
 public:
-    float duration = 30.0f;           // [s] length of a level play
-    float minHiderSeekCount = 6.0f;   // catches needed in seek mode; truncated when loaded
-    float offsetY = 0.0f;             // [units] added to the placement height on every load
+    float duration = 30.0f;          // [s] length of a level play
+    float minHiderSeekCount = 6.0f;  // catches needed in seek mode; truncated when loaded
+    float offsetY = 0.0f;            // [units] added to the placement height on every load
     Ref<CharacterPoints> characterPoints;
     Ref<HidePositionManager> hidePositions;
     Color materialWallColour{1.0f};   // becomes the background colour

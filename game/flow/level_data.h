@@ -11,8 +11,8 @@ namespace hideout {
 
 // An axis-aligned walkable (floor) or swimmable (water) area, seen from above.
 struct LevelArea {
-    vec2 min{0.0f};  // [units] x, z of one corner
-    vec2 max{0.0f};  // [units] x, z of the opposite corner
+    vec2 min{0.0f};    // [units] x, z of one corner
+    vec2 max{0.0f};    // [units] x, z of the opposite corner
     float top = 0.0f;  // [units] height of the walking surface
 };
 
@@ -33,7 +33,7 @@ struct LevelCoin {
 struct LevelGate {
     std::string id;
     vec3 position{0.0f};
-    std::string partner;  // id of the gate this one sends characters to
+    std::string partner;    // id of the gate this one sends characters to
     int partnerIndex = -1;  // index of the partner in LevelData::gates (filled by the validator)
 };
 
@@ -53,12 +53,12 @@ struct LevelPuddle {
 // A flat panel the player paints on with the pointer in play: upright (a mural on a wall) or
 // lying face up on the ground (a chalk square; the play camera looks steeply down).
 struct LevelPaintable {
-    vec3 position{0.0f};       // [units] upright: middle of the bottom edge; lying: the centre
-    vec2 size{1.0f};           // [units] width and height (lying: width and depth before turning)
-    float turn = 0.0f;         // [deg] about y; 0 = an upright panel's painted side faces -z
-    bool lying = false;        // face up on the surface instead of upright
-    Color colour{1.0f};        // the panel before any paint
-    int textureSize = 512;     // [Limit: 16..2048] side of its painted texture
+    vec3 position{0.0f};    // [units] upright: middle of the bottom edge; lying: the centre
+    vec2 size{1.0f};        // [units] width and height (lying: width and depth before turning)
+    float turn = 0.0f;      // [deg] about y; 0 = an upright panel's painted side faces -z
+    bool lying = false;     // face up on the surface instead of upright
+    Color colour{1.0f};     // the panel before any paint
+    int textureSize = 512;  // [Limit: 16..2048] side of its painted texture
 };
 
 struct LevelData {
@@ -69,7 +69,7 @@ struct LevelData {
     float offsetY = 0.0f;            // [units] added to the placement height on every load
     // How far the computer seeker (hide mode) hears a moving hider [units; 0 keeps the seeker's
     // own]. Levels tune their hide-mode difficulty with it.
-    float seekerHearing = 0.0f;      // [Limit: 0 or 1..20]
+    float seekerHearing = 0.0f;  // [Limit: 0 or 1..20]
     vec3 startCentre{0.0f};
     float startRadius = 1.6f;  // [units]
     std::string startAnimation = "Idle";

@@ -140,7 +140,8 @@ void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
         o.AddComponent<PaintedSubject>()->textureSize = d.textureSize;
         panels.push_back(&o);
     }
-    Painter* painter = AttachPainter(ctx.world, panels, ctx.level.brushColour, ctx.level.brushSize, &root.GetTransform());
+    Painter* painter =
+        AttachPainter(ctx.world, panels, ctx.level.brushColour, ctx.level.brushSize, &root.GetTransform());
     EnablePlayPainting(*painter);
 }
 

@@ -51,8 +51,8 @@ public:
     static std::string Index(const std::string& path, size_t i) { return Str(path, "[", i, "]"); }
 
     // A finite number within [lo, hi]. Missing: `out` keeps its default unless `required`.
-    bool Number(const json& obj, std::string_view key, const std::string& path, float& out, bool required,
-                float lo, float hi) {
+    bool Number(const json& obj, std::string_view key, const std::string& path, float& out, bool required, float lo,
+                float hi) {
         const std::string p = Join(path, key);
         auto it = obj.find(key);
         if (it == obj.end()) {
@@ -150,8 +150,9 @@ public:
             return false;
         }
         const std::string s = v.get<std::string>();
-        const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                             std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit((unsigned char)ch); });
+        const bool shapeOk =
+            (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit((unsigned char)ch); });
         if (!shapeOk) {
             Error(p, Str("\"", s, "\" is not a colour of the form #rrggbb or #rrggbbaa"));
             return false;
@@ -175,8 +176,8 @@ public:
             return false;
         }
         if (it->size() > LevelTemplateLoader::kMaxListLength) {
-            Error(std::string(key), Str("has ", it->size(), " entries; at most ", LevelTemplateLoader::kMaxListLength,
-                                        " are accepted"));
+            Error(std::string(key),
+                  Str("has ", it->size(), " entries; at most ", LevelTemplateLoader::kMaxListLength, " are accepted"));
             return false;
         }
         out = &*it;
@@ -199,15 +200,22 @@ public:
 
     static const char* TypeName(const json& v) {
         switch (v.type()) {
-            case json::value_t::null: return "null";
-            case json::value_t::boolean: return "a boolean";
-            case json::value_t::string: return "a string";
-            case json::value_t::array: return "a list";
-            case json::value_t::object: return "an object";
+            case json::value_t::null:
+                return "null";
+            case json::value_t::boolean:
+                return "a boolean";
+            case json::value_t::string:
+                return "a string";
+            case json::value_t::array:
+                return "a list";
+            case json::value_t::object:
+                return "an object";
             case json::value_t::number_integer:
             case json::value_t::number_unsigned:
-            case json::value_t::number_float: return "a number";
-            default: return "something else";
+            case json::value_t::number_float:
+                return "a number";
+            default:
+                return "something else";
         }
     }
 
@@ -225,7 +233,8 @@ bool ReadArea(Reader& r, const json& v, const std::string& p, LevelArea& out) {
     if (!ok) return false;
     vec2 a, b;
     ok = r.Point2(*mn, Reader::Join(p, "min"), a) & r.Point2(*mx, Reader::Join(p, "max"), b);
-    ok &= r.Number(v, "top", p, out.top, false, -LevelTemplateLoader::kMaxCoordinate, LevelTemplateLoader::kMaxCoordinate);
+    ok &= r.Number(v, "top", p, out.top, false, -LevelTemplateLoader::kMaxCoordinate,
+                   LevelTemplateLoader::kMaxCoordinate);
     if (!ok) return false;
     if (!(b.x > a.x && b.y > a.y)) {
         r.Error(p, "max must be greater than min on both axes");
@@ -248,7 +257,8 @@ bool ReadSlab(Reader& r, const json& v, const std::string& p, LevelSlab& out, fl
     ok = r.Point2(*f, Reader::Join(p, "from"), out.from) & r.Point2(*t, Reader::Join(p, "to"), out.to);
     ok &= r.Number(v, "height", p, out.height, false, 0.05f, 50.0f);
     ok &= r.Number(v, "thickness", p, out.thickness, false, 0.02f, 10.0f);
-    ok &= r.Number(v, "base", p, out.base, false, -LevelTemplateLoader::kMaxCoordinate, LevelTemplateLoader::kMaxCoordinate);
+    ok &= r.Number(v, "base", p, out.base, false, -LevelTemplateLoader::kMaxCoordinate,
+                   LevelTemplateLoader::kMaxCoordinate);
     if (!ok) return false;
     if (glm::length(out.to - out.from) < 0.01f) {
         r.Error(p, "from and to are the same point");
@@ -292,12 +302,16 @@ bool ReadPaintable(Reader& r, const json& v, const std::string& p, const LevelDa
         good = false;
     } else {
         for (size_t k = 0; k < 2; ++k)
-            good &= r.NumberValue((*size)[k], Reader::Index(Reader::Join(p, "size"), k), out.size[int(k)], 0.05f, 50.0f);
+            good &=
+                r.NumberValue((*size)[k], Reader::Index(Reader::Join(p, "size"), k), out.size[int(k)], 0.05f, 50.0f);
     }
     good &= r.Number(v, "turn", p, out.turn, false, -360.0f, 360.0f);
     if (auto lying = v.find("lying"); lying != v.end()) {
-        if (lying->is_boolean()) out.lying = lying->get<bool>();
-        else r.Error(Reader::Join(p, "lying"), Str("expected true or false, found ", Reader::TypeName(*lying))), good = false;
+        if (lying->is_boolean())
+            out.lying = lying->get<bool>();
+        else
+            r.Error(Reader::Join(p, "lying"), Str("expected true or false, found ", Reader::TypeName(*lying))),
+                good = false;
     }
     if (auto c = v.find("colour"); c == v.end()) {
         r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)");
@@ -321,10 +335,10 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         r.Error("(document)", Str("expected an object, found ", Reader::TypeName(doc)));
     } else {
         bool ok = true;
-        r.UnknownKeys(doc, "", {"format", "name", "duration", "minCatches", "offsetY", "seekerHearing",
-                                "start", "hidingPoints",
-                                "floors", "water", "walls", "doors", "coins", "gates", "boosters", "puddles",
-                                "paintables", "brush", "colours", "comment"});
+        r.UnknownKeys(doc, "",
+                      {"format",       "name",    "duration",   "minCatches", "offsetY", "seekerHearing", "start",
+                       "hidingPoints", "floors",  "water",      "walls",      "doors",   "coins",         "gates",
+                       "boosters",     "puddles", "paintables", "brush",      "colours", "comment"});
         int format = 1;
         ok &= r.Integer(doc, "format", "", format, 1, 1);
         if (!r.String(doc, "name", "", level->name, false)) ok = false;
@@ -339,17 +353,23 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
             if (list->empty() && doc.contains("floors")) r.Error("floors", "needs at least one area"), ok = false;
             for (size_t i = 0; i < list->size(); ++i) {
                 LevelArea a;
-                if (ReadArea(r, (*list)[i], Reader::Index("floors", i), a)) level->floors.push_back(a);
-                else ok = false;
+                if (ReadArea(r, (*list)[i], Reader::Index("floors", i), a))
+                    level->floors.push_back(a);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
         if (r.List(doc, "water", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 LevelArea a;
-                if (ReadArea(r, (*list)[i], Reader::Index("water", i), a)) level->water.push_back(a);
-                else ok = false;
+                if (ReadArea(r, (*list)[i], Reader::Index("water", i), a))
+                    level->water.push_back(a);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
         const bool areasOk = ok;
 
         // Start points: the centre (the seeker's place) and the circle of hider places.
@@ -361,9 +381,12 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
             r.UnknownKeys(*start, "start", {"centre", "radius", "animation"});
             auto centre = start->find("centre");
             bool hasY = false;
-            if (centre == start->end()) r.Error("start.centre", "missing ([x, z] or [x, y, z] is required)"), ok = false;
-            else if (!r.Point(*centre, "start.centre", level->startCentre, hasY)) ok = false;
-            else if (!hasY) level->startCentre.y = level->SurfaceHeight({level->startCentre.x, level->startCentre.z});
+            if (centre == start->end())
+                r.Error("start.centre", "missing ([x, z] or [x, y, z] is required)"), ok = false;
+            else if (!r.Point(*centre, "start.centre", level->startCentre, hasY))
+                ok = false;
+            else if (!hasY)
+                level->startCentre.y = level->SurfaceHeight({level->startCentre.x, level->startCentre.z});
             ok &= r.Number(*start, "radius", "start", level->startRadius, false, 0.1f, 20.0f);
             if (!r.String(*start, "animation", "start", level->startAnimation, false)) ok = false;
             if (ok && areasOk) {
@@ -374,16 +397,23 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                     if (!OnGround(r, *level, p, Str("start.radius (hider place ", i, ")"))) ok = false;
                 }
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "hidingPoints", true, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("hidingPoints", i);
                 vec3 point;
                 bool hasY = false;
-                if (!r.Point((*list)[i], p, point, hasY)) { ok = false; continue; }
+                if (!r.Point((*list)[i], p, point, hasY)) {
+                    ok = false;
+                    continue;
+                }
                 if (!hasY) point.y = level->SurfaceHeight({point.x, point.z});
-                if (areasOk && !OnGround(r, *level, point, p)) { ok = false; continue; }
+                if (areasOk && !OnGround(r, *level, point, p)) {
+                    ok = false;
+                    continue;
+                }
                 level->hidingPoints.push_back(point);
             }
             // The hiding-point draw excludes the last point and the caller's previous pick; with
@@ -392,51 +422,69 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                 r.Error("hidingPoints", Str("has ", list->size(), " points; at least 3 are required"));
                 ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "walls", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 LevelSlab s;
-                if (ReadSlab(r, (*list)[i], Reader::Index("walls", i), s, 0.3f)) level->walls.push_back(s);
-                else ok = false;
+                if (ReadSlab(r, (*list)[i], Reader::Index("walls", i), s, 0.3f))
+                    level->walls.push_back(s);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
         if (r.List(doc, "doors", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 LevelSlab s;
-                if (ReadSlab(r, (*list)[i], Reader::Index("doors", i), s, 0.15f)) level->doors.push_back(s);
-                else ok = false;
+                if (ReadSlab(r, (*list)[i], Reader::Index("doors", i), s, 0.15f))
+                    level->doors.push_back(s);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "coins", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("coins", i);
                 const json& v = (*list)[i];
                 LevelCoin c;
-                if (!r.Object(v, p)) { ok = false; continue; }
+                if (!r.Object(v, p)) {
+                    ok = false;
+                    continue;
+                }
                 r.UnknownKeys(v, p, {"at", "value"});
                 bool good = ReadAt(r, v, p, *level, c.position);
                 good &= r.Integer(v, "value", p, c.value, 1, 1000);
                 if (good && areasOk) good = OnGround(r, *level, c.position, Reader::Join(p, "at"));
-                if (good) level->coins.push_back(c);
-                else ok = false;
+                if (good)
+                    level->coins.push_back(c);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "gates", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("gates", i);
                 const json& v = (*list)[i];
                 LevelGate g;
-                if (!r.Object(v, p)) { ok = false; continue; }
+                if (!r.Object(v, p)) {
+                    ok = false;
+                    continue;
+                }
                 r.UnknownKeys(v, p, {"id", "at", "partner"});
                 bool good = r.String(v, "id", p, g.id, true);
                 good &= r.String(v, "partner", p, g.partner, true);
                 good &= ReadAt(r, v, p, *level, g.position);
                 if (good && areasOk) good = OnGround(r, *level, g.position, Reader::Join(p, "at"));
-                if (good) level->gates.push_back(g);
-                else ok = false;
+                if (good)
+                    level->gates.push_back(g);
+                else
+                    ok = false;
             }
             // Gates come in pairs that point at each other.
             for (size_t i = 0; i < level->gates.size(); ++i) {
@@ -455,72 +503,96 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                     r.Error(Reader::Join(p, "partner"), Str("no gate has the id \"", g.partner, "\""));
                     ok = false;
                 } else if (it->partner != g.id) {
-                    r.Error(Reader::Join(p, "partner"), Str("gate \"", g.partner, "\" does not point back (its partner is \"",
-                                                            it->partner, "\")"));
+                    r.Error(Reader::Join(p, "partner"),
+                            Str("gate \"", g.partner, "\" does not point back (its partner is \"", it->partner, "\")"));
                     ok = false;
                 } else {
                     g.partnerIndex = int(it - level->gates.begin());
                 }
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "boosters", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("boosters", i);
                 const json& v = (*list)[i];
                 LevelBooster b;
-                if (!r.Object(v, p)) { ok = false; continue; }
+                if (!r.Object(v, p)) {
+                    ok = false;
+                    continue;
+                }
                 r.UnknownKeys(v, p, {"kind", "at"});
                 std::string kind;
                 bool good = r.String(v, "kind", p, kind, true);
                 if (good) {
-                    if (kind == "invisible") b.kind = LevelBoosterKind::Invisible;
-                    else if (kind == "speed") b.kind = LevelBoosterKind::SpeedUp;
-                    else if (kind == "ignore_wall") b.kind = LevelBoosterKind::IgnoreWall;
+                    if (kind == "invisible")
+                        b.kind = LevelBoosterKind::Invisible;
+                    else if (kind == "speed")
+                        b.kind = LevelBoosterKind::SpeedUp;
+                    else if (kind == "ignore_wall")
+                        b.kind = LevelBoosterKind::IgnoreWall;
                     else {
-                        r.Error(Reader::Join(p, "kind"), Str("\"", kind, "\" is not one of invisible, speed, ignore_wall"));
+                        r.Error(Reader::Join(p, "kind"),
+                                Str("\"", kind, "\" is not one of invisible, speed, ignore_wall"));
                         good = false;
                     }
                 }
                 good &= ReadAt(r, v, p, *level, b.position);
                 if (good && areasOk) good = OnGround(r, *level, b.position, Reader::Join(p, "at"));
-                if (good) level->boosters.push_back(b);
-                else ok = false;
+                if (good)
+                    level->boosters.push_back(b);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "puddles", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("puddles", i);
                 const json& v = (*list)[i];
                 LevelPuddle d;
-                if (!r.Object(v, p)) { ok = false; continue; }
+                if (!r.Object(v, p)) {
+                    ok = false;
+                    continue;
+                }
                 r.UnknownKeys(v, p, {"at", "radius", "colour"});
                 bool good = ReadAt(r, v, p, *level, d.position);
                 good &= r.Number(v, "radius", p, d.radius, false, 0.1f, 10.0f);
                 auto c = v.find("colour");
-                if (c == v.end()) r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)"), good = false;
-                else good &= r.Colour(*c, Reader::Join(p, "colour"), d.colour);
+                if (c == v.end())
+                    r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)"), good = false;
+                else
+                    good &= r.Colour(*c, Reader::Join(p, "colour"), d.colour);
                 if (good && areasOk) good = OnGround(r, *level, d.position, Reader::Join(p, "at"));
-                if (good) level->puddles.push_back(d);
-                else ok = false;
+                if (good)
+                    level->puddles.push_back(d);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (r.List(doc, "paintables", false, list)) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const std::string p = Reader::Index("paintables", i);
                 LevelPaintable d;
-                if (ReadPaintable(r, (*list)[i], p, *level, d)) level->paintables.push_back(d);
-                else ok = false;
+                if (ReadPaintable(r, (*list)[i], p, *level, d))
+                    level->paintables.push_back(d);
+                else
+                    ok = false;
             }
-        } else ok = false;
+        } else
+            ok = false;
         if (auto brush = doc.find("brush"); brush != doc.end()) {
             if (r.Object(*brush, "brush")) {
                 r.UnknownKeys(*brush, "brush", {"colour", "size"});
-                if (auto c = brush->find("colour"); c != brush->end()) ok &= r.Colour(*c, "brush.colour", level->brushColour);
+                if (auto c = brush->find("colour"); c != brush->end())
+                    ok &= r.Colour(*c, "brush.colour", level->brushColour);
                 ok &= r.Number(*brush, "size", "brush", level->brushSize, false, 4.0f, 1000.0f);
-            } else ok = false;
+            } else
+                ok = false;
         }
 
         auto colours = doc.find("colours");
@@ -529,7 +601,11 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
             ok = false;
         } else if (r.Object(*colours, "colours")) {
             r.UnknownKeys(*colours, "colours", {"wall", "floor", "water", "door"});
-            struct Slot { const char* key; Color* out; bool required; };
+            struct Slot {
+                const char* key;
+                Color* out;
+                bool required;
+            };
             for (Slot s : {Slot{"wall", &level->wallColour, true}, Slot{"floor", &level->floorColour, true},
                            Slot{"water", &level->waterColour, false}, Slot{"door", &level->doorColour, false}}) {
                 auto it = colours->find(s.key);
@@ -539,7 +615,8 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                     ok = false;
                 }
             }
-        } else ok = false;
+        } else
+            ok = false;
 
         if (ok && result.errors.empty()) result.level = std::move(level);
     }
@@ -583,8 +660,10 @@ LevelLoadResult LevelTemplateLoader::FromFile(const std::string& path, bool quie
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        if (!in && !in.eof()) result.errors.push_back(Str(name, ": (file): cannot be read"));
-        else return FromText(text.str(), name, quiet);
+        if (!in && !in.eof())
+            result.errors.push_back(Str(name, ": (file): cannot be read"));
+        else
+            return FromText(text.str(), name, quiet);
     }
     if (!quiet) Log::Error(result.errors.back());
     return result;
@@ -606,7 +685,8 @@ std::vector<std::shared_ptr<LevelData>> LevelTemplateLoader::LoadCatalogue(const
             if (it != doc.end() && it->is_array()) levels = &*it;
         }
         if (!levels) {
-            Log::Error(Str("catalogue.json: levels: expected a list of level file names; reading every level_*.json instead"));
+            Log::Error(
+                Str("catalogue.json: levels: expected a list of level file names; reading every level_*.json instead"));
         } else {
             for (size_t i = 0; i < levels->size(); ++i) {
                 const json& e = (*levels)[i];
@@ -631,8 +711,10 @@ std::vector<std::shared_ptr<LevelData>> LevelTemplateLoader::LoadCatalogue(const
     std::vector<std::shared_ptr<LevelData>> out;
     for (auto& f : files) {
         LevelLoadResult r = FromFile((fs::path(dir) / f).string());
-        if (r.Ok()) out.push_back(r.level);
-        else Log::Warning(Str("Levels: '", f, "' is left out of the catalogue"));
+        if (r.Ok())
+            out.push_back(r.level);
+        else
+            Log::Warning(Str("Levels: '", f, "' is left out of the catalogue"));
     }
     if (out.empty()) Log::Error(Str("Levels: no usable level in '", dir, "'"));
     return out;

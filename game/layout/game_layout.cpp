@@ -13,16 +13,16 @@
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/camera_follow_player.h"
+#include "game/characters/character_templates.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/level_template_loader.h"
-#include "game/characters/character_templates.h"
-#include "game/layout/linked_object_cleanup.h"
 #include "game/layout/game_layers.h"
 #include "game/layout/game_sounds.h"
+#include "game/layout/linked_object_cleanup.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/monetization/tracker_controller.h"
@@ -74,7 +74,8 @@ GameObject* SceneryBlock(World& world, Transform* parent, int index) {
         const float z = -50.0f + 20.0f * float(i);
         const float h = 1.5f + float((i * 7 + index * 3) % 4);
         Block(world, &block->GetTransform(), "Left", vec3(-18.0f, h * 0.5f - 0.35f, z), vec3(4.0f, h, 4.0f), stone);
-        Block(world, &block->GetTransform(), "Right", vec3(18.0f, h * 0.5f - 0.35f, z + 10.0f), vec3(4.0f, h, 4.0f), stone);
+        Block(world, &block->GetTransform(), "Right", vec3(18.0f, h * 0.5f - 0.35f, z + 10.0f), vec3(4.0f, h, 4.0f),
+              stone);
     }
     return block;
 }
@@ -154,9 +155,15 @@ void AttachScreens(World& world, const GameSceneRefs& scene) {
     }
     if (screens.hooks) {
         Ref<GameFlow> self(&flow);
-        screens.hooks->OnPlayModeHide = [self] { if (self) self->OnPlayModeHide(); };
-        screens.hooks->OnPlayModeSeek = [self] { if (self) self->OnPlayModeSeek(); };
-        screens.hooks->OnPlayWithBooster = [self](int type) { if (self) self->OnPlayWithBooster(type); };
+        screens.hooks->OnPlayModeHide = [self] {
+            if (self) self->OnPlayModeHide();
+        };
+        screens.hooks->OnPlayModeSeek = [self] {
+            if (self) self->OnPlayModeSeek();
+        };
+        screens.hooks->OnPlayWithBooster = [self](int type) {
+            if (self) self->OnPlayWithBooster(type);
+        };
         screens.hooks->ReloadLevel = [self] {
             if (!self) return;
             self->OnGameEnd();

@@ -39,7 +39,9 @@ const std::string& AdManager::AdServiceKey() const { return Services::Get(GetWor
 const std::string& AdManager::InterstitialAdUnitId() const {
     return Services::Get(GetWorld()).Deployment().interstitialAdUnitId;
 }
-const std::string& AdManager::RewardedAdUnitId() const { return Services::Get(GetWorld()).Deployment().rewardedAdUnitId; }
+const std::string& AdManager::RewardedAdUnitId() const {
+    return Services::Get(GetWorld()).Deployment().rewardedAdUnitId;
+}
 const std::string& AdManager::BannerAdUnitId() const { return Services::Get(GetWorld()).Deployment().bannerAdUnitId; }
 
 // --- Lifecycle --------------------------------------------------------------------------------
@@ -244,7 +246,8 @@ void AdManager::Update() {
             rewardedQuietSince_ = now;
         } else if (now - rewardedQuietSince_ >= kCallbackGraceSeconds) {
             // The reward may still come (the request stays open for it); the next one is loaded.
-            Log::Warning("AdManager: the ad network never reported the rewarded advertisement closed; loading the next");
+            Log::Warning(
+                "AdManager: the ad network never reported the rewarded advertisement closed; loading the next");
             rewardedAnswered_ = true;
             LoadRewardedAd();
         }
@@ -379,7 +382,8 @@ void AdManager::ToggleBannerVisibility() {
 void AdManager::OnAdRevenuePaid(const AdInfo& info) {
     if (info.adUnitId.empty()) return;
     if (info.impressionId != 0) {
-        if (std::find(recentImpressions_.begin(), recentImpressions_.end(), info.impressionId) != recentImpressions_.end()) {
+        if (std::find(recentImpressions_.begin(), recentImpressions_.end(), info.impressionId) !=
+            recentImpressions_.end()) {
             Log::Warning("AdManager: a repeated revenue report of one impression was ignored");
             return;
         }

@@ -22,7 +22,7 @@ class AdManager final : public SceneSingleton<AdManager> {
 public:
     using AdCallback = std::function<void()>;
     static constexpr const char* kRewardedNotReadyToast = "Rewarded video is not ready";
-    static constexpr double kRewardDelaySeconds = 0.25;    // [s real time] reward -> success callback
+    static constexpr double kRewardDelaySeconds = 0.25;  // [s real time] reward -> success callback
     // [s real time] a full-screen request whose network stays silent this long after the
     // advertisement left the screen (or never showed) is finished by the manager itself.
     static constexpr double kCallbackGraceSeconds = 10.0;

@@ -30,10 +30,14 @@ struct Feature_AD_STATUS {
     static std::string_view Text(EVENT_NAME) { return "ad_status"; }
     static std::string_view Text(ACTION_NAME v) {
         switch (v) {
-            case ACTION_NAME::_ads_reward: return "_ads_reward";
-            case ACTION_NAME::_force_ads: return "_force_ads";
-            case ACTION_NAME::_: return "_";
-            default: return "NONE";
+            case ACTION_NAME::_ads_reward:
+                return "_ads_reward";
+            case ACTION_NAME::_force_ads:
+                return "_force_ads";
+            case ACTION_NAME::_:
+                return "_";
+            default:
+                return "NONE";
         }
     }
     static std::string_view Text(STATUS_RESULT v) {

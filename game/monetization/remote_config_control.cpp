@@ -92,7 +92,9 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
     RemoteConfigService& rc = Services::Get(GetWorld()).RemoteConfig();
     const ConfigInfo& info = rc.Info();
     switch (info.lastFetchStatus) {
-        case LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Pending:
+            Log::Info("Latest Fetch call still pending.");
+            break;
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
                 Log::Info(Str("Fetch throttled until ", info.throttledEndTime));
@@ -104,7 +106,8 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
             Log::Info(Str("Remote data loaded and ready (last fetch time ", info.fetchTime, ")."));
             RefrectProperties();
             break;
-        case LastFetchStatus::NoFetchYet: break;
+        case LastFetchStatus::NoFetchYet:
+            break;
     }
     if (OnFetchDone) OnFetchDone();
 }
@@ -130,7 +133,8 @@ void RemoteConfigControl::ParseRateLevelData() {
     size_t start = 0;
     while (true) {
         const size_t bar = levelRateData.find('|', start);
-        const std::string part = levelRateData.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string part =
+            levelRateData.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         int v = 0;
         if (!ParseInt(part, v)) {
             rateLevels = {3, 10, 20};

@@ -21,11 +21,11 @@ public:
 
     std::function<void()> OnFetchDone;  // after every handled fetch attempt
     bool isDataFetched = false;
-    static int interstitialAds_Interval;   // [s real time] between two full-screen advertisements
-    static int interstitialAds_MinLevel;   // no interstitial around levels below it
-    static std::string levelRateData;      // rate levels as text, "3|10|20"
+    static int interstitialAds_Interval;         // [s real time] between two full-screen advertisements
+    static int interstitialAds_MinLevel;         // no interstitial around levels below it
+    static std::string levelRateData;            // rate levels as text, "3|10|20"
     float taichi_Threshold = kDefaultThreshold;  // [US dollars] revenue of one threshold event
-    static std::vector<int> rateLevels;    // parsed; empty until remote values were read
+    static std::vector<int> rateLevels;          // parsed; empty until remote values were read
 
     // Registers the defaults and fetches. Called once, when analytics is ready.
     void InitializeRemoteConfig();

@@ -16,7 +16,9 @@ bool Tracker::IsReady() {
     return c && c->analyticsIsReady;
 }
 
-uint64_t Tracker::AddAnalyticsReady(std::function<void()> handler) { return ReadyEvent().Subscribe(std::move(handler)); }
+uint64_t Tracker::AddAnalyticsReady(std::function<void()> handler) {
+    return ReadyEvent().Subscribe(std::move(handler));
+}
 
 void Tracker::RemoveAnalyticsReady(uint64_t token) { ReadyEvent().Unsubscribe(token); }
 

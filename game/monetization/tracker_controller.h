@@ -51,7 +51,7 @@ private:
     void SendUserProperty();
 
     static Ref<TrackerController> instance_;
-    std::vector<std::string> parameterName;   // reused for every event
+    std::vector<std::string> parameterName;  // reused for every event
     std::vector<std::string> parameterValue;
     bool duplicate_ = false;
 };

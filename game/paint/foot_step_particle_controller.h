@@ -17,8 +17,8 @@ class ParticleSystem;
 
 class FootStepParticleController : public Component {
 public:
-    Ref<Hider> hider;                         // only its isOnLand is read
-    std::function<bool()> CheckOnGround;      // kept for templates; not used
+    Ref<Hider> hider;                                           // only its isOnLand is read
+    std::function<bool()> CheckOnGround;                        // kept for templates; not used
     static inline float spawnFootStepDistanceThreshold = 0.8f;  // [units] between prints
     Ref<ParticleSystem> particleSystemFootStep;
     Ref<ParticleSystem> particleSystemFootSplat;
@@ -26,8 +26,8 @@ public:
     float stickDuration = 0.0f;
     float fadeDuration = 0.0f;
     Color color{1.0f};
-    float time = 0.0f;                        // [s] since leaving the puddle
-    float totalDuration = 0.0f;               // stick + fade + 0.25
+    float time = 0.0f;           // [s] since leaving the puddle
+    float totalDuration = 0.0f;  // stick + fade + 0.25
     bool canSpawn = false;
 
     // Starts a trail in `color` from the current position.

@@ -19,7 +19,8 @@ bool Declares(const std::string& source, std::string_view name) {
     size_t at = 0;
     while ((at = source.find(name, at)) != std::string::npos) {
         const size_t end = at + name.size();
-        const bool whole = (at == 0 || !IsNameChar(source[at - 1])) && (end >= source.size() || !IsNameChar(source[end]));
+        const bool whole =
+            (at == 0 || !IsNameChar(source[at - 1])) && (end >= source.size() || !IsNameChar(source[end]));
         if (whole) {
             const size_t lineStart = source.rfind('\n', at);
             const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
@@ -44,9 +45,10 @@ void MaterialControl::UpdateMaterialProperty() {
         Log::Warning(Str(TypeName(), " on '", objectName, "': no renderer on the object; skipped"));
         return;
     }
-    if (materialIndex < 0 || size_t(materialIndex) >= r->sharedMaterials.size() || !r->sharedMaterials[size_t(materialIndex)]) {
-        Log::Warning(Str(TypeName(), " on '", objectName, "': material slot ", materialIndex,
-                         " does not exist; skipped"));
+    if (materialIndex < 0 || size_t(materialIndex) >= r->sharedMaterials.size() ||
+        !r->sharedMaterials[size_t(materialIndex)]) {
+        Log::Warning(
+            Str(TypeName(), " on '", objectName, "': material slot ", materialIndex, " does not exist; skipped"));
         return;
     }
     const Material& m = *r->sharedMaterials[size_t(materialIndex)];

@@ -41,13 +41,14 @@ PaintPuddle* AttachPuddleComponents(GameObject& puddle, float radius, Color colo
 
 namespace {
 
-ParticleSystem* PrintSystem(World& world, Transform& parent, const char* name, const char* shader, float size, int max) {
+ParticleSystem* PrintSystem(World& world, Transform& parent, const char* name, const char* shader, float size,
+                            int max) {
     GameObject* o = world.CreateObject(name, &parent);
     o->GetTransform().SetLocalPosition(vec3(0.0f, 0.02f, 0.0f));
     auto* p = o->AddComponent<ParticleSystem>();
     p->playOnAwake = false;
     p->looping = true;
-    p->rateOverTime = 0.0f;   // prints come only from Emit
+    p->rateOverTime = 0.0f;  // prints come only from Emit
     p->startSpeed = 0.0f;
     p->startSize = size;
     p->startLifetime = 5.0f;

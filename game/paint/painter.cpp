@@ -92,7 +92,8 @@ void Painter::Setup() {
     if (first)
         cam->cullingMask = LayerMask(1u) << first->GetGameObject()->Layer();
     else
-        Log::Warning(Str("Painter '", name, "' has no subjects; the depth camera sees nothing and strokes are skipped"));
+        Log::Warning(
+            Str("Painter '", name, "' has no subjects; the depth camera sees nothing and strokes are skipped"));
     if (first == nullptr) cam->cullingMask = 0;
     if (depthReplacementShader)
         cam->SetReplacementShader(depthReplacementShader, "");
@@ -133,8 +134,8 @@ bool Painter::IsOverSubject(vec2 pointer) const {
     if (!main || subjects.empty()) return false;
     const Ray ray = main->ScreenPointToRay(pointer);
     RaycastHit hit;
-    if (!Physics::Get(GetWorld()).Raycast(ray.origin, ray.direction, hit, main->farClipPlane, kAllLayers,
-                                          QueryTriggerInteraction::Ignore))
+    if (!Physics::Get(GetWorld())
+             .Raycast(ray.origin, ray.direction, hit, main->farClipPlane, kAllLayers, QueryTriggerInteraction::Ignore))
         return false;
     const GameObject* found = hit.collider ? hit.collider->GetGameObject() : nullptr;
     for (const Ref<PaintedSubject>& s : subjects)
@@ -156,7 +157,8 @@ void Painter::Paint(vec2 pointer) {
         return;
     }
     if (!uvSpaceMaterial) {
-        if (!warnedEmpty_) Log::Warning(Str("Painter '", GetGameObject()->name, "': no texture-space material; stroke skipped"));
+        if (!warnedEmpty_)
+            Log::Warning(Str("Painter '", GetGameObject()->name, "': no texture-space material; stroke skipped"));
         warnedEmpty_ = true;
         return;
     }

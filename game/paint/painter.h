@@ -28,12 +28,12 @@ public:
     std::shared_ptr<Material> fixUVIslandMaterial;  // kept for layouts; not used
     float brushSize = 50.0f;                        // [screen pixels] brush width and height
     Color color{1.0f};
-    std::vector<Ref<PaintedSubject>> subjects;      // must not be empty
+    std::vector<Ref<PaintedSubject>> subjects;  // must not be empty
     std::shared_ptr<RenderTexture> depthTexture;
-    int textureSize = 1024;                         // longer side of the depth image
-    std::shared_ptr<Texture> brushTexture;          // brush shape (alpha); empty = a square
-    std::shared_ptr<Shader> depthReplacementShader; // draws the depth image
-    Ref<Camera> camera;                             // the painter's own camera
+    int textureSize = 1024;                          // longer side of the depth image
+    std::shared_ptr<Texture> brushTexture;           // brush shape (alpha); empty = a square
+    std::shared_ptr<Shader> depthReplacementShader;  // draws the depth image
+    Ref<Camera> camera;                              // the painter's own camera
     // Copy the main camera's view before every stroke instead of once at creation (in play the
     // main camera follows the player).
     bool followMainCamera = false;

@@ -247,8 +247,8 @@ void KeepAside(Preferences& prefs, const std::string& text, const std::string& w
         if (!Preferences::WriteFileAtomically(file, text, true)) file = "(file write failed)";
     }
     prefs.Save();
-    Log::Error(Str("profile: the stored \"", UserData::kPrefsKey, "\" is damaged (", why, "); kept aside as preference \"",
-                   UserData::kBadPrefsKey, "\"", file.empty() ? "" : " and " + file));
+    Log::Error(Str("profile: the stored \"", UserData::kPrefsKey, "\" is damaged (", why,
+                   "); kept aside as preference \"", UserData::kBadPrefsKey, "\"", file.empty() ? "" : " and " + file));
 }
 
 }  // namespace

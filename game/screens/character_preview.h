@@ -15,7 +15,7 @@ public:
     Camera* camera = nullptr;
     GameObject* hiderAvatar = nullptr;
     GameObject* seekerAvatar = nullptr;
-    Transform* spawnPoint = nullptr;  // where the models stand; not moved by the code
+    Transform* spawnPoint = nullptr;     // where the models stand; not moved by the code
     float turnDegreesPerSecond = 40.0f;  // slow turntable so the skin shows all round
 
     void SpawnCharacter(const std::string& id, int idInt);

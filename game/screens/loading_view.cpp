@@ -30,7 +30,8 @@ Sequence LoadingView::Loading() {
         float lo, hi, durLo, durHi, pause;
     };
     // Ends of each step's fill and duration ranges, then the pause after it.
-    const Step steps[] = {{0.4f, 0.6f, 0.9f, 1.1f, 0.3f}, {0.7f, 0.9f, 0.6f, 0.7f, 0.4f}, {1.0f, 1.0f, 0.35f, 0.35f, 0.5f}};
+    const Step steps[] = {
+        {0.4f, 0.6f, 0.9f, 1.1f, 0.3f}, {0.7f, 0.9f, 0.6f, 0.7f, 0.4f}, {1.0f, 1.0f, 0.35f, 0.35f, 0.5f}};
     if (imageFilled) imageFilled->fillAmount = 0.0f;
     for (const Step& s : steps) {
         const float end = s.lo == s.hi ? s.lo : random.Range(s.lo, s.hi);

@@ -10,7 +10,7 @@ class GameObject;
 
 class PauseView : public Component {
 public:
-    GameObject* panel = nullptr;     // the overlay, hidden while the game runs
+    GameObject* panel = nullptr;  // the overlay, hidden while the game runs
     AudioMixer* audioMixer = nullptr;
 
     bool IsPaused() const { return paused_; }

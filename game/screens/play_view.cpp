@@ -105,8 +105,7 @@ void PlayView::SetCount(int count, bool flag) {
     }
     const int i = count - 1;
     if (i < 0 || i >= int(imagesCount.size()) || !imagesCount[size_t(i)]) return;
-    imagesCount[size_t(i)]->color =
-        flag ? (currentMode == GameMode::Seek ? kGreen : kYellow) : colorCountDefault;
+    imagesCount[size_t(i)]->color = flag ? (currentMode == GameMode::Seek ? kGreen : kYellow) : colorCountDefault;
 }
 
 void PlayView::OnGameEnd() {

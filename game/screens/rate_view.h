@@ -17,7 +17,7 @@ class RateView : public Component {
 public:
     CanvasGroup* panelGroup = nullptr;
     RectTransform* main = nullptr;
-    std::function<void()> CloseAction;  // set by the flow: go on to the next level
+    std::function<void()> CloseAction;   // set by the flow: go on to the next level
     std::vector<Image*> imagesStarGray;  // star 1 to 5
     std::vector<Image*> imagesStarGold;
     int starScore = 5;

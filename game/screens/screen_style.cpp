@@ -79,7 +79,8 @@ std::shared_ptr<Texture> StarTexture() {
 }
 
 std::shared_ptr<Texture> ArrowTexture() {
-    static std::shared_ptr<Texture> tex = PolygonTexture(96, {{0.05f, 0.1f}, {0.98f, 0.5f}, {0.05f, 0.9f}, {0.28f, 0.5f}});
+    static std::shared_ptr<Texture> tex =
+        PolygonTexture(96, {{0.05f, 0.1f}, {0.98f, 0.5f}, {0.05f, 0.9f}, {0.28f, 0.5f}});
     return tex;
 }
 
@@ -147,8 +148,8 @@ Button* MakeButton(World& w, const std::string& name, Transform* parent, vec2 an
     Image* lip = Panel(w, "Lip", &holder->GetTransform(), {0.5f, 0.5f}, {0, -12}, size, Darker(color, 0.72f),
                        std::min(size.x, size.y) * 0.3f);
     lip->raycastTarget = false;
-    Image* face = Panel(w, name, &holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, size, color,
-                        std::min(size.x, size.y) * 0.3f);
+    Image* face =
+        Panel(w, name, &holder->GetTransform(), {0.5f, 0.5f}, {0, 0}, size, color, std::min(size.x, size.y) * 0.3f);
     Button* b = face->GetGameObject()->AddComponent<Button>();
     if (onClick) b->onClick.Subscribe(std::move(onClick));
     if (!label.empty()) {

@@ -31,8 +31,8 @@
 #include "game/screens/debug_view.h"
 #include "game/screens/label_shadow.h"
 #include "game/screens/loading_view.h"
-#include "game/screens/pause_view.h"
 #include "game/screens/lose_view.h"
+#include "game/screens/pause_view.h"
 #include "game/screens/play_view.h"
 #include "game/screens/rate_view.h"
 #include "game/screens/screen_style.h"
@@ -102,8 +102,8 @@ AudioSource* EffectSource(World& w, Transform* parent, const char* name, const c
 
 // A title over its drop shadow; the shadow follows whatever the screens later write into it.
 Text* Title(World& w, Transform* parent, vec2 anchor, vec2 pos, const std::string& text, float size, Color color) {
-    Text* shadow =
-        Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size, Color(0, 0, 0, 0.28f));
+    Text* shadow = Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size,
+                         Color(0, 0, 0, 0.28f));
     Text* title = Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color);
     LabelShadow* follow = shadow->GetGameObject()->AddComponent<LabelShadow>();
     follow->source = title;
@@ -144,7 +144,8 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     bar->fillOrigin = Image::Left;
     std::vector<Image*> icons;
     for (int i = 0; i < 6; ++i) {
-        RectTransform* slot = Rect(w, "Slot" + std::to_string(i), T(top), kTop, {(i - 2.5f) * 130.0f, -320}, {112, 112});
+        RectTransform* slot =
+            Rect(w, "Slot" + std::to_string(i), T(top), kTop, {(i - 2.5f) * 130.0f, -320}, {112, 112});
         Image* icon = Disc(w, "Icon", T(slot), kCentre, {0, 0}, 104, Color(0.82f, 0.86f, 0.93f, 0.9f));
         icon->raycastTarget = false;
         // Marker of a hider beyond the required catches: a small gold plus badge.
@@ -236,8 +237,10 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
             if (auto& fn = (*hooks).*f) fn();
         };
     };
-    MakeButton(w, "ButtonHide", c, kBottom, {-255, 500}, {450, 200}, kGreen, "HIDE", 92, hook(&ScreenHooks::OnPlayModeHide));
-    MakeButton(w, "ButtonSeek", c, kBottom, {255, 500}, {450, 200}, kRed, "SEEK", 92, hook(&ScreenHooks::OnPlayModeSeek));
+    MakeButton(w, "ButtonHide", c, kBottom, {-255, 500}, {450, 200}, kGreen, "HIDE", 92,
+               hook(&ScreenHooks::OnPlayModeHide));
+    MakeButton(w, "ButtonSeek", c, kBottom, {255, 500}, {450, 200}, kRed, "SEEK", 92,
+               hook(&ScreenHooks::OnPlayModeSeek));
 
     // One booster offer at a time; the number is the flow's booster numbering.
     const char* offers[3] = {"SPEED BOOST", "INVISIBLE", "GHOST WALLS"};
@@ -289,7 +292,8 @@ LoadingView* BuildLoading(World& w, Transform* canvas) {
 // --- Win ---------------------------------------------------------------------------------
 
 // One coloured band of the dial, from `fromDeg` to `toDeg` (counter-clockwise from straight up).
-void DialBand(World& w, Transform* dial, float radius, float fromDeg, float toDeg, Color color, const std::string& label) {
+void DialBand(World& w, Transform* dial, float radius, float fromDeg, float toDeg, Color color,
+              const std::string& label) {
     Image* band = Disc(w, "Band" + label, dial, kCentre, {0, 0}, radius * 2.0f, color);
     band->raycastTarget = false;
     band->type = Image::Type::Filled;
@@ -315,17 +319,20 @@ WinView* BuildWin(World& w, Transform* canvas, StartView* start) {
     ribbon->raycastTarget = false;
     Label(w, "Head", T(ribbon), kCentre, {0, 0}, {820, 160}, "LEVEL COMPLETE!", 72);
 
-    Text* rescue = Label(w, "TextRescue", k, kTop, {-170, -180}, {480, 80}, "Rescued 0", 52, kNavy, TextAnchor::MiddleLeft);
+    Text* rescue =
+        Label(w, "TextRescue", k, kTop, {-170, -180}, {480, 80}, "Rescued 0", 52, kNavy, TextAnchor::MiddleLeft);
     Text* rescueReward =
         Label(w, "TextRescueReward", k, kTop, {250, -180}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
     Coin(w, k, kTop, {400, -180}, 60);
     Label(w, "Collected", k, kTop, {-170, -255}, {480, 80}, "Coins", 52, kNavy, TextAnchor::MiddleLeft);
-    Text* collected = Label(w, "TextCollectedReward", k, kTop, {250, -255}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
+    Text* collected =
+        Label(w, "TextCollectedReward", k, kTop, {250, -255}, {220, 80}, "0", 56, kNavy, TextAnchor::MiddleRight);
     Coin(w, k, kTop, {400, -255}, 60);
     Image* line = Panel(w, "Line", k, kTop, {0, -322}, {780, 6}, kGrey, 0);
     line->raycastTarget = false;
     Label(w, "TotalLabel", k, kTop, {-170, -385}, {480, 90}, "TOTAL", 64, kOrange, TextAnchor::MiddleLeft);
-    Text* total = Label(w, "TextTotalReward", k, kTop, {250, -385}, {220, 90}, "0", 72, kOrange, TextAnchor::MiddleRight);
+    Text* total =
+        Label(w, "TextTotalReward", k, kTop, {250, -385}, {220, 90}, "0", 72, kOrange, TextAnchor::MiddleRight);
     Coin(w, k, kTop, {400, -385}, 72);
 
     // The dial: x2 to the left of straight up, x3 around it, x4 and x5 to the right, where the
@@ -351,7 +358,8 @@ WinView* BuildWin(World& w, Transform* canvas, StartView* start) {
     Image* hub = Disc(w, "Hub", T(dial), kCentre, {0, 0}, 64, kNavy);
     hub->raycastTarget = false;
     Text* multiply = Label(w, "TextMultiply", s, kTop, {0, -325}, {300, 100}, "x3", 88, kOrange);
-    Button* spinButton = MakeButton(w, "WinSpin", s, kTop, {0, -460}, {600, 130}, kGreen, "CLAIM  \xE2\x96\xB6 AD", 58, {});
+    Button* spinButton =
+        MakeButton(w, "WinSpin", s, kTop, {0, -460}, {600, 130}, kGreen, "CLAIM  \xE2\x96\xB6 AD", 58, {});
 
     Button* replay = MakeButton(w, "WinReplay", k, kBottom, {-235, 50}, {330, 140}, kBlue, "REPLAY", 56, {});
     Button* next = MakeButton(w, "WinNext", k, kBottom, {185, 50}, {430, 140}, kOrange, "NEXT", 76, {});
@@ -392,20 +400,25 @@ LoseView* BuildLose(World& w, Transform* canvas) {
     Image* ribbonH = Panel(w, "Ribbon", T(hide), kTop, {0, 40}, {820, 160}, kRed, 50);
     ribbonH->raycastTarget = false;
     Label(w, "Head", T(ribbonH), kCentre, {0, 0}, {820, 160}, "YOU WERE CAUGHT!", 68);
-    Label(w, "Sub", T(hide), kTop, {0, -220}, {820, 80}, "The seeker found you.", 50, kNavy, TextAnchor::MiddleCenter, false);
+    Label(w, "Sub", T(hide), kTop, {0, -220}, {820, 80}, "The seeker found you.", 50, kNavy, TextAnchor::MiddleCenter,
+          false);
     RectTransform* seek = Fill(w, "ModeSeek", k);
     Image* ribbonS = Panel(w, "Ribbon", T(seek), kTop, {0, 40}, {820, 160}, kRed, 50);
     ribbonS->raycastTarget = false;
     Label(w, "Head", T(ribbonS), kCentre, {0, 0}, {820, 160}, "TIME'S UP!", 76);
-    Label(w, "Sub", T(seek), kTop, {0, -220}, {820, 80}, "Not enough hiders found.", 50, kNavy, TextAnchor::MiddleCenter,
-          false);
+    Label(w, "Sub", T(seek), kTop, {0, -220}, {820, 80}, "Not enough hiders found.", 50, kNavy,
+          TextAnchor::MiddleCenter, false);
 
     Label(w, "TryWith", k, kTop, {0, -360}, {820, 70}, "TRY AGAIN WITH A BOOSTER", 44, kOrange);
     // Seek mode offers only the first two.
-    Button* speed = MakeButton(w, "LoseSpeedUp", k, kTop, {0, -500}, {700, 150}, kPurple, "SPEED UP  \xE2\x96\xB6 AD", 58, {});
-    Button* wall = MakeButton(w, "LoseIgnoreWall", k, kTop, {0, -500}, {700, 150}, kPurple, "GHOST WALLS  \xE2\x96\xB6 AD", 58, {});
-    Button* invisible = MakeButton(w, "LoseInvisible", k, kTop, {0, -500}, {700, 150}, kPurple, "INVISIBLE  \xE2\x96\xB6 AD", 58, {});
-    Button* skip = MakeButton(w, "LoseSkip", k, kBottom, {0, 330}, {700, 150}, kGreen, "SKIP LEVEL  \xE2\x96\xB6 AD", 58, {});
+    Button* speed =
+        MakeButton(w, "LoseSpeedUp", k, kTop, {0, -500}, {700, 150}, kPurple, "SPEED UP  \xE2\x96\xB6 AD", 58, {});
+    Button* wall = MakeButton(w, "LoseIgnoreWall", k, kTop, {0, -500}, {700, 150}, kPurple,
+                              "GHOST WALLS  \xE2\x96\xB6 AD", 58, {});
+    Button* invisible =
+        MakeButton(w, "LoseInvisible", k, kTop, {0, -500}, {700, 150}, kPurple, "INVISIBLE  \xE2\x96\xB6 AD", 58, {});
+    Button* skip =
+        MakeButton(w, "LoseSkip", k, kBottom, {0, 330}, {700, 150}, kGreen, "SKIP LEVEL  \xE2\x96\xB6 AD", 58, {});
     Button* next = MakeButton(w, "LoseNext", k, kBottom, {0, 330}, {700, 150}, kGreen, "NEXT", 70, {});
     Button* replay = MakeButton(w, "LoseReplay", k, kBottom, {0, 130}, {520, 140}, kOrange, "REPLAY", 66, {});
 
@@ -521,7 +534,8 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
 
     Image* frame = Disc(w, "PreviewFrame", r, kTop, {0, -200}, 460, kWhite);
     frame->raycastTarget = false;
-    RawImage* raw = Rect(w, "Preview", T(frame), kCentre, {0, 0}, {440, 440})->GetGameObject()->AddComponent<RawImage>();
+    RawImage* raw =
+        Rect(w, "Preview", T(frame), kCentre, {0, 0}, {440, 440})->GetGameObject()->AddComponent<RawImage>();
     raw->raycastTarget = false;
     Button* prev = MakeButton(w, "ShopPrevPage", r, kTop, {-400, -355}, {120, 150}, kBlue, "<", 80, {});
     Button* next = MakeButton(w, "ShopNextPage", r, kTop, {400, -355}, {120, 150}, kBlue, ">", 80, {});
@@ -539,8 +553,10 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
     SelectionPageView* seekers = BuildPage(w, r, true);
 
     RectTransform* unlock = Rect(w, "UnlockButtons", r, kBottom, {0, 280}, {1000, 160});
-    Button* byCash = MakeButton(w, "ShopUnlockCash", T(unlock), kCentre, {-240, 0}, {460, 150}, kOrange, "RANDOM  100", 56, {});
-    Button* byAds = MakeButton(w, "ShopUnlockAds", T(unlock), kCentre, {240, 0}, {460, 150}, kGreen, "+100  \xE2\x96\xB6 AD", 56, {});
+    Button* byCash =
+        MakeButton(w, "ShopUnlockCash", T(unlock), kCentre, {-240, 0}, {460, 150}, kOrange, "RANDOM  100", 56, {});
+    Button* byAds = MakeButton(w, "ShopUnlockAds", T(unlock), kCentre, {240, 0}, {460, 150}, kGreen,
+                               "+100  \xE2\x96\xB6 AD", 56, {});
 
     RectTransform* blocker = Fill(w, "Blocker", r);
     blocker->GetGameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0);
@@ -618,7 +634,8 @@ SettingView* BuildSettings(World& w, Transform* canvas) {
         v->*row.on = knobOn->GetRectTransform();
         v->*row.off = knobOff->GetRectTransform();
     }
-    Button* privacy = MakeButton(w, "SettingsPrivacy", k, kBottom, {0, 130}, {520, 120}, kPurple, "Privacy Policy", 52, {});
+    Button* privacy =
+        MakeButton(w, "SettingsPrivacy", k, kBottom, {0, 130}, {520, 120}, kPurple, "Privacy Policy", 52, {});
 
     v->audioMixer = &AudioSystem::Get(w).Mixer();
     v->panelGroup = group;
@@ -640,10 +657,12 @@ RateView* BuildRate(World& w, Transform* canvas) {
     Image* ribbon = Panel(w, "Ribbon", k, kTop, {0, 40}, {760, 150}, kOrange, 50);
     ribbon->raycastTarget = false;
     Label(w, "Head", T(ribbon), kCentre, {0, 0}, {760, 150}, "ENJOYING IT?", 72);
-    Label(w, "Sub", k, kTop, {0, -200}, {820, 80}, "Tap a star to rate the game", 48, kNavy, TextAnchor::MiddleCenter, false);
+    Label(w, "Sub", k, kTop, {0, -200}, {820, 80}, "Tap a star to rate the game", 48, kNavy, TextAnchor::MiddleCenter,
+          false);
     RateView* v = root->GetGameObject()->AddComponent<RateView>();
     for (int i = 0; i < 5; ++i) {
-        RectTransform* slot = Rect(w, "RateStar" + std::to_string(i + 1), k, kTop, {(i - 2) * 160.0f, -320}, {150, 150});
+        RectTransform* slot =
+            Rect(w, "RateStar" + std::to_string(i + 1), k, kTop, {(i - 2) * 160.0f, -320}, {150, 150});
         Image* hit = slot->GetGameObject()->AddComponent<Image>();
         hit->color = Color(1, 1, 1, 0);
         Button* b = slot->GetGameObject()->AddComponent<Button>();
@@ -732,7 +751,8 @@ ToastView* BuildToast(World& w, Transform* canvas) {
     RectTransform* root = Fill(w, "Toast", canvas);
     Image* pill = Panel(w, "Pill", T(root), kBottom, {0, 380}, {860, 120}, Color(0.1f, 0.12f, 0.2f, 0.85f), 60);
     pill->raycastTarget = false;
-    Text* label = Label(w, "Text", T(pill), kCentre, {0, 0}, {840, 110}, "", 52, kWhite, TextAnchor::MiddleCenter, false);
+    Text* label =
+        Label(w, "Text", T(pill), kCentre, {0, 0}, {840, 110}, "", 52, kWhite, TextAnchor::MiddleCenter, false);
     pill->GetGameObject()->SetActive(false);
     ToastView* v = root->GetGameObject()->AddComponent<ToastView>();
     v->label = label;

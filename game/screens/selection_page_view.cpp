@@ -78,7 +78,8 @@ void SelectionPageView::Unlock(Image* selectionImage, bool unlocked, int index) 
 
 void SelectionPageView::Highlight(int index) {
     drawHighlight_ = index;
-    if (selectedImage && index >= 0 && index < int(selectionButtonImages.size()) && selectionButtonImages[size_t(index)])
+    if (selectedImage && index >= 0 && index < int(selectionButtonImages.size()) &&
+        selectionButtonImages[size_t(index)])
         selectedImage->anchoredPosition = selectionButtonImages[size_t(index)]->GetRectTransform()->anchoredPosition;
 }
 

@@ -45,9 +45,7 @@ void ShopView::OnDestroy() {
     previewTargetTexture.reset();
 }
 
-GameObject* ShopView::PreviewObject() const {
-    return characterPreview ? characterPreview->GetGameObject() : nullptr;
-}
+GameObject* ShopView::PreviewObject() const { return characterPreview ? characterPreview->GetGameObject() : nullptr; }
 
 void ShopView::Open() {
     GetGameObject()->SetActive(true);

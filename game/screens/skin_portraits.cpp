@@ -69,7 +69,8 @@ Sprite SkinPortraits::Load(World& world, const std::string& path, const std::str
         }
         if (e.sprite.Empty()) {
             if (!Warned()) {
-                Log::Warning("SkinPortraits: no portrait at content/" + path + ".png; drawing placeholders for the "
+                Log::Warning("SkinPortraits: no portrait at content/" + path +
+                             ".png; drawing placeholders for the "
                              "skins without one");
                 Warned() = true;
             }

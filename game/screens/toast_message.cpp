@@ -16,7 +16,8 @@ void ToastMessage::Show(const std::string& msg) {
 void ToastMessage::Show(World& world, const std::string& msg) { Services::Get(world).Phone().ShowToast(msg); }
 
 void ToastView::Start() {
-    subscription_ = Services::Get(GetWorld()).Phone().toastShown.Subscribe([this](const std::string& t) { OnToast(t); });
+    subscription_ =
+        Services::Get(GetWorld()).Phone().toastShown.Subscribe([this](const std::string& t) { OnToast(t); });
     subscribed_ = true;
     Update();
 }

@@ -58,15 +58,15 @@ void WinView::Open() {
         RectTransform* needle = needleRect;
         needle->GetTransform().SetLocalEulerAngles(vec3(0.0f));
         auto curve = std::make_shared<AnimationCurve>(animCurveNeedle);
-        tweenNeedleRotate = TweenManager::Of(GetWorld())
-                                .Value(0.0f, 1.0f, kSweepSeconds,
-                                       [needle, curve](float t) {
-                                           needle->GetTransform().SetLocalEulerAngles(
-                                               vec3(0, 0, curve->Evaluate(t) * kSweepDegrees));
-                                       })
-                                .SetEase(Ease::Linear)
-                                .SetLoops(-1, LoopType::Restart)
-                                .SetTarget(needle);
+        tweenNeedleRotate =
+            TweenManager::Of(GetWorld())
+                .Value(0.0f, 1.0f, kSweepSeconds,
+                       [needle, curve](float t) {
+                           needle->GetTransform().SetLocalEulerAngles(vec3(0, 0, curve->Evaluate(t) * kSweepDegrees));
+                       })
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, LoopType::Restart)
+                .SetTarget(needle);
     }
     screens::TraceScreen("win", true);
 }

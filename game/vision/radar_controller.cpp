@@ -15,8 +15,8 @@ namespace hideout {
 void RadarController::Start() {
     blockLayermask = GetWorld().layers.GetMask({"Wall", "Door"});
     if (resolution < 1) {
-        Log::Warning(Str("RadarController '", GetGameObject()->name, "': resolution ", resolution,
-                         " is below 1; using 1"));
+        Log::Warning(
+            Str("RadarController '", GetGameObject()->name, "': resolution ", resolution, " is below 1; using 1"));
         resolution = 1;
     }
     deltaAngle = fov / float(resolution);
@@ -27,7 +27,8 @@ void RadarController::Start() {
     if (MeshFilter* holder = meshHolder.Get())
         holder->mesh = mesh;
     else
-        Log::Warning(Str("RadarController '", GetGameObject()->name, "' has no mesh holder; the fan is built but not shown"));
+        Log::Warning(
+            Str("RadarController '", GetGameObject()->name, "' has no mesh holder; the fan is built but not shown"));
 
     const size_t count = size_t(resolution) + 2;
     vertices.assign(count, vec3(0.0f));

@@ -19,18 +19,18 @@ class MeshFilter;
 
 class RadarController : public Component {
 public:
-    Ref<GameObject> target;        // the fan follows this object's position and heading
-    vec3 offset{0.0f};             // added to the target's position: the fan's centre
-    Ref<MeshFilter> meshHolder;    // receives the generated mesh
-    float radius = 1.0f;           // fan radius and ray length
-    float offsetAngle = 0.0f;      // [deg] turns the fan against the target's heading
-    float fov = 90.0f;             // [deg] full opening angle
-    int resolution = 1;            // triangles; resolution + 1 rays
+    Ref<GameObject> target;      // the fan follows this object's position and heading
+    vec3 offset{0.0f};           // added to the target's position: the fan's centre
+    Ref<MeshFilter> meshHolder;  // receives the generated mesh
+    float radius = 1.0f;         // fan radius and ray length
+    float offsetAngle = 0.0f;    // [deg] turns the fan against the target's heading
+    float fov = 90.0f;           // [deg] full opening angle
+    int resolution = 1;          // triangles; resolution + 1 rays
 
     LayerMask blockLayermask = 0;  // "Wall" and "Door"
     float deltaAngle = 0.0f;       // [deg] between neighbouring rays
     std::shared_ptr<Mesh> mesh;
-    std::vector<vec3> vertices;     // ray ends 0..resolution, centre last
+    std::vector<vec3> vertices;  // ray ends 0..resolution, centre last
     std::vector<vec2> texCoords;
     std::vector<uint32_t> indices;
     int frameCount = 0;

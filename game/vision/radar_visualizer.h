@@ -21,16 +21,16 @@ class Transform;
 
 class RadarVisualizer : public Component {
 public:
-    vec3 offset{0.0f};                      // added to the target's position
-    Ref<Camera> depthRenderCamera;          // renders depth from the seeker's place
+    vec3 offset{0.0f};              // added to the target's position
+    Ref<Camera> depthRenderCamera;  // renders depth from the seeker's place
     std::shared_ptr<RenderTexture> depthTexture;
     int textureWith = 512;
     int textureHeight = 256;
-    float fov = 60.0f;                      // [deg] from the heading to the edge of view
+    float fov = 60.0f;                               // [deg] from the heading to the edge of view
     std::shared_ptr<Shader> depthReplacementShader;  // optional
     std::shared_ptr<Material> materialView;
-    Ref<Renderer> renderer1;                // the part in view
-    Ref<Renderer> renderer2;                // the rest
+    Ref<Renderer> renderer1;  // the part in view
+    Ref<Renderer> renderer2;  // the rest
     bool isTargetAvailable = false;
     Ref<GameObject> target;
 

@@ -11,12 +11,12 @@ class RadarVisualizer;
 class World;
 
 struct SeekerVisionLook {
-    float fanRadius = 4.0f;      // [units]
-    float fanFov = 90.0f;        // [deg]
+    float fanRadius = 4.0f;  // [units]
+    float fanFov = 90.0f;    // [deg]
     int fanResolution = 30;
     Color fanColor{1.0f, 0.92f, 0.35f, 0.45f};
-    float viewRadius = 12.0f;    // [units] reach of the view shading and its depth camera
-    float viewFov = 60.0f;       // [deg] from the heading to the edge
+    float viewRadius = 12.0f;  // [units] reach of the view shading and its depth camera
+    float viewFov = 60.0f;     // [deg] from the heading to the edge
     Color seenTint{1.0f, 0.97f, 0.75f, 0.16f};
     Color unseenShade{0.02f, 0.03f, 0.12f, 0.22f};
 };

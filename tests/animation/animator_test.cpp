@@ -21,7 +21,8 @@ struct Recorder : StateMachineBehaviour {
     bool pauseOnEnter = false;
     int enters = 0;
     int updates = 0;
-    Recorder(std::vector<std::string>* l, std::string s, bool pause = false) : log(l), state(std::move(s)), pauseOnEnter(pause) {}
+    Recorder(std::vector<std::string>* l, std::string s, bool pause = false)
+        : log(l), state(std::move(s)), pauseOnEnter(pause) {}
     void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
         ++enters;
         EXPECT_TRUE(info.IsName(state)) << "stateInfo handed to " << state << "'s behaviour is another state's";
@@ -131,7 +132,8 @@ TEST_F(AnimatorTest, PlayWaitsForTheNextUpdateAndUpdateZeroAppliesIt) {
     a->Play("walk", 0, 0.0f);
     a->Update(0.0f);
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"Enter:idle@0", "Exit:idle", "Enter:walk@0", "Exit:walk", "Enter:walk@0"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Enter:idle@0", "Exit:idle", "Enter:walk@0", "Exit:walk", "Enter:walk@0"}));
 }
 
 TEST_F(AnimatorTest, PlayByFullPathHashCopiesAStateToAnotherAnimator) {
@@ -398,7 +400,8 @@ TEST_F(AnimatorTest, JsonStatesCarryRegisteredBehaviourTypesWithTheirSettings) {
         return w;
     });
     auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({ "layers": [ { "states": [
-        {"name": "wait", "behaviours": [ {"type": "Waiter", "time": 2.5}, {"type": "Nope"} ]} ] } ] })"), "nodes.json");
+        {"name": "wait", "behaviours": [ {"type": "Waiter", "time": 2.5}, {"type": "Nope"} ]} ] } ] })"),
+                                          "nodes.json");
     Animator* a = Make(c, "a");
     Animator* b = Make(c, "b");
     a->Update(0.0f);

@@ -104,10 +104,10 @@ TEST_F(CharacterPoserTest, MotionNamesMapLikeTheGameNamesItsStates) {
     struct Case {
         const char* name;
         CharacterMotion motion;
-    } cases[] = {{"idle", CharacterMotion::Idle},          {"Idle", CharacterMotion::Idle},
-                 {"walk", CharacterMotion::Walk},          {"Walk", CharacterMotion::Walk},
+    } cases[] = {{"idle", CharacterMotion::Idle},           {"Idle", CharacterMotion::Idle},
+                 {"walk", CharacterMotion::Walk},           {"Walk", CharacterMotion::Walk},
                  {"celebrate", CharacterMotion::Celebrate}, {"Died", CharacterMotion::Caught},
-                 {"caught", CharacterMotion::Caught},      {"something", CharacterMotion::Idle}};
+                 {"caught", CharacterMotion::Caught},       {"something", CharacterMotion::Idle}};
     for (auto& c : cases) EXPECT_EQ(CharacterPoser::MotionFromName(c.name), c.motion) << c.name;
 }
 

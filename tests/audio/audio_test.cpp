@@ -45,8 +45,16 @@ std::shared_ptr<AudioClip> Constant(float value, float seconds) {
 TEST(AudioMixerTest, DecibelsMapToGainWithMinus80AsExactSilence) {
     struct Case {
         float db, gain;
-    } cases[] = {{0, 1},        {-6.0206f, 0.5f}, {-20, 0.1f},  {-40, 0.01f}, {-79.9f, 1.0116e-4f},
-                 {-80, 0},      {-80.5f, 0},      {-200, 0},    {6.0206f, 2}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    } cases[] = {{0, 1},
+                 {-6.0206f, 0.5f},
+                 {-20, 0.1f},
+                 {-40, 0.01f},
+                 {-79.9f, 1.0116e-4f},
+                 {-80, 0},
+                 {-80.5f, 0},
+                 {-200, 0},
+                 {6.0206f, 2},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
                  {-std::numeric_limits<float>::infinity(), 0}};
     for (auto& c : cases) {
         float g = AudioMixer::DbToGain(c.db);

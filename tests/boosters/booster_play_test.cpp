@@ -8,12 +8,12 @@
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "flow/flow_fixture.h"
-#include "support/trace_capture.h"
 #include "game/boosters/ignore_wall.h"
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker_player_controler.h"
+#include "support/trace_capture.h"
 
 namespace hideout::test {
 namespace {
@@ -55,8 +55,10 @@ protected:
         Flow().useInvisibility = invisibility;
     }
     void Start(GameMode mode) {
-        if (mode == GameMode::Hide) Flow().OnPlayModeHide();
-        else Flow().OnPlayModeSeek();
+        if (mode == GameMode::Hide)
+            Flow().OnPlayModeHide();
+        else
+            Flow().OnPlayModeSeek();
     }
     // What a continuation does around the level: end the play, clear it, load it again.
     void ClearAndReload() {

@@ -81,8 +81,13 @@ protected:
     };
     Looks LooksOf(Hider* h, HiderPlayerController* c) {
         auto* trails = h->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
-        return {h->bodyRenderers[0]->sharedMaterials[0], h->canBeCaught, c->speedMultiplier, h->animator->speed,
-                trails && trails->Enabled(), WallsBlock(W().layers.NameToLayer("Player")), DoorsBlockTrigger()};
+        return {h->bodyRenderers[0]->sharedMaterials[0],
+                h->canBeCaught,
+                c->speedMultiplier,
+                h->animator->speed,
+                trails && trails->Enabled(),
+                WallsBlock(W().layers.NameToLayer("Player")),
+                DoorsBlockTrigger()};
     }
 };
 
@@ -132,8 +137,8 @@ TEST_F(BoosterTraceTests, AStopCutsEachBoosterShortWithOneEndLineAndPutsBackWhat
         StepSeconds(c.stopAfter);
         ASSERT_NE(LooksOf(hider, control), before) << "still in effect when stopped";
         c.stop();
-        const std::string line = std::string(c.kind) + " " + hider->GetGameObject()->name + " " +
-                                 BoosterSourceName(c.source) + " ";
+        const std::string line =
+            std::string(c.kind) + " " + hider->GetGameObject()->name + " " + BoosterSourceName(c.source) + " ";
         const std::vector<std::string> expected{line + "start", line + "end"};
         EXPECT_EQ(BoosterLines(), expected);
         EXPECT_EQ(LooksOf(hider, control), before);

@@ -63,7 +63,8 @@ protected:
     void AddLevel(const std::string& hidingPoints, const std::string& extra = "") {
         const std::string text = R"({"duration": 30, "minCatches": 3, "start": {"centre": [0, 0]},
             "floors": [{"min": [-10, -15], "max": [10, 15]}], "colours": {"wall": "#cccccc", "floor": "#888888"},
-            "hidingPoints": )" + hidingPoints + extra + "}";
+            "hidingPoints": )" + hidingPoints +
+                                 extra + "}";
         LevelLoadResult result = LevelTemplateLoader::FromText(text, "test level");
         ASSERT_TRUE(result.Ok());
         level_ = W().Instantiate(LevelTemplateLoader::MakeTemplate(result.level));

@@ -47,7 +47,8 @@ TEST_F(FixtureTests, CoinIsConsumedByAnyCharacterAndReportsWhoTookIt) {
     Trace::KeepInMemory(true);
     CoinController* coin = AddCoin(vec3(5, 0, 0), 7);
     std::vector<std::pair<Character*, int>> collected;
-    CoinController::CoinCollectedEvent.Add([&](Character* c, CoinController* k) { collected.emplace_back(c, k->value); });
+    CoinController::CoinCollectedEvent.Add(
+        [&](Character* c, CoinController* k) { collected.emplace_back(c, k->value); });
     Hider* computer = AddHider(vec3(0.0f));
     computer->SetLayerAsAI();
     MoveTo(computer, vec3(5, 0, 0));

@@ -109,8 +109,9 @@ TEST_F(PlayerTests, CaughtHiderIgnoresTheStickAndMovesAgainOnceFreed) {
     Push(vec2(1.0f, 0.0f));
     StepSeconds(0.5);
     EXPECT_EQ(hider->state, Hider::State::Caught) << "never out of Caught by the stick";
-    EXPECT_LT(glm::distance(vec2(at.x, at.z), vec2(hider->GetTransform().Position().x, hider->GetTransform().Position().z)),
-              1e-3f);
+    EXPECT_LT(
+        glm::distance(vec2(at.x, at.z), vec2(hider->GetTransform().Position().x, hider->GetTransform().Position().z)),
+        1e-3f);
     EXPECT_GT(std::abs(glm::dot(facing, hider->GetTransform().Rotation())), 0.9999f);
     hider->GetReleased(hider);
     StepFrames(2);
@@ -140,8 +141,9 @@ TEST_F(PlayerTests, SeekerMovesSeeksLooksAndCatchesWhateverTheStickDoes) {
     seeker->StopGame();
     const vec3 at = seeker->GetTransform().Position();
     StepSeconds(0.5);
-    EXPECT_LT(glm::distance(vec2(at.x, at.z), vec2(seeker->GetTransform().Position().x, seeker->GetTransform().Position().z)),
-              1e-3f);
+    EXPECT_LT(
+        glm::distance(vec2(at.x, at.z), vec2(seeker->GetTransform().Position().x, seeker->GetTransform().Position().z)),
+        1e-3f);
 }
 
 TEST_F(PlayerTests, SpeedMultiplierScalesAnimationOnlyWhenItChanges) {

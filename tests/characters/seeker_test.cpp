@@ -109,9 +109,9 @@ TEST_F(SeekerTests, StatesPlayTheirAnimationFromTheStart) {
         Seeker::State state;
         const char* animation;
     } cases[] = {
-        {&Seeker::ToSeekState, Seeker::State::Seek, "walk"},      {&Seeker::ToLookState, Seeker::State::Look, "idle"},
-        {&Seeker::ToHearState, Seeker::State::Hear, "idle"},      {&Seeker::ToWinState, Seeker::State::Win, "celebrate"},
-        {&Seeker::ToLoseState, Seeker::State::Lose, "idle"},      {&Seeker::ToStartState, Seeker::State::Start, "idle"},
+        {&Seeker::ToSeekState, Seeker::State::Seek, "walk"}, {&Seeker::ToLookState, Seeker::State::Look, "idle"},
+        {&Seeker::ToHearState, Seeker::State::Hear, "idle"}, {&Seeker::ToWinState, Seeker::State::Win, "celebrate"},
+        {&Seeker::ToLoseState, Seeker::State::Lose, "idle"}, {&Seeker::ToStartState, Seeker::State::Start, "idle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.animation);

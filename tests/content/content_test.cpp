@@ -15,20 +15,20 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "game/characters/cage_effect.h"
 #include "game/characters/coin_controller.h"
-#include "game/flow/game_flow.h"
 #include "game/flow/character_manager.h"
-#include "game/layout/game_layout.h"
-#include "game/layout/game_sounds.h"
-#include "game/profile/user_data.h"
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
+#include "game/flow/game_flow.h"
 #include "game/flow/hide_position_manager.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/level_template_loader.h"
 #include "game/layout/game_layers.h"
+#include "game/layout/game_layout.h"
+#include "game/layout/game_sounds.h"
+#include "game/profile/user_data.h"
 #include "support/test_world.h"
 
 namespace hideout {
@@ -113,14 +113,16 @@ TEST(ShippedLevels, PlacesAndPickupsStandClearOfWalls) {
         for (int a = 0; a < 36; ++a) {
             const float t = float(a) * 10.0f * 3.14159265f / 180.0f;
             places.push_back({"start circle",
-                              level->startCentre + vec3(std::cos(t), 0, std::sin(t)) * level->startRadius, kStandClearance});
+                              level->startCentre + vec3(std::cos(t), 0, std::sin(t)) * level->startRadius,
+                              kStandClearance});
         }
         for (const auto& p : places) {
             for (size_t w = 0; w < level->walls.size(); ++w) {
                 const LevelSlab& wall = level->walls[w];
                 if (p.at.y >= wall.base + wall.height || p.at.y + 0.8f <= wall.base) continue;
                 EXPECT_GT(SignedDistanceToSlab(vec2(p.at.x, p.at.z), wall), p.clearance)
-                    << level->file << ": " << p.what << " at (" << p.at.x << ", " << p.at.z << ") is in or against walls[" << w << "]";
+                    << level->file << ": " << p.what << " at (" << p.at.x << ", " << p.at.z
+                    << ") is in or against walls[" << w << "]";
             }
         }
     }
@@ -149,9 +151,10 @@ TEST_F(ShippedLevelBuild, EveryLevelBuildsItsWholeHierarchy) {
         ASSERT_NE(controller->hidePositions.Get(), nullptr) << level->file;
         EXPECT_EQ(controller->hidePositions->positions.size(), level->hidingPoints.size()) << level->file;
 
-        const std::pair<const char*, size_t> groups[] = {
-            {"Coins", level->coins.size()}, {"Gates", level->gates.size()},
-            {"Boosters", level->boosters.size()}, {"Puddles", level->puddles.size()}};
+        const std::pair<const char*, size_t> groups[] = {{"Coins", level->coins.size()},
+                                                         {"Gates", level->gates.size()},
+                                                         {"Boosters", level->boosters.size()},
+                                                         {"Puddles", level->puddles.size()}};
         for (auto [group, count] : groups) {
             Transform* parent = root->GetTransform().Find(group);
             const int built = parent ? parent->ChildCount() : 0;
@@ -178,10 +181,16 @@ TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
         {"walls", [](const LevelData& l) { return !l.walls.empty(); }},
         {"doors", [](const LevelData& l) { return !l.doors.empty(); }},
         {"water", [](const LevelData& l) { return !l.water.empty(); }},
-        {"raised floor", [](const LevelData& l) { return std::any_of(l.floors.begin(), l.floors.end(), [](auto& f) { return f.top > 0.0f; }); }},
+        {"raised floor",
+         [](const LevelData& l) {
+             return std::any_of(l.floors.begin(), l.floors.end(), [](auto& f) { return f.top > 0.0f; });
+         }},
         {"height offset", [](const LevelData& l) { return l.offsetY != 0.0f; }},
         {"coins", [](const LevelData& l) { return !l.coins.empty(); }},
-        {"coin worth more than 1", [](const LevelData& l) { return std::any_of(l.coins.begin(), l.coins.end(), [](auto& c) { return c.value > 1; }); }},
+        {"coin worth more than 1",
+         [](const LevelData& l) {
+             return std::any_of(l.coins.begin(), l.coins.end(), [](auto& c) { return c.value > 1; });
+         }},
         {"gates", [](const LevelData& l) { return !l.gates.empty(); }},
         {"invisible booster", booster(LevelBoosterKind::Invisible)},
         {"speed booster", booster(LevelBoosterKind::SpeedUp)},
@@ -189,7 +198,8 @@ TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
         {"puddles", [](const LevelData& l) { return !l.puddles.empty(); }},
     };
     for (const auto& [what, check] : fixtures)
-        EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](auto& l) { return check(*l); })) << "no level has " << what;
+        EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](auto& l) { return check(*l); }))
+            << "no level has " << what;
 }
 
 // A clip that came from content/sounds/STEM.wav (or .ogg).
@@ -197,8 +207,7 @@ TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
     if (!clip) return ::testing::AssertionFailure() << "no clip, wanted " << stem;
     if (!clip->LoadedFromFile() || clip->Length() <= 0.0f)
         return ::testing::AssertionFailure() << clip->name << " did not load from a file";
-    if (clip->name != stem)
-        return ::testing::AssertionFailure() << "plays " << clip->name << ", wanted " << stem;
+    if (clip->name != stem) return ::testing::AssertionFailure() << "plays " << clip->name << ", wanted " << stem;
     return ::testing::AssertionSuccess();
 }
 
@@ -209,8 +218,8 @@ TEST_F(ShippedLevelBuild, EveryAudioSourceOfTheGamePlaysItsShippedSound) {
     ASSERT_TRUE(scene.roster);
     // Sources by object name; "Effects" is the one-shot player of the clips checked below.
     const std::map<std::string, std::string> expected = {
-        {"Music", "music"},         {"Win", "win"},         {"Lose", "lose"},
-        {"Warning", "warning"},     {"Countdown", "countdown"}, {"ButtonSound", "button"},
+        {"Music", "music"},        {"Win", "win"}, {"Lose", "lose"}, {"Warning", "warning"}, {"Countdown", "countdown"},
+        {"ButtonSound", "button"},
     };
     std::set<std::string> seen;
     for (AudioSource* source : W().FindObjectsOfType<AudioSource>(true)) {
@@ -274,10 +283,10 @@ struct SoundCase {
 
 TEST(ShippedSounds, EverySoundLoadsAudibleUnclippedAndAboutItsPlannedLength) {
     const SoundCase sounds[] = {
-        {"win.wav", 1.0f, 1.5f},      {"lose.wav", 1.0f, 1.5f},    {"warning.wav", 0.2f, 0.4f},
-        {"coin.wav", 0.1f, 0.5f},     {"caught.wav", 0.3f, 0.9f},  {"rescued.wav", 0.3f, 0.9f},
-        {"catch.wav", 0.15f, 0.6f},   {"booster.wav", 0.3f, 0.9f}, {"button.wav", 0.02f, 0.15f},
-        {"music.wav", 8.0f, 16.0f},   {"countdown.wav", 0.1f, 0.4f},
+        {"win.wav", 1.0f, 1.5f},    {"lose.wav", 1.0f, 1.5f},      {"warning.wav", 0.2f, 0.4f},
+        {"coin.wav", 0.1f, 0.5f},   {"caught.wav", 0.3f, 0.9f},    {"rescued.wav", 0.3f, 0.9f},
+        {"catch.wav", 0.15f, 0.6f}, {"booster.wav", 0.3f, 0.9f},   {"button.wav", 0.02f, 0.15f},
+        {"music.wav", 8.0f, 16.0f}, {"countdown.wav", 0.1f, 0.4f},
     };
     for (const auto& s : sounds) {
         auto clip = AudioClip::Load(kSoundDir + "/" + s.file);

@@ -38,7 +38,7 @@ TEST(AnimationCurveTest, WrapModes) {
     c.postWrapMode = CurveWrapMode::Loop;
     EXPECT_NEAR(c.Evaluate(4.0f), 0.5f, 1e-5f);
     c.postWrapMode = CurveWrapMode::PingPong;
-    EXPECT_NEAR(c.Evaluate(4.0f), 0.5f, 1e-5f);   // coming back down
+    EXPECT_NEAR(c.Evaluate(4.0f), 0.5f, 1e-5f);  // coming back down
     EXPECT_NEAR(c.Evaluate(4.5f), 0.25f, 1e-5f);
     EXPECT_NEAR(c.Evaluate(5.5f), 0.25f, 1e-5f);  // going up again
     c.preWrapMode = CurveWrapMode::Loop;
@@ -59,7 +59,8 @@ TEST(AnimationCurveTest, KeysStayOrderedAndDataIsChecked) {
     EXPECT_FLOAT_EQ(c.Keys()[1].outTangent, 15.0f);
 
     const int problems = Log::ProblemCount();
-    const auto j = nlohmann::json::parse(R"({"keys": [[0, 0], [1, 2, 0, 0], ["x", 1], [0.5, 1, 3, 3]], "postWrap": "Sideways"})");
+    const auto j =
+        nlohmann::json::parse(R"({"keys": [[0, 0], [1, 2, 0, 0], ["x", 1], [0.5, 1, 3, 3]], "postWrap": "Sideways"})");
     AnimationCurve loaded = AnimationCurve::FromJson(j, "curves.json: walk");
     EXPECT_EQ(loaded.Length(), 3);
     EXPECT_EQ(loaded.Keys()[1].time, 0.5f);

@@ -19,8 +19,7 @@ struct Watcher : Component {
         if (in.PointerDown()) s += "pdown ";
         if (in.PointerHeld()) s += "pheld ";
         if (in.PointerUp()) s += "pup ";
-        for (const Touch& t : in.Touches())
-            s += "t" + std::to_string(t.id) + ":" + "BMSE"[int(t.phase)] + " ";
+        for (const Touch& t : in.Touches()) s += "t" + std::to_string(t.id) + ":" + "BMSE"[int(t.phase)] + " ";
         seen.push_back(s);
     }
 };
@@ -55,8 +54,7 @@ TEST_F(InputTest, WentDownAndUpFlagsLastOneFrameWhileHeldStates) {
         in.SetKey(Key::Space, true);
         in.SetKey(Key::Space, false);
     });
-    EXPECT_EQ(watcher->seen,
-              (std::vector<std::string>{"down held ", "held ", "held ", "up ", "", "down up "}));
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down held ", "held ", "held ", "up ", "", "down up "}));
 }
 
 TEST_F(InputTest, TouchesMoveThroughTheirPhasesAndTheFirstDrivesThePointer) {

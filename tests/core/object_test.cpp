@@ -183,11 +183,11 @@ TEST_F(ObjectTest, PauseResumeAndQuitReachEveryLiveAwakeComponentOnce) {
 
 TEST_F(ObjectTest, TemplatesBuildAFreshHierarchyFromTheirDataEveryTime) {
     Template crate{"crate", {{"name", "Crate"}, {"parts", 2}}, [](World& w, const nlohmann::json& data) -> GameObject* {
-        if (!data.contains("name")) return nullptr;
-        GameObject* root = w.CreateObject(data["name"].get<std::string>());
-        for (int i = 0; i < data["parts"].get<int>(); ++i) w.CreateObject("part", &root->GetTransform());
-        return root;
-    }};
+                       if (!data.contains("name")) return nullptr;
+                       GameObject* root = w.CreateObject(data["name"].get<std::string>());
+                       for (int i = 0; i < data["parts"].get<int>(); ++i) w.CreateObject("part", &root->GetTransform());
+                       return root;
+                   }};
     GameObject* holder = Create("holder");
     GameObject* a = W().Instantiate(crate);
     GameObject* b = W().Instantiate(crate, &holder->GetTransform());

@@ -1,11 +1,11 @@
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -149,10 +149,14 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesTheOldOrTheNewFile) {
         ASSERT_FALSE(j.is_discarded()) << "iteration " << i << ": the file does not parse";
         ASSERT_TRUE(j.contains("v") && j["v"].is_string()) << "iteration " << i;
         const std::string v = j["v"].get<std::string>();
-        if (v == a) ++sawA;
-        else if (v == b) ++sawB;
-        else if (v == "old") ++sawOld;
-        else FAIL() << "iteration " << i << ": the file holds a mixed value";
+        if (v == a)
+            ++sawA;
+        else if (v == b)
+            ++sawB;
+        else if (v == "old")
+            ++sawOld;
+        else
+            FAIL() << "iteration " << i << ": the file holds a mixed value";
         if (v != "old") {
             ASSERT_EQ(j["n"].get<int>() % 2 ? a : b, v) << "iteration " << i << ": keys from two saves";
         }

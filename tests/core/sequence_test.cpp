@@ -73,9 +73,7 @@ protected:
         TestWorld::TearDown();
         EXPECT_EQ(live, 0) << "a coroutine frame was not freed";
     }
-    bool Ended(const std::string& tag) const {
-        return std::find(log.begin(), log.end(), tag + ":end") != log.end();
-    }
+    bool Ended(const std::string& tag) const { return std::find(log.begin(), log.end(), tag + ":end") != log.end(); }
     Host* host = nullptr;
     Log_ log;
     int live = 0;

@@ -21,8 +21,8 @@ protected:
 
 TEST_F(TweenSequenceTest, AppendJoinIntervalAndCallbacksFollowTheTimeline) {
     TweenSequence s = T().NewSequence();
-    s.Append(Linear(&a, 1.0f, 1.0f))                    // a: 0..1 s
-        .Join(Linear(&b, 2.0f, 0.5f))                   // b: 0..0.5 s
+    s.Append(Linear(&a, 1.0f, 1.0f))                                                  // a: 0..1 s
+        .Join(Linear(&b, 2.0f, 0.5f))                                                 // b: 0..0.5 s
         .Append(Linear(&a, 0.0f, 0.5f).OnComplete([&] { log.push_back("a back"); }))  // a: 1..1.5 s
         .AppendInterval(0.5f)
         .AppendCallback([&] { log.push_back("callback"); });  // at 2 s

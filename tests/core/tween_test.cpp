@@ -201,9 +201,11 @@ TEST_F(TweenTest, DelayAndPause) {
 TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndStartNewOnes) {
     int kills = 0;
     Tween self;
-    self = FloatTo(1.0f, 1.0f).OnUpdate([&] {
-        if (value > 0.2f) self.Kill();
-    }).OnKill([&] { ++kills; });
+    self = FloatTo(1.0f, 1.0f)
+               .OnUpdate([&] {
+                   if (value > 0.2f) self.Kill();
+               })
+               .OnKill([&] { ++kills; });
     float chained = 0.0f;
     FloatTo(2.0f, 0.1f).OnComplete([&] {
         // A completion callback starts the next step of an animation.

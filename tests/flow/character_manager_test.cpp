@@ -43,7 +43,8 @@ TEST_F(CharacterManagerTest, ReplacingAHiderKeepsItsPlaceFacingAndFlags) {
     EXPECT_FALSE(oldObject);
     EXPECT_EQ(now.id, "hider_C");
     EXPECT_NEAR(glm::length(now.GetTransform().Position() - vec3(1, 0, 2)), 0.0f, 1e-5);
-    EXPECT_NEAR(std::abs(glm::dot(now.GetTransform().Rotation(), glm::angleAxis(glm::radians(30.0f), kUp))), 1.0f, 1e-5);
+    EXPECT_NEAR(std::abs(glm::dot(now.GetTransform().Rotation(), glm::angleAxis(glm::radians(30.0f), kUp))), 1.0f,
+                1e-5);
     EXPECT_FALSE(now.canBeCaught);
     EXPECT_FALSE(now.canBeRescued);
     EXPECT_FALSE(now.canRescueOthers);
@@ -74,7 +75,8 @@ TEST_F(CharacterManagerTest, PlacementPutsTheSeekerFacingPlusXOnTheCentre) {
             << "hider " << i;
     // Points lie on the circle, 60 degrees apart, starting on +x.
     EXPECT_NEAR(points->GetPosition(0).x - points->GetPosition(-1).x, points->radius, 1e-4);
-    EXPECT_NEAR(points->GetPosition(1).z - points->GetPosition(-1).z, points->radius * std::sin(glm::radians(60.0f)), 1e-4);
+    EXPECT_NEAR(points->GetPosition(1).z - points->GetPosition(-1).z, points->radius * std::sin(glm::radians(60.0f)),
+                1e-4);
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ protected:
 
     // Starts a level play in `mode` and runs through the countdown (the timer runs after it).
     void StartPlay(GameMode mode) {
-        if (mode == GameMode::Hide) Flow().OnPlayModeHide();
-        else Flow().OnPlayModeSeek();
+        if (mode == GameMode::Hide)
+            Flow().OnPlayModeHide();
+        else
+            Flow().OnPlayModeSeek();
         // Before the characters are set up (0.5 s in) so that nothing is caught on its own.
         TakeOverCatches();
         StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0);

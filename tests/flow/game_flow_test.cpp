@@ -65,9 +65,12 @@ TEST_F(GameFlowTest, TheTimeOutDecidesByModeAndCatches) {
         EXPECT_EQ(TheSeeker().state, c.seekerAfter);
         for (int i = 0; i < 6; ++i) {
             const bool caught = i >= 1 && i <= c.catches;
-            if (caught) EXPECT_EQ(HiderAt(i).state, Hider::State::Caught) << "hider " << i;
-            else if (c.won && c.mode == GameMode::Seek) EXPECT_EQ(HiderAt(i).state, Hider::State::Idle) << "hider " << i;
-            else EXPECT_EQ(HiderAt(i).state, Hider::State::Win) << "hider " << i;
+            if (caught)
+                EXPECT_EQ(HiderAt(i).state, Hider::State::Caught) << "hider " << i;
+            else if (c.won && c.mode == GameMode::Seek)
+                EXPECT_EQ(HiderAt(i).state, Hider::State::Idle) << "hider " << i;
+            else
+                EXPECT_EQ(HiderAt(i).state, Hider::State::Win) << "hider " << i;
         }
     }
 }
@@ -266,9 +269,9 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     ASSERT_TRUE(Flow().isPlaying);
     RunThroughSetUp();
     const std::string player = HiderAt(0).GetGameObject()->name;
-    EXPECT_EQ(BoosterLines(), (std::vector<std::string>{"speed " + player + " reward start",
-                                                        "ignore_wall " + player + " reward start",
-                                                        "invisible " + player + " reward start"}));
+    EXPECT_EQ(BoosterLines(),
+              (std::vector<std::string>{"speed " + player + " reward start", "ignore_wall " + player + " reward start",
+                                        "invisible " + player + " reward start"}));
     EXPECT_FALSE(Flow().useSpeedBoost || Flow().useInvisibility || Flow().useIgnoreWall) << "each flag is used up";
     EXPECT_FALSE(WallsStopThePlayer());
     EXPECT_FALSE(HiderAt(0).canBeCaught);

@@ -60,7 +60,8 @@ TEST_F(LevelGeometry, WallsStopRaysOnTheWallLayerAndFloorsCarryTheProbe) {
     ASSERT_TRUE(physics.Raycast(vec3(-5, 1, 0), vec3(0, 0, -1), hit, 50.0f, W().layers.GetMask({"Wall", "Door"})));
     EXPECT_NEAR(hit.point.z, -6.0f + 0.15f, 0.05f);  // the room wall at z = -6, 0.3 thick
     // The ground probe (one unit up, 1.5 down) finds the floor.
-    ASSERT_TRUE(physics.Raycast(vec3(0, 1, 0), vec3(0, -1, 0), hit, 1.5f, W().layers.GetMask({"Floor", "Water", "Wall"})));
+    ASSERT_TRUE(
+        physics.Raycast(vec3(0, 1, 0), vec3(0, -1, 0), hit, 1.5f, W().layers.GetMask({"Floor", "Water", "Wall"})));
     EXPECT_EQ(W().layers.LayerToName(hit.collider->GetGameObject()->Layer()), "Floor");
 }
 

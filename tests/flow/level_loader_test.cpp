@@ -81,19 +81,40 @@ TEST(LevelLoader, BrokenFilesAreRefusedNamingFileAndField) {
         {"gate without partner", [](json& j) { j["gates"][1]["partner"] = "c"; }, "gates[id=a].partner"},
         {"partner missing", [](json& j) { j["gates"][0].erase("partner"); }, "gates[0].partner"},
         {"gate is its own partner", [](json& j) { j["gates"][0]["partner"] = "a"; }, "gates[id=a].partner"},
-        {"hiding point off the floor", [](json& j) { j["hidingPoints"][1] = json::array({30, 0}); }, "hidingPoints[1]"},
-        {"coin off the floor", [](json& j) { j["coins"][0]["at"] = json::array({0, 40}); }, "coins[0].at"},
-        {"start circle leaves the floor", [](json& j) { j["start"]["centre"] = json::array({-9.5, 0}); }, "start.radius"},
+        {"hiding point off the floor",
+         [](json& j) {
+             j["hidingPoints"][1] = json::array({30, 0});
+         },
+         "hidingPoints[1]"},
+        {"coin off the floor",
+         [](json& j) {
+             j["coins"][0]["at"] = json::array({0, 40});
+         },
+         "coins[0].at"},
+        {"start circle leaves the floor",
+         [](json& j) {
+             j["start"]["centre"] = json::array({-9.5, 0});
+         },
+         "start.radius"},
         {"duration missing", [](json& j) { j.erase("duration"); }, "duration"},
         {"duration is text", [](json& j) { j["duration"] = "thirty"; }, "duration"},
         {"duration NaN", [](json& j) { j["duration"] = std::nan(""); }, "duration"},
         {"duration huge", [](json& j) { j["duration"] = 1e300; }, "duration"},
         {"negative duration", [](json& j) { j["duration"] = -5; }, "duration"},
-        {"huge coordinate", [](json& j) { j["coins"][0]["at"] = json::array({1e30, 0}); }, "coins[0].at[0]"},
-        {"infinite radius", [](json& j) { j["start"]["radius"] = std::numeric_limits<double>::infinity(); }, "start.radius"},
+        {"huge coordinate",
+         [](json& j) {
+             j["coins"][0]["at"] = json::array({1e30, 0});
+         },
+         "coins[0].at[0]"},
+        {"infinite radius", [](json& j) { j["start"]["radius"] = std::numeric_limits<double>::infinity(); },
+         "start.radius"},
         {"minCatches above six", [](json& j) { j["minCatches"] = 7; }, "minCatches"},
         {"floors not a list", [](json& j) { j["floors"] = 3; }, "floors"},
-        {"floor min above max", [](json& j) { j["floors"][0]["max"] = json::array({-20, 15}); }, "floors[0]"},
+        {"floor min above max",
+         [](json& j) {
+             j["floors"][0]["max"] = json::array({-20, 15});
+         },
+         "floors[0]"},
         {"point with one number", [](json& j) { j["hidingPoints"][0] = json::array({1}); }, "hidingPoints[0]"},
         {"wall of no length", [](json& j) { j["walls"][0]["to"] = j["walls"][0]["from"]; }, "walls[0]"},
         {"unknown booster", [](json& j) { j["boosters"][0]["kind"] = "fly"; }, "boosters[0].kind"},
@@ -109,7 +130,8 @@ TEST(LevelLoader, BrokenFilesAreRefusedNamingFileAndField) {
         EXPECT_FALSE(r.Ok()) << c.what;
         bool named = false;
         for (auto& e : r.errors) named |= e.find("broken.json: ") == 0 && e.find(c.field) != std::string::npos;
-        EXPECT_TRUE(named) << c.what << ": no message names " << c.field << (r.errors.empty() ? "" : "; first: " + r.errors[0]);
+        EXPECT_TRUE(named) << c.what << ": no message names " << c.field
+                           << (r.errors.empty() ? "" : "; first: " + r.errors[0]);
     }
 }
 
@@ -131,7 +153,8 @@ TEST(LevelLoader, AnInvalidLevelIsLeftOutOfTheCatalogue) {
     broken["hidingPoints"] = json::array();
     std::ofstream(dir.File("level_02.json")) << broken.dump();
     std::ofstream(dir.File("level_03.json")) << ValidLevel().dump();
-    std::ofstream(dir.File("catalogue.json")) << R"({"levels": ["level_03.json", "level_02.json", "../x.json", "level_01.json", "gone.json"]})";
+    std::ofstream(dir.File("catalogue.json"))
+        << R"({"levels": ["level_03.json", "level_02.json", "../x.json", "level_01.json", "gone.json"]})";
     auto levels = LevelTemplateLoader::LoadCatalogue(dir.Path());
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0]->file, "level_03.json");
@@ -212,9 +235,21 @@ namespace {
 // Every value of the valid level, replaced in turn by values of every other shape: the loader
 // must answer each with a verdict (usable, or refused with a message) and never crash.
 TEST(LevelLoader, AnyValueReplacedByAnyShapeGetsAVerdict) {
-    const json replacements[] = {nullptr, true, -1, 0, 1e9, -1e9, 2.5, "x", "#zzzzzz", json::array(),
-                                 json::array({1}), json::array({1, 2, 3, 4}), json::object(),
-                                 json::array({json::object()}), std::nan("")};
+    const json replacements[] = {nullptr,
+                                 true,
+                                 -1,
+                                 0,
+                                 1e9,
+                                 -1e9,
+                                 2.5,
+                                 "x",
+                                 "#zzzzzz",
+                                 json::array(),
+                                 json::array({1}),
+                                 json::array({1, 2, 3, 4}),
+                                 json::object(),
+                                 json::array({json::object()}),
+                                 std::nan("")};
     // Paths of every value in the document.
     std::vector<json::json_pointer> paths;
     std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& v, const json::json_pointer& p) {

@@ -46,18 +46,19 @@ TEST(LevelPaintables, PanelsAndTheBrushAreReadWithTheirDefaults) {
         int textureSize;
     };
     const Case cases[] = {
-        {"[x, z] stands on the floor", R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ffffff"})",
-         vec3(1, 0, 9.8f), vec2(4, 1.5f), 0.0f, false, 512},
+        {"[x, z] stands on the floor", R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ffffff"})", vec3(1, 0, 9.8f),
+         vec2(4, 1.5f), 0.0f, false, 512},
         {"[x, y, z] with turn and texture size",
          R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#102030", "textureSize": 256})",
          vec3(-9.8f, 0.5f, 2), vec2(2, 1), 90.0f, false, 256},
-        {"lying on the floor", R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})",
-         vec3(0, 0, -3), vec2(3, 2), 0.0f, true, 512},
-        {"outside every floor is fine (panels hang on walls)", R"({"at": [0, 1, 30], "size": [1, 1], "colour": "#ffffff"})",
-         vec3(0, 1, 30), vec2(1, 1), 0.0f, false, 512},
+        {"lying on the floor", R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})", vec3(0, 0, -3),
+         vec2(3, 2), 0.0f, true, 512},
+        {"outside every floor is fine (panels hang on walls)",
+         R"({"at": [0, 1, 30], "size": [1, 1], "colour": "#ffffff"})", vec3(0, 1, 30), vec2(1, 1), 0.0f, false, 512},
     };
     for (const Case& c : cases) {
-        LevelLoadResult r = LevelTemplateLoader::FromJson(LevelWith(json::array({json::parse(c.panel)})), "p.json", true);
+        LevelLoadResult r =
+            LevelTemplateLoader::FromJson(LevelWith(json::array({json::parse(c.panel)})), "p.json", true);
         ASSERT_TRUE(r.Ok()) << c.what << ": " << (r.errors.empty() ? "" : r.errors[0]);
         ASSERT_EQ(r.level->paintables.size(), 1u) << c.what;
         const LevelPaintable& p = r.level->paintables[0];
@@ -91,16 +92,25 @@ TEST(LevelPaintables, BrokenPanelsAreRefusedNamingTheField) {
         {"not a list", [](json& j) { j["paintables"] = json::object(); }, "paintables"},
         {"entry not an object", [](json& j) { j["paintables"][0] = 3; }, "paintables[0]"},
         {"no position", [](json& j) { j["paintables"][0].erase("at"); }, "paintables[0].at"},
-        {"position far out", [](json& j) { j["paintables"][0]["at"] = json::array({5000, 0}); }, "paintables[0].at[0]"},
+        {"position far out",
+         [](json& j) {
+             j["paintables"][0]["at"] = json::array({5000, 0});
+         },
+         "paintables[0].at[0]"},
         {"no size", [](json& j) { j["paintables"][0].erase("size"); }, "paintables[0].size"},
-        {"size of three", [](json& j) { j["paintables"][0]["size"] = json::array({1, 1, 1}); }, "paintables[0].size"},
+        {"size of three",
+         [](json& j) {
+             j["paintables"][0]["size"] = json::array({1, 1, 1});
+         },
+         "paintables[0].size"},
         {"flat size", [](json& j) { j["paintables"][0]["size"][1] = 0; }, "paintables[0].size[1]"},
         {"turn a string", [](json& j) { j["paintables"][0]["turn"] = "left"; }, "paintables[0].turn"},
         {"lying not a boolean", [](json& j) { j["paintables"][0]["lying"] = "yes"; }, "paintables[0].lying"},
         {"no colour", [](json& j) { j["paintables"][0].erase("colour"); }, "paintables[0].colour"},
         {"bad colour", [](json& j) { j["paintables"][0]["colour"] = "white"; }, "paintables[0].colour"},
         {"texture too large", [](json& j) { j["paintables"][0]["textureSize"] = 4096; }, "paintables[0].textureSize"},
-        {"texture size a fraction", [](json& j) { j["paintables"][0]["textureSize"] = 300.5; }, "paintables[0].textureSize"},
+        {"texture size a fraction", [](json& j) { j["paintables"][0]["textureSize"] = 300.5; },
+         "paintables[0].textureSize"},
         {"brush not an object", [](json& j) { j["brush"] = "#ff0000"; }, "brush"},
         {"brush colour bad", [](json& j) { j["brush"] = json::parse(R"({"colour": "#ff00"})"); }, "brush.colour"},
         {"brush too small", [](json& j) { j["brush"] = json::parse(R"({"size": 1})"); }, "brush.size"},
@@ -126,9 +136,10 @@ TEST(LevelPaintables, TheShippedTerraceHasAPanelToPaint) {
 class LevelPaintableBuild : public test::TestWorld {};
 
 TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPlay) {
-    json panels = json::array({json::parse(R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ff8000", "textureSize": 128})"),
-                               json::parse(R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#ffffff"})"),
-                               json::parse(R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})")});
+    json panels =
+        json::array({json::parse(R"({"at": [1, 9.8], "size": [4, 1.5], "colour": "#ff8000", "textureSize": 128})"),
+                     json::parse(R"({"at": [-9.8, 0.5, 2], "size": [2, 1], "turn": 90, "colour": "#ffffff"})"),
+                     json::parse(R"({"at": [0, -3], "size": [3, 2], "lying": true, "colour": "#334455"})")});
     LevelLoadResult r = LevelTemplateLoader::FromJson(LevelWith(panels), "p.json", true);
     ASSERT_TRUE(r.Ok());
     Template t = LevelTemplateLoader::MakeTemplate(r.level);

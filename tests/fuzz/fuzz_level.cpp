@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const LevelData& l = *r.level;
     auto usable = [](vec3 p) {
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-               std::fabs(p.x) <= LevelTemplateLoader::kMaxCoordinate && std::fabs(p.y) <= LevelTemplateLoader::kMaxCoordinate &&
+               std::fabs(p.x) <= LevelTemplateLoader::kMaxCoordinate &&
+               std::fabs(p.y) <= LevelTemplateLoader::kMaxCoordinate &&
                std::fabs(p.z) <= LevelTemplateLoader::kMaxCoordinate;
     };
     FUZZ_CHECK(l.hidingPoints.size() >= 3 && l.hidingPoints.size() <= LevelTemplateLoader::kMaxListLength);

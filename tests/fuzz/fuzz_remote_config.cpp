@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::WriteInput("remote_config.json", data, size);
     ServiceTimers timers(*g_world);
     LocalRemoteConfig rc(timers, path);
-    const nlohmann::ordered_json defaults = {
-        {"interval", 30}, {"ratio", 0.5}, {"enabled", true}, {"title", "Hideout"}};
+    const nlohmann::ordered_json defaults = {{"interval", 30}, {"ratio", 0.5}, {"enabled", true}, {"title", "Hideout"}};
     rc.SetDefaults(defaults);
     bool fetched = false;
     rc.FetchAsync(0.0, [&](FetchTaskResult) { fetched = true; });

@@ -1,13 +1,13 @@
 #pragma once
 // A private directory for one fuzzing process (several run side by side with -jobs), removed at
 // exit, for loaders that only read files.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace hideout::fuzz {
 
@@ -29,17 +29,18 @@ inline const std::string& ProcessDir() {
 // Writes `size` bytes to `name` in the process directory and returns its path.
 inline std::string WriteInput(const std::string& name, const uint8_t* data, size_t size) {
     const std::string path = ProcessDir() + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
 }
 
 // Stops the run with a report: a property the loader promises did not hold.
-#define FUZZ_CHECK(cond)                                                               \
-    do {                                                                               \
-        if (!(cond)) {                                                                 \
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                              \
-        }                                                                              \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (0)
 
 }  // namespace hideout::fuzz

@@ -8,10 +8,11 @@ namespace hideout::test {
 namespace {
 
 enum class Place { Banner, StartBooster, ShopAds, WinSpin, LoseBooster, LoseSkip, WinNext, WinReplay, LoseReplay };
-constexpr Place kPlaces[] = {Place::Banner,      Place::StartBooster, Place::ShopAds,   Place::WinSpin,   Place::LoseBooster,
-                             Place::LoseSkip,    Place::WinNext,      Place::WinReplay, Place::LoseReplay};
+constexpr Place kPlaces[] = {Place::Banner,  Place::StartBooster, Place::ShopAds,
+                             Place::WinSpin, Place::LoseBooster,  Place::LoseSkip,
+                             Place::WinNext, Place::WinReplay,    Place::LoseReplay};
 const char* PlaceName(Place p) {
-    static const char* names[] = {"banner",   "start booster", "shop +100", "win spin",  "lose booster",
+    static const char* names[] = {"banner",    "start booster", "shop +100",  "win spin",   "lose booster",
                                   "lose skip", "win next",      "win replay", "lose replay"};
     return names[int(p)];
 }
@@ -29,9 +30,9 @@ enum Expect {
 
 struct AdCase {
     const char* name;
-    const char* tuning;        // ad_network.json
-    bool silentAfterLoading;   // the switches take effect once both formats are loaded (per place)
-    double late;               // [s] the tuning's lateSeconds
+    const char* tuning;       // ad_network.json
+    bool silentAfterLoading;  // the switches take effect once both formats are loaded (per place)
+    double late;              // [s] the tuning's lateSeconds
     Expect expect[std::size(kPlaces)];
 };
 
@@ -40,7 +41,8 @@ struct AdCase {
     "\"adLengthSeconds\": 2, \"rewardSeconds\": 1.5, \"loadLatencySeconds\": 0.5, \"bannerRefreshSeconds\": 4"
 
 const AdCase kCases[] = {
-    //                                                                      banner  start  shop  spin  boost  skip  next  replay  lose
+    //                                                                      banner  start  shop  spin  boost  skip  next
+    //                                                                      replay  lose
     {"well behaved", "{" AD_BASE "}", false, 0, /*                    */ {P, G, G, G, G, G, S, S, S}},
     {"neverCallBack", "{" AD_BASE ", \"neverCallBack\": true}", false, 0, {N, T, T, T, T, T, K, K, K}},
     {"neverCallBack once loaded", "{" AD_BASE ", \"neverCallBack\": true}", true, 0, {P, U, U, U, U, U, S, S, S}},
@@ -74,7 +76,8 @@ protected:
         ads.AudioResumeAction = [this] { muted_ = false; };
         // Every impression the network reports revenue for from now on, however often it reports it.
         paidBefore_ = Analytics("paid_ad_impression").size();
-        for (AdFormatEvents* events : {&Svc().Ads().interstitialEvents, &Svc().Ads().rewardedEvents, &Svc().Ads().bannerEvents})
+        for (AdFormatEvents* events :
+             {&Svc().Ads().interstitialEvents, &Svc().Ads().rewardedEvents, &Svc().Ads().bannerEvents})
             events->revenuePaid.Subscribe([this](const AdInfo& i) { impressions_.insert(i.impressionId); });
     }
     std::set<uint64_t> impressions_;
@@ -89,9 +92,11 @@ protected:
         const DeploymentSettings& d = Svc().Deployment();
         if (!net.IsInterstitialReady(d.interstitialAdUnitId)) ads.LoadInterstitial();
         if (!net.IsRewardedAdReady(d.rewardedAdUnitId)) ads.LoadRewardedAd();
-        ASSERT_TRUE(StepUntil([&] {
-            return net.IsInterstitialReady(d.interstitialAdUnitId) && net.IsRewardedAdReady(d.rewardedAdUnitId);
-        }, 5.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return net.IsInterstitialReady(d.interstitialAdUnitId) && net.IsRewardedAdReady(d.rewardedAdUnitId);
+            },
+            5.0));
         WriteData("ad_network.json", case_->tuning);
         net.SetTuning(AdNetworkTuning::Load(dataDir_.File("ad_network.json")));
     }
@@ -139,9 +144,13 @@ protected:
         if ((e != G && e != S) || case_->silentAfterLoading) return;  // Arm() sees to the silent case
         const DeploymentSettings& d = Svc().Deployment();
         AdNetwork& net = Svc().Ads();
-        EXPECT_TRUE(StepUntil([&] {
-            return e == G ? net.IsRewardedAdReady(d.rewardedAdUnitId) : net.IsInterstitialReady(d.interstitialAdUnitId);
-        }, 40.0)) << "no advertisement ever loaded";
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return e == G ? net.IsRewardedAdReady(d.rewardedAdUnitId)
+                              : net.IsInterstitialReady(d.interstitialAdUnitId);
+            },
+            40.0))
+            << "no advertisement ever loaded";
     }
 
     void RunPlace(Place place, Expect e) {
@@ -172,8 +181,9 @@ protected:
                 const char* kinds[] = {"speed", "invisible", "ignore_wall"};
                 const char* kind = kinds[button.back() - '0'];
                 const int plays = BoosterPlays(kind);
-                CheckRewarded(e, "start_booster", [&] { ASSERT_TRUE(Tap(button)); }, [&] { return Visible(button); },
-                              [&] { return BoosterPlays(kind) - plays; });
+                CheckRewarded(
+                    e, "start_booster", [&] { ASSERT_TRUE(Tap(button)); }, [&] { return Visible(button); },
+                    [&] { return BoosterPlays(kind) - plays; });
                 if (e != G) {
                     EXPECT_TRUE(OnStartScreen());
                 }
@@ -184,8 +194,9 @@ protected:
                 ASSERT_TRUE(Tap("ButtonShop"));
                 ASSERT_TRUE(ShopOpen());
                 const int coins = Coins();
-                CheckRewarded(e, "+100", [&] { ASSERT_TRUE(Tap("ShopUnlockAds")); }, [&] { return Visible("ShopUnlockAds"); },
-                              [&] { return (Coins() - coins) / ShopView::kAdReward; });
+                CheckRewarded(
+                    e, "+100", [&] { ASSERT_TRUE(Tap("ShopUnlockAds")); }, [&] { return Visible("ShopUnlockAds"); },
+                    [&] { return (Coins() - coins) / ShopView::kAdReward; });
                 EXPECT_EQ((Coins() - coins) % ShopView::kAdReward, 0);
                 break;
             }
@@ -195,12 +206,13 @@ protected:
                 const int coins = Coins();
                 const int total = Flow().winView->totalReward;
                 ASSERT_GT(total, 0);
-                CheckRewarded(e, "spin", [&] { ASSERT_TRUE(Tap("WinSpin")); }, [&] { return Visible("WinSpin"); },
-                              [&] {
-                                  const int extra = Coins() - coins;
-                                  // One multiplied reward: x2 to x5 of the total.
-                                  return extra == 0 ? 0 : extra % total == 0 && extra / total >= 1 && extra / total <= 4 ? 1 : 99;
-                              });
+                CheckRewarded(
+                    e, "spin", [&] { ASSERT_TRUE(Tap("WinSpin")); }, [&] { return Visible("WinSpin"); },
+                    [&] {
+                        const int extra = Coins() - coins;
+                        // One multiplied reward: x2 to x5 of the total.
+                        return extra == 0 ? 0 : extra % total == 0 && extra / total >= 1 && extra / total <= 4 ? 1 : 99;
+                    });
                 EXPECT_TRUE(WinOpen());
                 break;
             }
@@ -209,12 +221,16 @@ protected:
                 Arm();
                 const std::string button = FirstVisible({"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"});
                 ASSERT_FALSE(button.empty());
-                const std::string position =
-                    button == "LoseSpeedUp" ? "speed_up" : button == "LoseIgnoreWall" ? "ignore_wall" : "invisible";
-                const char* kind = button == "LoseSpeedUp" ? "speed" : button == "LoseIgnoreWall" ? "ignore_wall" : "invisible";
+                const std::string position = button == "LoseSpeedUp"      ? "speed_up"
+                                             : button == "LoseIgnoreWall" ? "ignore_wall"
+                                                                          : "invisible";
+                const char* kind = button == "LoseSpeedUp"      ? "speed"
+                                   : button == "LoseIgnoreWall" ? "ignore_wall"
+                                                                : "invisible";
                 const int plays = BoosterPlays(kind), loads = TraceCount("level_loaded");
-                CheckRewarded(e, position, [&] { ASSERT_TRUE(Tap(button)); }, [&] { return LoseOpen() && Visible(button); },
-                              [&] { return BoosterPlays(kind) - plays; });
+                CheckRewarded(
+                    e, position, [&] { ASSERT_TRUE(Tap(button)); }, [&] { return LoseOpen() && Visible(button); },
+                    [&] { return BoosterPlays(kind) - plays; });
                 EXPECT_EQ(TraceCount("level_loaded") - loads, e == G ? 1 : 0);
                 break;
             }
@@ -223,8 +239,9 @@ protected:
                 Arm();
                 ASSERT_TRUE(Visible("LoseSkip"));
                 const int level = Profile().level, loads = TraceCount("level_loaded");
-                CheckRewarded(e, "skip", [&] { ASSERT_TRUE(Tap("LoseSkip")); }, [&] { return LoseOpen() && Visible("LoseSkip"); },
-                              [&] { return Profile().level - level; });
+                CheckRewarded(
+                    e, "skip", [&] { ASSERT_TRUE(Tap("LoseSkip")); }, [&] { return LoseOpen() && Visible("LoseSkip"); },
+                    [&] { return Profile().level - level; });
                 EXPECT_EQ(TraceCount("level_loaded") - loads, e == G ? 1 : 0);
                 if (e == G) {
                     EXPECT_TRUE(OnStartScreen());
@@ -312,7 +329,8 @@ TEST_F(AdNetworkMisbehaves, ARewardThatComesAfterThePlayerWentOnStartsNothing) {
         bool fromLoseScreen;  // the lose screen's booster (else the start screen's)
         const char* wayOn;    // pressed once the advertisement is over
     };
-    for (const Row& r : {Row{"lose booster, then replay", true, "LoseReplay"}, Row{"start booster, then hide", false, "ButtonHide"}}) {
+    for (const Row& r :
+         {Row{"lose booster, then replay", true, "LoseReplay"}, Row{"start booster, then hide", false, "ButtonHide"}}) {
         SCOPED_TRACE(r.name);
         Fresh();
         BootCase(late);
@@ -321,8 +339,9 @@ TEST_F(AdNetworkMisbehaves, ARewardThatComesAfterThePlayerWentOnStartsNothing) {
         ASSERT_TRUE(StepUntil([&] { return Svc().Ads().IsRewardedAdReady(unit); }, 40.0));
         if (r.fromLoseScreen) PlayToLoss();
         if (HasFatalFailure()) return;
-        const std::string button = r.fromLoseScreen ? FirstVisible({"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"})
-                                                    : FirstVisible({"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"});
+        const std::string button = r.fromLoseScreen
+                                       ? FirstVisible({"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"})
+                                       : FirstVisible({"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"});
         const int boosted = BoosterPlays(), plays = TraceCount("play_started"), loads = TraceCount("level_loaded");
         const int ads = fullScreenAds_;
         ASSERT_TRUE(Tap(button));

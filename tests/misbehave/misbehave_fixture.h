@@ -34,8 +34,8 @@
 #include "game/profile/user_data.h"
 #include "game/screens/lose_view.h"
 #include "game/screens/rate_view.h"
-#include "game/screens/shop_view.h"
 #include "game/screens/screens_layout.h"
+#include "game/screens/shop_view.h"
 #include "game/screens/win_view.h"
 #include "support/input_feed.h"
 #include "support/test_world.h"
@@ -148,7 +148,9 @@ protected:
             if (t == &b->GetTransform()) return b;
         return nullptr;
     }
-    static vec2 Centre(Button* b) { return b->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center(); }
+    static vec2 Centre(Button* b) {
+        return b->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center();
+    }
     bool OnStartScreen() { return Visible("ButtonHide") && Visible("ButtonSeek"); }
     bool WinOpen() { return Flow().winView && Flow().winView->GetGameObject()->ActiveSelf(); }
     bool LoseOpen() { return Flow().loseView && Flow().loseView->GetGameObject()->ActiveSelf(); }
@@ -207,7 +209,8 @@ protected:
     int AdStatus(const std::string& position, const std::string& result) {
         int n = 0;
         for (auto& e : Analytics("ad_status"))
-            if (e["params"].value("status_Ad_position", "") == position && e["params"].value("status_result", "") == result)
+            if (e["params"].value("status_Ad_position", "") == position &&
+                e["params"].value("status_result", "") == result)
                 ++n;
         return n;
     }

@@ -55,10 +55,10 @@ protected:
 struct TrackingCase {
     const char* name;
     std::function<void(const TempDir&)> setUp;  // before the game starts
-    bool analyticsFails;                         // the deployment marks analytics as failing
-    const char* logged;                          // what the log must say, once (nullptr: nothing wrong)
-    int spinEvents;                              // "ad_status" spin successes recorded for two spins
-    bool remoteFetched;                          // remote configuration was read (it waits for analytics)
+    bool analyticsFails;                        // the deployment marks analytics as failing
+    const char* logged;                         // what the log must say, once (nullptr: nothing wrong)
+    int spinEvents;                             // "ad_status" spin successes recorded for two spins
+    bool remoteFetched;                         // remote configuration was read (it waits for analytics)
 };
 
 TEST_F(ServicesMisbehave, UnwritableRecordsAndAnalyticsThatMisbehavesCostThePlayerNothing) {
@@ -69,14 +69,15 @@ TEST_F(ServicesMisbehave, UnwritableRecordsAndAnalyticsThatMisbehavesCostThePlay
     const TrackingCase cases[] = {
         {"analytics.jsonl cannot be opened", [](const TempDir& d) { fs::create_directory(d.File("analytics.jsonl")); },
          false, "analytics.jsonl: cannot open for appending", 0, true},
-        {"analytics.jsonl on a full disk", [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("analytics.jsonl")); },
-         false, "analytics.jsonl: write failed", 0, true},
+        {"analytics.jsonl on a full disk",
+         [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("analytics.jsonl")); }, false,
+         "analytics.jsonl: write failed", 0, true},
         {"attribution.jsonl on a full disk",
          [](const TempDir& d) { fs::create_symlink("/dev/full", d.File("attribution.jsonl")); }, false,
          "attribution.jsonl: write failed", 2, true},
         {"deployment: analytics fails", [](const TempDir&) {}, true, "UnavailableOther", 0, false},
-        {"analytics failInit", analyticsJson(R"({"failInit": true})"), false, "analytics: could not resolve all dependencies", 0,
-         false},
+        {"analytics failInit", analyticsJson(R"({"failInit": true})"), false,
+         "analytics: could not resolve all dependencies", 0, false},
         // The readiness check is never answered: no error from the service, the events are dropped.
         {"analytics neverCallBack", analyticsJson(R"({"neverCallBack": true})"), false,
          "analytics: the service is not answering; events are dropped", 0, false},
@@ -131,7 +132,7 @@ struct ConfigCase {
     std::vector<int> rateLevels;
     bool ratingPromptOnLevel3;
     const char* logged;
-    double settle = 0;  // [s] after the loading screen, before the first level play
+    double settle = 0;                                     // [s] after the loading screen, before the first level play
     int interval = RemoteConfigControl::kDefaultInterval;  // interstitialAds_Interval in force
 };
 
@@ -143,7 +144,13 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         {"success", "{" PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready"},
         {"failure", "{\"_fetch\": \"failure\", " PUBLISHED "}", false, 1, {}, false, "Fetch failed for unknown reason"},
         {"throttled", "{\"_fetch\": \"throttled\", " PUBLISHED "}", false, 1, {}, false, "Fetch throttled until"},
-        {"pending", "{\"_fetch\": \"pending\", " PUBLISHED "}", false, 1, {}, false, "Latest Fetch call still pending."},
+        {"pending",
+         "{\"_fetch\": \"pending\", " PUBLISHED "}",
+         false,
+         1,
+         {},
+         false,
+         "Latest Fetch call still pending."},
         {"canceled", "{\"_fetch\": \"canceled\", " PUBLISHED "}", false, 1, {}, false, "Fetch canceled."},
         {"no file", nullptr, false, 1, {}, false, "no remote configuration file"},
         {"torn file", "{" PUBLISHED ", \"interstit", false, 1, {}, false, "remote_config.json: not a JSON object"},
@@ -151,17 +158,49 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         {"a list", "[10, \"3\"]", false, 1, {}, false, "remote_config.json: not a JSON object"},
         // Wrong types are dropped one by one: the fetch succeeds with the registered defaults,
         // so the built-in rate levels come into force.
-        {"wrong types", R"({"interstitialAds_MinLevel": "ten", "levelRateData": 3, "taichi_Threshold": [1]})", true, 1,
-         {3, 10, 20}, true, "has the wrong type"},
+        {"wrong types",
+         R"({"interstitialAds_MinLevel": "ten", "levelRateData": 3, "taichi_Threshold": [1]})",
+         true,
+         1,
+         {3, 10, 20},
+         true,
+         "has the wrong type"},
         // Numbers beyond any integer: the nearest end of the range, never a wrapped value (no
         // interstitial ever, rather than one after every level).
-        {"huge numbers", R"({"interstitialAds_Interval": 1e300, "interstitialAds_MinLevel": 18446744073709551615})", true,
-         INT_MAX, {3, 10, 20}, true, "is outside the 64-bit range", 0, INT_MAX},
+        {"huge numbers",
+         R"({"interstitialAds_Interval": 1e300, "interstitialAds_MinLevel": 18446744073709551615})",
+         true,
+         INT_MAX,
+         {3, 10, 20},
+         true,
+         "is outside the 64-bit range",
+         0,
+         INT_MAX},
         // The service's own misbehaviour switches.
-        {"neverCallBack", "{\"_neverCallBack\": true, " PUBLISHED "}", false, 1, {}, false, "no answer to the fetch", 16},
-        {"callBackTwice", "{\"_callBackTwice\": true, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready"},
+        {"neverCallBack",
+         "{\"_neverCallBack\": true, " PUBLISHED "}",
+         false,
+         1,
+         {},
+         false,
+         "no answer to the fetch",
+         16},
+        {"callBackTwice",
+         "{\"_callBackTwice\": true, " PUBLISHED "}",
+         true,
+         10,
+         {3},
+         true,
+         "Remote data loaded and ready"},
         {"lateSeconds", "{\"_lateSeconds\": 8, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready", 9},
-        {"outOfOrder", "{\"_outOfOrder\": true, " PUBLISHED "}", true, 10, {3}, true, "Remote data loaded and ready", 2},
+        {"outOfOrder",
+         "{\"_outOfOrder\": true, " PUBLISHED "}",
+         true,
+         10,
+         {3},
+         true,
+         "Remote data loaded and ready",
+         2},
         {"failInit", "{\"_failInit\": true, " PUBLISHED "}", false, 1, {}, false, "did not start", 1},
     };
     for (const ConfigCase& c : cases) {
@@ -194,9 +233,10 @@ TEST_F(ServicesMisbehave, InterstitialsFollowTheMinimumLevelInForce) {
         int shownLeavingLevel2, shownLeavingLevel3;
     };
     const Row rows[] = {
-        {"fetched minimum level 3", R"({"interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3, "levelRateData": "99"})",
-         0, 1},
-        {"failed fetch", R"({"_fetch": "failure", "interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3})", 1, 1},
+        {"fetched minimum level 3",
+         R"({"interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3, "levelRateData": "99"})", 0, 1},
+        {"failed fetch", R"({"_fetch": "failure", "interstitialAds_Interval": 0, "interstitialAds_MinLevel": 3})", 1,
+         1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

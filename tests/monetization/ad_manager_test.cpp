@@ -20,13 +20,22 @@ struct Calls {
     int closed = 0, succeeded = 0, failed = 0;
     std::vector<std::string> order;
     AdManager::AdCallback Closed() {
-        return [this] { ++closed; order.push_back("closed"); };
+        return [this] {
+            ++closed;
+            order.push_back("closed");
+        };
     }
     AdManager::AdCallback Succeeded() {
-        return [this] { ++succeeded; order.push_back("succeeded"); };
+        return [this] {
+            ++succeeded;
+            order.push_back("succeeded");
+        };
     }
     AdManager::AdCallback Failed() {
-        return [this] { ++failed; order.push_back("failed"); };
+        return [this] {
+            ++failed;
+            order.push_back("failed");
+        };
     }
 };
 
@@ -164,7 +173,7 @@ TEST_F(AdManagerTest, ClosedRunsExactlyOnceWhenTheNetworkMisbehaves) {
         double late;
     };
     const Case cases[] = {
-        {"benign", false, false, false, 0.0},   {"callBackTwice", true, false, false, 0.0},
+        {"benign", false, false, false, 0.0},       {"callBackTwice", true, false, false, 0.0},
         {"neverCallBack", false, true, false, 0.0}, {"outOfOrder", false, false, true, 0.0},
         {"lateSeconds", false, false, false, 4.0},
     };
@@ -200,7 +209,12 @@ TEST_F(AdManagerTest, ARewardReportedTwicePaysOutOnceAQuarterSecondLater) {
     Net().rewardedEvents.rewardReceived.Subscribe([&](const AdInfo&, const AdReward&) {
         if (rewardAt < 0) rewardAt = W().GetClock().Now();
     });
-    ads->ShowRewardedAd([&] { ++paid; paidAt = W().GetClock().Now(); }, [&] { ++failed; });
+    ads->ShowRewardedAd(
+        [&] {
+            ++paid;
+            paidAt = W().GetClock().Now();
+        },
+        [&] { ++failed; });
     StepSeconds(4.0);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(failed, 0);

@@ -1,8 +1,8 @@
 #include "monetization_fixture.h"
 
+#include "engine/services/local_analytics.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/event_records.h"
-#include "engine/services/local_analytics.h"
 
 namespace hideout::test {
 namespace {
@@ -59,10 +59,12 @@ TEST_F(TrackingTest, AdStatusParametersComeInMemberOrderAndEmptyOrNoneMembersAre
 
     const auto ev = Events("ad_status");
     ASSERT_EQ(ev.size(), 3u);
-    EXPECT_EQ(ev[0]["params"].dump(),
-              R"({"action_name":"_ads_reward","status_Ad_position":"spin","status_result":"_succeed","status_internet":"_yes"})");
-    EXPECT_EQ(ev[1]["params"].dump(),
-              R"({"action_name":"_force_ads","status_Ad_position":"next","status_result":"_fail","status_internet":"_no"})");
+    EXPECT_EQ(
+        ev[0]["params"].dump(),
+        R"({"action_name":"_ads_reward","status_Ad_position":"spin","status_result":"_succeed","status_internet":"_yes"})");
+    EXPECT_EQ(
+        ev[1]["params"].dump(),
+        R"({"action_name":"_force_ads","status_Ad_position":"next","status_result":"_fail","status_internet":"_no"})");
     EXPECT_EQ(ev[2]["params"].dump(), R"({"action_name":"_force_ads","status_result":"_fail"})");
 }
 

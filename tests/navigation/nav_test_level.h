@@ -12,7 +12,8 @@ inline NavMeshBuildSource Floor(float width = 20.0f, float depth = 30.0f) {
 }
 
 inline NavMeshBuildSource Wall(const vec3& center, const vec3& size) {
-    return NavMeshBuildSource::Box(center + vec3(0, size.y * 0.5f, 0), size, quat{1, 0, 0, 0}, NavMeshArea::NotWalkable);
+    return NavMeshBuildSource::Box(center + vec3(0, size.y * 0.5f, 0), size, quat{1, 0, 0, 0},
+                                   NavMeshArea::NotWalkable);
 }
 
 // The floor with a wall across it at z = 0 from x = -10 to x = 5: the way from south to north

@@ -145,8 +145,9 @@ TEST_F(NavigationTest, DoorsAndRampsOpenOrCloseByTheAgentSettingsOfTheBake) {
             Wall(vec3(10.0f - side * 0.5f, 0, 0), vec3(side, 2, 0.3f)),
             NavMeshBuildSource::Box(vec3(0, 0.4f, 12), vec3(6, 0.8f, 6)),
             // The ramp's top edge meets the platform's south edge at the platform's height.
-            NavMeshBuildSource::Box(vec3(0, 0.8f - rise - 0.1f, 9.0f - std::cos(glm::radians(c.rampPitch)) * rampLength * 0.5f),
-                                    vec3(3, 0.2f, rampLength), EulerToQuat(vec3(-c.rampPitch, 0, 0))),
+            NavMeshBuildSource::Box(
+                vec3(0, 0.8f - rise - 0.1f, 9.0f - std::cos(glm::radians(c.rampPitch)) * rampLength * 0.5f),
+                vec3(3, 0.2f, rampLength), EulerToQuat(vec3(-c.rampPitch, 0, 0))),
         };
         auto data = NavMeshBuilder::Build(sources, {}, {}, c.what);
         ASSERT_TRUE(data) << c.what;
@@ -184,7 +185,8 @@ TEST_F(NavigationTest, ThinAndTurnedWallsBlockTheWay) {
         std::vector<NavMeshBuildSource> sources = {Floor()};
         for (float sign : {-1.0f, 1.0f}) {
             const vec3 centre = yaw * vec3(sign * (c.doorWidth + piece) * 0.5f, 0, 0);
-            sources.push_back(NavMeshBuildSource::Box(centre + vec3(0, 1, 0), vec3(piece, 2, 0.2f), yaw, NavMeshArea::NotWalkable));
+            sources.push_back(
+                NavMeshBuildSource::Box(centre + vec3(0, 1, 0), vec3(piece, 2, 0.2f), yaw, NavMeshArea::NotWalkable));
         }
         NavMeshDataInstance inst = Nav().AddNavMeshData(NavMeshBuilder::Build(sources, {}, {}, c.what));
         NavMeshPath path;
@@ -261,7 +263,10 @@ TEST_F(NavigationTest, NewDestinationIsPendingUntilTheNextNavigationStep) {
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestPointOnIt) {
     Nav().AddNavMeshData(BakeWallLevel());
     NavMeshAgent* agent = SpawnAgent(vec3(0, 0, -5));
-    struct Case { const char* what; vec3 target; };
+    struct Case {
+        const char* what;
+        vec3 target;
+    };
     const Case cases[] = {
         {"inside the wall", vec3(0, 0, 0.1f)},
         {"past the floor's edge", vec3(0, 0, -20)},
@@ -553,17 +558,23 @@ TEST_F(NavigationTest, AgentsStayOnTheMeshThroughRandomOrdersRemovalsAndTeleport
     for (int frame = 0; frame < 900; ++frame) {
         // One level goes away for a second now and then, under its agents' feet.
         if (frame % 200 == 100) levels[(frame / 200) % 2].Remove();
-        if (frame % 200 == 160) levels[(frame / 200) % 2] = Nav().AddNavMeshData(data, (frame / 200) % 2 ? vec3(40, 0, 0) : vec3(0));
+        if (frame % 200 == 160)
+            levels[(frame / 200) % 2] = Nav().AddNavMeshData(data, (frame / 200) % 2 ? vec3(40, 0, 0) : vec3(0));
         if (frame % 5 == 0) {
             NavMeshAgent* a = agents[rng() % agents.size()];
             const vec3 base(a->GetTransform().Position().x > 20.0f ? 40.0f : 0.0f, 0, 0);
             const vec3 anywhere = base + vec3(u(rng) * 11.0f, u(rng) * 2.0f, u(rng) * 16.0f);
             const unsigned roll = rng() % 20;
-            if (roll < 10) a->SetDestination(anywhere);
-            else if (roll < 12) a->isStopped = !a->isStopped;
-            else if (roll < 14) a->velocity = vec3(u(rng), 0, u(rng)) * 5.0f;
-            else if (roll < 17) a->Warp(anywhere);
-            else a->GetTransform().SetPosition(anywhere);
+            if (roll < 10)
+                a->SetDestination(anywhere);
+            else if (roll < 12)
+                a->isStopped = !a->isStopped;
+            else if (roll < 14)
+                a->velocity = vec3(u(rng), 0, u(rng)) * 5.0f;
+            else if (roll < 17)
+                a->Warp(anywhere);
+            else
+                a->GetTransform().SetPosition(anywhere);
         }
         StepFrames(1);
         for (NavMeshAgent* a : agents) {

@@ -109,8 +109,8 @@ TEST_F(Footprints, PrintsLieFlatAlongTheWalkAndFadeOverTheStickTime) {
         float alpha;
         bool splash;
     };
-    const Case cases[] = {{0.0f, 1.0f, true}, {1.2f, 1.0f - 0.064f, true}, {1.5f, 0.875f, false},
-                          {2.4f, 1.0f - 0.512f, false}, {3.0f, 0.0f, false}, {6.0f, 0.0f, false}};
+    const Case cases[] = {{0.0f, 1.0f, true},           {1.2f, 1.0f - 0.064f, true}, {1.5f, 0.875f, false},
+                          {2.4f, 1.0f - 0.512f, false}, {3.0f, 0.0f, false},         {6.0f, 0.0f, false}};
     for (const Case& c : cases) {
         const Color got = FootStepParticleController::PrintColor(Color(0.2f, 0.6f, 1.0f, 1.0f), c.time, 3.0f);
         EXPECT_NEAR(got.a, std::round(c.alpha * 255.0f) / 255.0f, 1e-6f) << "at " << c.time << " s";

@@ -16,8 +16,10 @@ namespace {
 
 // A shader with one property of each kind, in two slots.
 std::shared_ptr<Shader> PropsShader() {
-    static auto s = Shader::FromSource("Test/Props",
-        "layout(location = 0) in vec3 a_Position;\nuniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
+    static auto s = Shader::FromSource(
+        "Test/Props",
+        "layout(location = 0) in vec3 a_Position;\nuniform mat4 u_Model; uniform mat4 u_View; uniform mat4 "
+        "u_Projection;\n"
         "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
         "precision mediump float;\nuniform vec4 _Color;\nuniform float _Value;\nuniform vec4 _Vector;\n"
         "uniform sampler2D _MainTex;\nuniform vec4 _Tint;\nout vec4 o_Color;\n"
@@ -93,11 +95,8 @@ TEST_F(MaterialControls, BadPropertiesSlotsAndMissingRenderersAreSkippedWithALog
         int slot;
     };
     const Case cases[] = {
-        {"unknown name", "_NoSuchThing", 0},
-        {"empty name", "", 0},
-        {"a name only inside another", "_Val", 0},
-        {"slot out of range", "_Value", 2},
-        {"negative slot", "_Value", -1},
+        {"unknown name", "_NoSuchThing", 0}, {"empty name", "", 0},           {"a name only inside another", "_Val", 0},
+        {"slot out of range", "_Value", 2},  {"negative slot", "_Value", -1},
     };
     object_->SetActive(true);
     for (const Case& c : cases) {

@@ -14,9 +14,9 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "game/paint/paint_setup.h"
 #include "game/paint/painted_subject.h"
 #include "game/paint/painter.h"
-#include "game/paint/paint_setup.h"
 #include "support/gl_test_world.h"
 
 namespace hideout {

@@ -9,9 +9,9 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "game/paint/paint_setup.h"
 #include "game/paint/painted_subject.h"
 #include "game/paint/painter.h"
-#include "game/paint/paint_setup.h"
 #include "support/test_world.h"
 
 namespace hideout {
@@ -114,11 +114,9 @@ TEST(PainterDepthImage, HasTheScreensAspectWithTheLongerSideTextureSize) {
         glm::ivec2 want;
     };
     const Case cases[] = {
-        {{540, 960}, 1024, {576, 1024}},
-        {{960, 540}, 1024, {1024, 576}},
-        {{64, 64}, 1024, {1024, 1024}},
-        {{1, 5000}, 1024, {1, 1024}},  // never narrower than a pixel
-        {{0, 0}, 256, {256, 256}},     // no screen yet: square
+        {{540, 960}, 1024, {576, 1024}}, {{960, 540}, 1024, {1024, 576}},
+        {{64, 64}, 1024, {1024, 1024}},  {{1, 5000}, 1024, {1, 1024}},  // never narrower than a pixel
+        {{0, 0}, 256, {256, 256}},                                      // no screen yet: square
     };
     for (const Case& c : cases)
         EXPECT_EQ(Painter::DepthTextureSize(c.screen, c.longSide), c.want) << c.screen.x << " x " << c.screen.y;

@@ -74,7 +74,7 @@ TEST_F(OverlapTest, FlatTurnedBoxFindsWhatItCuts) {
 TEST_F(OverlapTest, CapsuleQueriesTouchLikeTheOtherShapes) {
     BoxCollider* box = Box("Box", vec3(0), vec3(2));
     SphereCollider* ball = Sphere("Ball", vec3(0, 0, 5), 1.0f);
-    EXPECT_TRUE(P().CheckCapsule(vec3(2, -3, 0), vec3(2, 3, 0), 1.0f));         // along the face
+    EXPECT_TRUE(P().CheckCapsule(vec3(2, -3, 0), vec3(2, 3, 0), 1.0f));  // along the face
     EXPECT_FALSE(P().CheckCapsule(vec3(2.001f, -3, 0), vec3(2.001f, 3, 0), 1.0f));
     // A capsule of zero length is a sphere; this one touches both.
     auto both = P().OverlapCapsule(vec3(0, 0, 2.5f), vec3(0, 0, 2.5f), 1.5f);
@@ -140,10 +140,18 @@ TEST_F(OverlapTest, QueriesSeeExactlyTheCollidersTakingPartThroughChurn) {
         const int i = W().random.Range(0, 40);
         if (SphereCollider* s = refs[size_t(i)].Get()) {
             switch (W().random.Range(0, 4)) {
-                case 0: s->SetEnabled(!s->Enabled()); break;
-                case 1: s->GetGameObject()->SetActive(!s->GetGameObject()->ActiveSelf()); break;
-                case 2: W().Destroy(s->GetGameObject()); break;
-                default: s->GetTransform().SetPosition(vec3(float(i), 0, 0)); break;
+                case 0:
+                    s->SetEnabled(!s->Enabled());
+                    break;
+                case 1:
+                    s->GetGameObject()->SetActive(!s->GetGameObject()->ActiveSelf());
+                    break;
+                case 2:
+                    W().Destroy(s->GetGameObject());
+                    break;
+                default:
+                    s->GetTransform().SetPosition(vec3(float(i), 0, 0));
+                    break;
             }
         }
         if (round % 7 == 0) StepFrames(1);

@@ -54,16 +54,17 @@ TEST_F(RaycastTest, RayStartingOnASurfaceHitsOnlyWhenItGoesIn) {
         vec3 origin, dir;
         bool hits;
     } cases[] = {
-        {{1, 0, 0}, {-1, 0, 0}, true},   // box face, inwards
-        {{1, 0, 0}, {1, 0, 0}, false},   // box face, outwards
-        {{1, 0, 0}, {0, 0, 1}, false},   // box face, along it
-        {{10, -1, 0}, {0, 1, 0}, true},  // sphere pole, inwards
-        {{10, -1, 0}, {1, 0, 0}, false}, // sphere pole, tangent
+        {{1, 0, 0}, {-1, 0, 0}, true},    // box face, inwards
+        {{1, 0, 0}, {1, 0, 0}, false},    // box face, outwards
+        {{1, 0, 0}, {0, 0, 1}, false},    // box face, along it
+        {{10, -1, 0}, {0, 1, 0}, true},   // sphere pole, inwards
+        {{10, -1, 0}, {1, 0, 0}, false},  // sphere pole, tangent
         {{10, -1, 0}, {0, -1, 0}, false},
     };
     for (const Case& c : cases) {
         RaycastHit hit;
-        EXPECT_EQ(P().Raycast(c.origin, c.dir, hit, 0.5f), c.hits) << c.origin.x << " " << c.dir.x << c.dir.y << c.dir.z;
+        EXPECT_EQ(P().Raycast(c.origin, c.dir, hit, 0.5f), c.hits)
+            << c.origin.x << " " << c.dir.x << c.dir.y << c.dir.z;
         if (c.hits) {
             EXPECT_NEAR(hit.distance, 0.0f, 1e-5f);
         }

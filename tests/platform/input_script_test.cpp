@@ -38,12 +38,15 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFa
     InputHooks hooks;
     hooks.setJoystick = [&](float x, float y) { stick = {x, y}; };
     hooks.releaseJoystick = [&] { stick = vec2(0.0f); };
-    hooks.tap = [&](const std::string& n) { taps.push_back(n); return n == "ButtonHide"; };
+    hooks.tap = [&](const std::string& n) {
+        taps.push_back(n);
+        return n == "ButtonHide";
+    };
     hooks.report = [&](const std::string& m) { reports.push_back(m); };
-    W().AddSystem<InputScriptPlayer>(
-        ParseInputScript("at 0.5 joystick 1 0\nat 0.7 fly away\nat 1 tap Missing\nat 1 tap ButtonHide\nat 1.5 key Space\nat 2 release\n",
-                         "s"),
-        hooks);
+    W().AddSystem<InputScriptPlayer>(ParseInputScript("at 0.5 joystick 1 0\nat 0.7 fly away\nat 1 tap Missing\nat 1 "
+                                                      "tap ButtonHide\nat 1.5 key Space\nat 2 release\n",
+                                                      "s"),
+                                     hooks);
     // The line that makes no sense is in the trace as well as the log, with its line number.
     ASSERT_EQ(Trace::Lines().size(), 1u);
     const auto bad = nlohmann::json::parse(Trace::Lines()[0]);

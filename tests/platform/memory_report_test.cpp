@@ -59,11 +59,12 @@ TEST_F(MemoryReportTest, ReportsAtTheEarlyFrameEveryNFramesPlaysAndTheEnd) {
     report.PlaysCompleted(W(), 3);
     StepFrames(3500);
     report.End(W());
-    report.End(W());   // only one end line
-    StepFrames(500);   // nothing after the end
+    report.End(W());  // only one end line
+    StepFrames(500);  // nothing after the end
     const auto lines = ReadLines(path);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"frame", "4000"}, {"frame", "8000"}, {"plays", "9000"}, {"frame", "10000"}, {"frame", "12000"}, {"end", "12500"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"frame", "4000"},  {"frame", "8000"},
+                                                                       {"plays", "9000"},  {"frame", "10000"},
+                                                                       {"frame", "12000"}, {"end", "12500"}};
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(lines[i]);

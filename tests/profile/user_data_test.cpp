@@ -126,10 +126,10 @@ TEST_F(UserDataTest, SaveWritesTheStoredMembersInOrderToThePreferencesFile) {
     const auto stored = nlohmann::ordered_json::parse(prefs["user_data"].get<std::string>());
     std::vector<std::string> keys;
     for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"activeCount", "name", "level", "coin", "dayActive", "session",
-                                              "fullAdsCount", "rewardAdsCount", "removedAds", "rated",
-                                              "lastActiveTime", "currentHiderId", "currentSeekerId",
-                                              "unlockCharacterIds", "rewardedAdCounters", "tempData"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"activeCount", "name", "level", "coin", "dayActive", "session", "fullAdsCount",
+                                        "rewardAdsCount", "removedAds", "rated", "lastActiveTime", "currentHiderId",
+                                        "currentSeekerId", "unlockCharacterIds", "rewardedAdCounters", "tempData"}));
     EXPECT_EQ(stored["coin"], 250);
     EXPECT_EQ(stored["lastActiveTime"], "2027-01-03 12:00:00");
     EXPECT_TRUE(stored["tempData"]["eventLoggedDayActive"].is_array());

@@ -1,21 +1,21 @@
 // The profile survives a process killed at any moment of a save: after every kill the stored
 // profile is, byte for byte, one the dead process had asked to store (the last completed save or
 // the one in flight), never a mix, an empty text or an unreadable file.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -78,8 +78,10 @@ bool DrainRecords(int fd, std::string& buffer, std::vector<std::string>& out) {
             buffer.append(chunk, size_t(n));
             continue;
         }
-        if (n == 0) open = false;
-        else if (errno == EINTR) continue;
+        if (n == 0)
+            open = false;
+        else if (errno == EINTR)
+            continue;
         break;
     }
     while (buffer.size() >= 4) {
@@ -140,7 +142,8 @@ TEST(ProfileKill, EveryKillDuringSavesLeavesTheOldOrTheNewProfile) {
                 startedAt = std::chrono::steady_clock::now();
             }
             if (started) {
-                if (byTime && std::chrono::steady_clock::now() - startedAt >= std::chrono::microseconds(waitMicros)) break;
+                if (byTime && std::chrono::steady_clock::now() - startedAt >= std::chrono::microseconds(waitMicros))
+                    break;
                 if (!byTime && records.size() > waitSaves) break;
             }
             if (!open || std::chrono::steady_clock::now() > giveUp) break;
@@ -171,8 +174,9 @@ TEST(ProfileKill, EveryKillDuringSavesLeavesTheOldOrTheNewProfile) {
         const size_t last = candidates.size() - 1;
         const bool isLast = text == candidates[last];
         const bool isPrevious = last > 0 && text == candidates[last - 1];
-        ASSERT_TRUE(isLast || isPrevious) << "round " << round << ": the stored profile is neither of the last two saves\n"
-                                          << text;
+        ASSERT_TRUE(isLast || isPrevious)
+            << "round " << round << ": the stored profile is neither of the last two saves\n"
+            << text;
         std::string damage;
         auto profile = UserData::FromJsonText(text, &damage);
         ASSERT_NE(profile, nullptr) << "round " << round;
@@ -180,15 +184,18 @@ TEST(ProfileKill, EveryKillDuringSavesLeavesTheOldOrTheNewProfile) {
         EXPECT_EQ(profile->ToJsonText(), text) << "round " << round << ": the profile does not read back as stored";
 
         if (!mainExisted) ++viaBackup;
-        if (text == stored) ++keptOld;
-        else ++tookNew;
+        if (text == stored)
+            ++keptOld;
+        else
+            ++tookNew;
         stored = text;
     }
     // Both outcomes must have happened, or the kills did not land inside saves.
     EXPECT_GT(keptOld, 0);
     EXPECT_GT(tookNew, 0);
-    std::printf("%d kills during %zu announced saves: %d left the previous profile, %d a newer one, %d read the backup\n",
-                kKills, savesAnnounced, keptOld, tookNew, viaBackup);
+    std::printf(
+        "%d kills during %zu announced saves: %d left the previous profile, %d a newer one, %d read the backup\n",
+        kKills, savesAnnounced, keptOld, tookNew, viaBackup);
 }
 
 // A main file that cannot be read (torn, emptied, overwritten with junk) gives the last good

@@ -41,10 +41,10 @@ TEST_F(CameraMath, WorldPointsMapToViewportAndScreenPoints) {
         vec3 world, viewport, screen;
     } cases[] = {
         {{0, 2, 0}, {0.5f, 0.5f, 10}, {270, 480, 10}},
-        {{0, 2 + halfHeight, 0}, {0.5f, 1.0f, 10}, {270, 0, 10}},                  // top edge, screen y down
-        {{-halfWidth, 2 - halfHeight, 0}, {0.0f, 0.0f, 10}, {0, 960, 10}},         // bottom-left corner
-        {{halfWidth * 0.5f, 2, 10}, {0.5f + 0.125f, 0.5f, 20}, {337.5f, 480, 20}}, // farther: closer to the middle
-        {{0, 2, -15}, {0.5f, 0.5f, -5}, {270, 480, -5}},                           // behind: negative depth
+        {{0, 2 + halfHeight, 0}, {0.5f, 1.0f, 10}, {270, 0, 10}},                   // top edge, screen y down
+        {{-halfWidth, 2 - halfHeight, 0}, {0.0f, 0.0f, 10}, {0, 960, 10}},          // bottom-left corner
+        {{halfWidth * 0.5f, 2, 10}, {0.5f + 0.125f, 0.5f, 20}, {337.5f, 480, 20}},  // farther: closer to the middle
+        {{0, 2, -15}, {0.5f, 0.5f, -5}, {270, 480, -5}},                            // behind: negative depth
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "world " << c.world.x << "," << c.world.y << "," << c.world.z);
@@ -133,7 +133,8 @@ TEST_F(CameraMath, RenderersOutsideTheViewOrTheCullingMaskAreNotDrawn) {
         renderers.push_back(r);
     }
     StepFrames(1);
-    for (size_t i = 0; i < renderers.size(); ++i) EXPECT_EQ(renderers[i]->IsVisible(), cases[i].visible) << cases[i].name;
+    for (size_t i = 0; i < renderers.size(); ++i)
+        EXPECT_EQ(renderers[i]->IsVisible(), cases[i].visible) << cases[i].name;
     const RenderStats& stats = RenderSystem::Get(W()).LastFrameStats();
     EXPECT_EQ(stats.drawCalls, 2);
     EXPECT_EQ(stats.triangles, 24);

@@ -53,7 +53,8 @@ TEST_F(ShaderFiles, ADroppedInShaderIsFoundByNameWithItsIncludesAndRenderState) 
     Write("vision_fan.frag",
           "#version 330 core\n#pragma hideout queue 3100\n#pragma hideout blend additive\n#pragma hideout zwrite off\n"
           "#pragma hideout cull off\n#pragma hideout tag RenderType Fan\n#include \"common_bits.glsl\"\n"
-          "uniform  vec4 u_FogColor ; // declared by the include as well\nout vec4 o;\nvoid main() { o = vec4(Half(1.0)); }\n");
+          "uniform  vec4 u_FogColor ; // declared by the include as well\nout vec4 o;\nvoid main() { o = "
+          "vec4(Half(1.0)); }\n");
     auto s = Shader::Find("Vision Fan");
     EXPECT_FALSE(s->IsFallback());
     EXPECT_EQ(Shader::Find("Vision Fan"), s) << "cached by name";
@@ -86,7 +87,8 @@ TEST_F(ShaderFiles, MissingFilesAndIncludesFallBackWithALogLine) {
 
 TEST(ShippedShaders, StandardUnlitParticleAndUiAreFound) {
     Shader::ClearCache();
-    for (const char* name : {"Standard", "Unlit", "Particle", "UI"}) EXPECT_FALSE(Shader::Find(name)->IsFallback()) << name;
+    for (const char* name : {"Standard", "Unlit", "Particle", "UI"})
+        EXPECT_FALSE(Shader::Find(name)->IsFallback()) << name;
     EXPECT_EQ(Shader::Find("Particle")->blend, BlendMode::Alpha);
 }
 

@@ -28,7 +28,8 @@ TEST(Primitives, EveryTriangleWindsClockwiseFromOutsideWithOutwardNormals) {
         ASSERT_TRUE(m.Validate());
         ASSERT_GT(m.TriangleCount(), 0u);
         for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], cc = m.vertices[m.indices[i + 2]];
+            const vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+                       cc = m.vertices[m.indices[i + 2]];
             const vec3 face = glm::cross(b - a, cc - a);
             if (glm::length(face) < 1e-8f) continue;  // degenerate pole triangles
             const vec3 out = (a + b + cc) / 3.0f - c.inside;

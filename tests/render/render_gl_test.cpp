@@ -74,7 +74,7 @@ TEST_F(GlRender, FarObjectsFadeIntoTheFogColour) {
     MeshRenderer* box = AddBox("Box", vec3(0), Material::Create("Unlit", Color(1, 0, 0, 1)));
     ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 0, 0, 1));  // 4.5 m away: before the fog starts
     box->GetTransform().SetPosition(vec3(0, 0, 25.5f));
-    box->GetTransform().SetLocalScale(vec3(8.0f));             // front face 26.5 m away: about 40 % fog
+    box->GetTransform().SetLocalScale(vec3(8.0f));  // front face 26.5 m away: about 40 % fog
     ExpectColor(Frame(), kW / 2, kH / 2, Color(0.6f, 0.4f, 0, 1), 0.03f);
     box->GetTransform().SetPosition(vec3(0, 0, 80));
     ExpectColor(Frame(), kW / 2, kH / 2, Color(0, 1, 0, 1));
@@ -150,7 +150,8 @@ TEST_F(GlRender, EveryShaderInTheContentFolderCompiles) {
 }
 
 TEST_F(GlRender, AFloatRenderTextureKeepsValuesBeyondOneAndBelowZero) {
-    auto shader = Shader::FromSource("Test/WriteValue",
+    auto shader = Shader::FromSource(
+        "Test/WriteValue",
         "layout(location = 0) in vec3 a_Position;\n"
         "uniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
         "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
@@ -178,12 +179,13 @@ TEST_F(GlRender, AFloatRenderTextureKeepsValuesBeyondOneAndBelowZero) {
 }
 
 TEST_F(GlRender, AReplacementShaderDrawsEveryObjectOrOnlyTaggedOnes) {
-    auto replacement = Shader::FromSource("Test/White",
-        "#pragma hideout tag RenderType Opaque\n"
-        "layout(location = 0) in vec3 a_Position;\n"
-        "uniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
-        "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
-        "precision mediump float;\nout vec4 o_Color;\nvoid main() { o_Color = vec4(1.0); }\n");
+    auto replacement =
+        Shader::FromSource("Test/White",
+                           "#pragma hideout tag RenderType Opaque\n"
+                           "layout(location = 0) in vec3 a_Position;\n"
+                           "uniform mat4 u_Model; uniform mat4 u_View; uniform mat4 u_Projection;\n"
+                           "void main() { gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0); }\n",
+                           "precision mediump float;\nout vec4 o_Color;\nvoid main() { o_Color = vec4(1.0); }\n");
     AddBox("Box", vec3(0), Material::Create("Particle", Color(1, 0, 0, 1)));  // tagged Transparent
     camera_->SetReplacementShader(replacement, "");
     ExpectColor(Frame(), kW / 2, kH / 2, Color(1, 1, 1, 1));
@@ -267,7 +269,8 @@ TEST_F(GlRender, ARunTimeMeshRefilledInPlaceIsDrawnWithItsNewShape) {
     };
     fill(-2.0f, -0.5f);
     Texture t = Frame();
-    const vec3 left = camera_->WorldToScreenPoint(vec3(-1.2f, 0, 0)), right = camera_->WorldToScreenPoint(vec3(1.2f, 0, 0));
+    const vec3 left = camera_->WorldToScreenPoint(vec3(-1.2f, 0, 0)),
+               right = camera_->WorldToScreenPoint(vec3(1.2f, 0, 0));
     ExpectColor(t, int(left.x), int(left.y), Color(1, 1, 1, 1));
     ExpectColor(t, int(right.x), int(right.y), Color(0, 0, 1, 1));
     fill(0.5f, 2.0f);
@@ -402,7 +405,9 @@ int MixedPixels(const Texture& t, Color a, Color b) {
         for (int x = 0; x < t.Width(); ++x) {
             if (x < 8 && y < 8) continue;
             const Color c = t.GetPixel(x, y);
-            auto near = [&](Color w) { return std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) < 0.02f; };
+            auto near = [&](Color w) {
+                return std::abs(c.r - w.r) + std::abs(c.g - w.g) + std::abs(c.b - w.b) < 0.02f;
+            };
             if (near(a) || near(b)) continue;
             ++mixed;
             EXPECT_NEAR(c.r + c.g + c.b, a.r + a.g + a.b, 0.05f) << "at " << x << ", " << y;
@@ -437,7 +442,7 @@ TEST_F(GlRender, AMultisampledScreenSmoothsEdgesAndStillShowsTheOverlay) {
     EXPECT_EQ(rs_->Backend().ScreenSamples(), 4);
     ExpectColor(smooth, kW / 2, kH / 2, red);
     ExpectColor(smooth, kW - 2, kH - 2, blue);
-    ExpectColor(smooth, 4, 4, green);  // drawn into the multisampled image, not lost in the resolve
+    ExpectColor(smooth, 4, 4, green);               // drawn into the multisampled image, not lost in the resolve
     EXPECT_GT(MixedPixels(smooth, red, blue), 20);  // the tilted edges blend red into blue
 }
 

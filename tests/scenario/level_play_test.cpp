@@ -26,8 +26,10 @@ protected:
     // Picks the mode as the start screen does and runs to the end of the countdown, with the
     // test's joystick in the player's controller.
     void Begin(GameMode mode) {
-        if (mode == GameMode::Hide) Flow().OnPlayModeHide();
-        else Flow().OnPlayModeSeek();
+        if (mode == GameMode::Hide)
+            Flow().OnPlayModeHide();
+        else
+            Flow().OnPlayModeSeek();
         ASSERT_TRUE(StepUntil([&] { return PlayerControllerReady(mode); }, 3.0)) << "no player controller";
         ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
     }
@@ -94,8 +96,9 @@ TEST_F(LevelPlay, HideModeCatchesAndRescuesThenTheTimeOutWins) {
     const int coins = Profile().coin;
 
     Hider& victim = HiderAt(1);
-    ASSERT_TRUE(WalkTo(HiderAt(0), [&] { return victim.GetTransform().Position(); },
-                       [&] { return victim.state != Hider::State::Caught; }, 20.0))
+    ASSERT_TRUE(WalkTo(
+        HiderAt(0), [&] { return victim.GetTransform().Position(); },
+        [&] { return victim.state != Hider::State::Caught; }, 20.0))
         << "the user's hider walked to the caught one";
     EXPECT_EQ(Flow().caughtHiderCount, caught - 1);
     EXPECT_EQ(Flow().rescuedHiderCount, 1);

@@ -30,10 +30,8 @@
 #include "game/profile/user_data.h"
 #include "game/screens/debug_view.h"
 #include "game/screens/loading_view.h"
-#include "game/screens/pause_view.h"
 #include "game/screens/lose_view.h"
-#include "game/screens/toast_message.h"
-#include "game/screens/tutorial_view.h"
+#include "game/screens/pause_view.h"
 #include "game/screens/play_view.h"
 #include "game/screens/rate_view.h"
 #include "game/screens/screens_layout.h"
@@ -41,6 +39,8 @@
 #include "game/screens/setting_view.h"
 #include "game/screens/shop_view.h"
 #include "game/screens/start_view.h"
+#include "game/screens/toast_message.h"
+#include "game/screens/tutorial_view.h"
 #include "game/screens/win_view.h"
 
 namespace hideout::test {
@@ -109,8 +109,9 @@ TEST_F(Screens, TimeTextShowsMinutesAndWarnsOnceBelowTenSeconds) {
         const char* text;
         bool warned;  // recoloured red (seek mode) by now
     };
-    const Case cases[] = {{89.9f, "1:29", false}, {75.0f, "1:15", false}, {60.0f, "1:00", false}, {59.5f, "0:59", false},
-                          {10.0f, "0:10", false}, {9.99f, "0:09", true},  {9.2f, "0:09", true},   {0.0f, "0:00", true}};
+    const Case cases[] = {{89.9f, "1:29", false}, {75.0f, "1:15", false}, {60.0f, "1:00", false},
+                          {59.5f, "0:59", false}, {10.0f, "0:10", false}, {9.99f, "0:09", true},
+                          {9.2f, "0:09", true},   {0.0f, "0:00", true}};
     for (const Case& c : cases) {
         play->SetTime(c.time);
         EXPECT_EQ(play->textTime->text, c.text) << c.time;
@@ -133,7 +134,8 @@ TEST_F(Screens, CaughtIconsAndExtraSlotMarkers) {
     play->OnGameStart(GameMode::Hide, 30.0f);
     play->SetMinCaught(4);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(play->imagesCount[size_t(i)]->GetTransform().Parent()->Child(1)->GetGameObject()->ActiveSelf(), i >= 4);
+        EXPECT_EQ(play->imagesCount[size_t(i)]->GetTransform().Parent()->Child(1)->GetGameObject()->ActiveSelf(),
+                  i >= 4);
     play->SetCount(1, true);
     play->SetCount(2, true);
     EXPECT_NE(play->imagesCount[1]->color, idle);
@@ -193,7 +195,8 @@ TEST_F(Screens, SeekerPointerAndHearingMark) {
         EXPECT_TRUE(pointer->ActiveSelf()) << c.where;
         EXPECT_NEAR(play->seekerPointerRect->anchoredPosition.x, c.anchored.x, 1.0f) << c.where;
         EXPECT_NEAR(play->seekerPointerRect->anchoredPosition.y, c.anchored.y, 1.0f) << c.where;
-        EXPECT_NEAR(std::fmod(play->seekerPointerRect->GetTransform().LocalEulerAngles().z + 360.0f, 360.0f), c.degrees, 0.5f)
+        EXPECT_NEAR(std::fmod(play->seekerPointerRect->GetTransform().LocalEulerAngles().z + 360.0f, 360.0f), c.degrees,
+                    0.5f)
             << c.where;
         EXPECT_FLOAT_EQ(play->seekerPointerRect->GetTransform().LocalScale().x, 0.75f) << c.where;  // far off: smallest
     }
@@ -271,7 +274,12 @@ TEST_F(Screens, FailedRewardedAdvertisementToastsAndKeepsTheOffer) {
     EXPECT_TRUE(s.lose->GetGameObject()->ActiveSelf());
     EXPECT_NE(Ui().FindVisibleButton(W(), offer), nullptr);
     EXPECT_EQ(Services::Get(W()).Phone().CurrentToast(), "Rewarded video is not ready");
-    EXPECT_EQ(W().FindIncludingInactive("Toast")->GetTransform().Find("Pill/Text")->GetGameObject()->GetComponent<Text>()->text,
+    EXPECT_EQ(W().FindIncludingInactive("Toast")
+                  ->GetTransform()
+                  .Find("Pill/Text")
+                  ->GetGameObject()
+                  ->GetComponent<Text>()
+                  ->text,
               "Rewarded video is not ready");
     EXPECT_EQ(TraceCount("\"toast\""), 1);
     // The spin on the win screen fails the same way and stays available; the same text while it
@@ -517,7 +525,8 @@ TEST_F(Screens, NamedButtonsAreOnScreenWhereTheyBelong) {
     StepFrames(1);
     visible({"ButtonHide", "ButtonSeek", "ButtonShop", "ButtonSettings"});
     int boosters = 0;
-    for (const char* n : {"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"}) boosters += Ui().FindVisibleButton(W(), n) != nullptr;
+    for (const char* n : {"ButtonBooster0", "ButtonBooster1", "ButtonBooster2"})
+        boosters += Ui().FindVisibleButton(W(), n) != nullptr;
     EXPECT_EQ(boosters, 1);
 
     int hide = 0, seek = 0, booster = -1;
@@ -680,7 +689,11 @@ TEST_F(Screens, PausedOverlayStopsTimeAndSoundUntilTheResume) {
     // The overlay takes the taps: the start screen's buttons under it are not reached.
     bool hidden = false;
     s.hooks->OnPlayModeHide = [&] { hidden = true; };
-    const vec2 hide = Ui().FindVisibleButton(W(), "ButtonHide")->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect().Center();
+    const vec2 hide = Ui().FindVisibleButton(W(), "ButtonHide")
+                          ->GetGameObject()
+                          ->GetComponent<RectTransform>()
+                          ->GetScreenRect()
+                          .Center();
     TapAt(hide);
     EXPECT_FALSE(hidden);
     EXPECT_EQ(TraceCount("\"name\":\"paused\",\"open\":true"), 1);
@@ -710,9 +723,21 @@ TEST_F(Screens, TutorialClosesOnTheFirstKeyOrGamepadSteering) {
         {"W", [](Input& in) { in.SetKey(Key::W, true); }, [](Input& in) { in.SetKey(Key::W, false); }, true},
         {"left arrow", [](Input& in) { in.SetKey(Key::Left, true); }, [](Input& in) { in.SetKey(Key::Left, false); },
          true},
-        {"gamepad stick", [](Input& in) { in.SetGamepadStick({0.0f, 0.8f}); }, [](Input& in) { in.SetGamepadStick({0, 0}); },
+        {"gamepad stick",
+         [](Input& in) {
+             in.SetGamepadStick({0.0f, 0.8f});
+         },
+         [](Input& in) {
+             in.SetGamepadStick({0, 0});
+         },
          true},
-        {"stick drift", [](Input& in) { in.SetGamepadStick({0.05f, 0.03f}); }, [](Input& in) { in.SetGamepadStick({0, 0}); },
+        {"stick drift",
+         [](Input& in) {
+             in.SetGamepadStick({0.05f, 0.03f});
+         },
+         [](Input& in) {
+             in.SetGamepadStick({0, 0});
+         },
          false},
     };
     Build();
@@ -748,13 +773,15 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
                     rects.emplace_back(b->GetGameObject()->name, rt->GetScreenRect());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const auto& [name, r] = rects[i];
-                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.w + 0.5f && r.max.y <= size.h + 0.5f)
+                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.w + 0.5f &&
+                            r.max.y <= size.h + 0.5f)
                     << screen << " at " << size.w << "x" << size.h << ": " << name << " leaves the screen";
                 for (size_t j = i + 1; j < rects.size(); ++j) {
                     const ScreenRect& o = rects[j].second;
                     const vec2 lo = glm::max(r.min, o.min), hi = glm::min(r.max, o.max);
                     EXPECT_FALSE(hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
-                        << screen << " at " << size.w << "x" << size.h << ": " << name << " overlaps " << rects[j].first;
+                        << screen << " at " << size.w << "x" << size.h << ": " << name << " overlaps "
+                        << rects[j].first;
                 }
             }
             return rects.size();

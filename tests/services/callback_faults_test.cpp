@@ -7,8 +7,8 @@
 
 #include "engine/services/callback_faults.h"
 #include "engine/services/local_analytics.h"
-#include "engine/services/services.h"
 #include "engine/services/service_timers.h"
+#include "engine/services/services.h"
 #include "services_test_util.h"
 #include "support/test_world.h"
 
@@ -118,8 +118,8 @@ TEST_F(CallbackFaultsTest, RemoteConfigFetchUnderEachFault) {
 TEST_F(CallbackFaultsTest, AnalyticsUnderEachFault) {
     struct Case {
         const char* file;
-        int checks;           // dependency answers after 5 s
-        bool available;       // the first answer, when there is one
+        int checks;                        // dependency answers after 5 s
+        bool available;                    // the first answer, when there is one
         std::vector<std::string> written;  // the events "a", "b", "c" as recorded
     };
     // Under outOfOrder every odd-numbered result is held back: the check's answer and "b".

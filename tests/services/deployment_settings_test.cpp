@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/services/deployment_settings.h"
-#include "support/test_world.h"
 #include "services_test_util.h"
+#include "support/test_world.h"
 
 namespace hideout::test {
 namespace {

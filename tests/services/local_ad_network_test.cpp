@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/services/local_ad_network.h"
 #include "engine/services/services.h"
-#include "support/test_world.h"
 #include "services_test_util.h"
+#include "support/test_world.h"
 
 namespace hideout::test {
 namespace {
@@ -256,7 +256,8 @@ TEST(AdNetworkTuning, NonsenseValuesAreClampedOrIgnored) {
 
 TEST(AdNetworkTuning, TheDataDirectoryFileTunesTheInstalledNetwork) {
     TempDir dir;
-    WriteText(dir.File("ad_network.json"), R"({"fillRate": 0.25, "adLengthSeconds": 8, "seed": 99, "outOfOrder": true})");
+    WriteText(dir.File("ad_network.json"),
+              R"({"fillRate": 0.25, "adLengthSeconds": 8, "seed": 99, "outOfOrder": true})");
     WorldSettings ws;
     ws.dataDir = dir.Path();
     World world(ws);

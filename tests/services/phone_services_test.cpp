@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/services/services.h"
-#include "support/test_world.h"
 #include "services_test_util.h"
+#include "support/test_world.h"
 
 namespace hideout::test {
 namespace {
@@ -99,11 +99,13 @@ TEST_F(PhoneServicesTest, AWindowedOpeningHandsTheAddressToTheOpenerAsOneArgumen
     const bool opened = phone.OpenUrl(url);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ReadAll(out), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(bin.File("pwned")));
 
-    for (int i = 0; i < 500 && ChildProcesses().running > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && ChildProcesses().running > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     StepSeconds(1.0);
     EXPECT_EQ(ChildProcesses().zombies, 0) << "the exited opener is reaped without another opening";
 }

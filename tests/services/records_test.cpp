@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/services.h"
-#include "support/test_world.h"
 #include "services_test_util.h"
+#include "support/test_world.h"
 
 namespace hideout::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/services/services.h"
-#include "support/test_world.h"
 #include "services_test_util.h"
+#include "support/test_world.h"
 
 namespace hideout::test {
 namespace {
@@ -39,10 +39,13 @@ TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
     };
     const Case cases[] = {
         {R"({"interval": 12})", FetchTaskResult::Completed, LastFetchStatus::Success, FetchFailureReason::None},
-        {R"({"_fetch": "failure", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {R"({"_fetch": "failure", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure,
+         FetchFailureReason::Error},
         {R"({"_fetch": "error"})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
-        {R"({"_fetch": "throttled", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled},
-        {R"({"_fetch": "pending", "interval": 12})", FetchTaskResult::Completed, LastFetchStatus::Pending, FetchFailureReason::None},
+        {R"({"_fetch": "throttled", "interval": 12})", FetchTaskResult::Faulted, LastFetchStatus::Failure,
+         FetchFailureReason::Throttled},
+        {R"({"_fetch": "pending", "interval": 12})", FetchTaskResult::Completed, LastFetchStatus::Pending,
+         FetchFailureReason::None},
         {R"({"_fetch": "canceled"})", FetchTaskResult::Canceled, LastFetchStatus::Failure, FetchFailureReason::Error},
         {"{ not json", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
         {nullptr, FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
@@ -68,7 +71,8 @@ TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesApplyOnlyAfterActivation) {
-    WriteText(dataDir_.File("remote_config.json"), R"({"interval": 0, "threshold": 0, "levels": "5|15|30", "extra": "x"})");
+    WriteText(dataDir_.File("remote_config.json"),
+              R"({"interval": 0, "threshold": 0, "levels": "5|15|30", "extra": "x"})");
     auto& rc = Rc();
     ASSERT_TRUE(Fetch(rc));
     EXPECT_EQ(rc.GetLong("interval"), 30);

@@ -1,8 +1,8 @@
 #include "support/test_world.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 namespace hideout::test {
 

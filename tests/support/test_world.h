@@ -41,7 +41,9 @@ protected:
     World& W() { return *world_; }
     void StepFrames(int n, double frame = 1.0 / 60.0);
     void StepSeconds(double s, double frame = 1.0 / 60.0) { world_->StepSeconds(s, frame); }
-    GameObject* Create(const std::string& name, Transform* parent = nullptr) { return world_->CreateObject(name, parent); }
+    GameObject* Create(const std::string& name, Transform* parent = nullptr) {
+        return world_->CreateObject(name, parent);
+    }
 
     TempDir dataDir_;
     std::unique_ptr<World> world_;

@@ -138,8 +138,10 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
 TEST_F(UiEvents, PointerOverAControlIsAnsweredForTheMouseAndForEachTouch) {
     SetScreen(540, 960);
     Canvas* canvas = MakeCanvas();
-    MakeButton("corner", canvas, {0, 0}, {200, 200}, nullptr)->GetGameObject()->GetComponent<RectTransform>()->SetAnchored(
-        {0, 1}, {0, 0}, {200, 200});  // top-left 100 x 100 pixels
+    MakeButton("corner", canvas, {0, 0}, {200, 200}, nullptr)
+        ->GetGameObject()
+        ->GetComponent<RectTransform>()
+        ->SetAnchored({0, 1}, {0, 0}, {200, 200});  // top-left 100 x 100 pixels
     W().input.MovePointer({50, 50});
     EXPECT_TRUE(Ui().IsPointerOverUi());
     W().input.MovePointer({150, 50});

@@ -42,11 +42,10 @@ TEST_F(UiJoystick, DraggingTheKnobGivesItsOffsetLimitedToTheRadiusTimesTheScale)
     };
     // offset in canvas units = pixels * 2 with y flipped; radius 100
     const Case cases[] = {
-        {{25, -25}, 0.01f, {0.5f, 0.5f}},
-        {{-10, 0}, 0.01f, {-0.2f, 0.0f}},
-        {{200, 0}, 0.01f, {1.0f, 0.0f}},      // clamped to the radius
-        {{0, 150}, 0.035f, {0.0f, -3.5f}},    // layout scale for a 3.5 ceiling
-        {{60, 80}, 0.01f, {0.6f, -0.8f}},     // length 200 units clamped along its direction
+        {{25, -25}, 0.01f, {0.5f, 0.5f}},  {{-10, 0}, 0.01f, {-0.2f, 0.0f}},
+        {{200, 0}, 0.01f, {1.0f, 0.0f}},    // clamped to the radius
+        {{0, 150}, 0.035f, {0.0f, -3.5f}},  // layout scale for a 3.5 ceiling
+        {{60, 80}, 0.01f, {0.6f, -0.8f}},   // length 200 units clamped along its direction
     };
     for (const Case& c : cases) {
         stick->scale = c.scale;
@@ -57,7 +56,8 @@ TEST_F(UiJoystick, DraggingTheKnobGivesItsOffsetLimitedToTheRadiusTimesTheScale)
         MoveTo(centre + c.dragPixels);
         EXPECT_NEAR(stick->Horizontal(), c.expected.x, 1e-3f) << c.dragPixels.x << "," << c.dragPixels.y;
         EXPECT_NEAR(stick->Vertical(), c.expected.y, 1e-3f) << c.dragPixels.x << "," << c.dragPixels.y;
-        EXPECT_NEAR(glm::length(stick->handle->anchoredPosition), std::min(glm::length(c.dragPixels) * 2, 100.0f), 1e-2f);
+        EXPECT_NEAR(glm::length(stick->handle->anchoredPosition), std::min(glm::length(c.dragPixels) * 2, 100.0f),
+                    1e-2f);
         EXPECT_TRUE(Ui().IsPointerOverUi());
         Release();
         EXPECT_FALSE(stick->IsTouched());

@@ -18,8 +18,11 @@ TEST_F(UiLayout, CanvasScalesTheReferenceResolutionToTheWindowMatchingHalfWayByD
         float scale;
     };
     // match 0.5: the geometric mean of the width and height ratios
-    const Case cases[] = {{1080, 1920, 1.0f}, {540, 960, 0.5f}, {1080, 1080, std::sqrt(1.0f * 1080.0f / 1920.0f)},
-                          {1920, 1080, 1.0f}, {720, 1920, std::sqrt((720.0f / 1080.0f) * 1.0f)}};
+    const Case cases[] = {{1080, 1920, 1.0f},
+                          {540, 960, 0.5f},
+                          {1080, 1080, std::sqrt(1.0f * 1080.0f / 1920.0f)},
+                          {1920, 1080, 1.0f},
+                          {720, 1920, std::sqrt((720.0f / 1080.0f) * 1.0f)}};
     Canvas* canvas = MakeCanvas();
     for (const Case& c : cases) {
         SetScreen(c.w, c.h);

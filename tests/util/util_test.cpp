@@ -58,9 +58,9 @@ TEST(OneListenerTest, ChangesDuringARaise) {
     late = Callback<>([&] { log.push_back("late"); });
     self = list.Add([&] {
         log.push_back("self");
-        list.Remove(self);       // not called again, list compacted afterwards
-        list.Add(late);          // added during the raise: not called in it
-        list.Remove(second);     // removed before its turn: not called
+        list.Remove(self);    // not called again, list compacted afterwards
+        list.Add(late);       // added during the raise: not called in it
+        list.Remove(second);  // removed before its turn: not called
     });
     second = list.Add([&] { log.push_back("second"); });
     list.Add([&] { log.push_back("third"); });
@@ -119,7 +119,9 @@ TEST(ActionExtentionsTest, InvokesOnlyWhenSetAndHandsOverErrors) {
     std::function<void(int, int)> sum2;
     ActionExtentions::SafeInvoke(sum2, 1, 2);
     int sum = 0;
-    std::function<void(int, int, int, int)> sum4 = [&](int a, int b, int c, int d) { sum = a * 1000 + b * 100 + c * 10 + d; };
+    std::function<void(int, int, int, int)> sum4 = [&](int a, int b, int c, int d) {
+        sum = a * 1000 + b * 100 + c * 10 + d;
+    };
     ActionExtentions::SafeInvoke(sum4, 1, 2, 3, 4);
     EXPECT_EQ(sum, 1234);
 

@@ -112,11 +112,8 @@ TEST_F(RadarFan, WallsAndDoorsCutRaysOtherLayersDoNot) {
         bool cuts;
     };
     const Case cases[] = {
-        {"wall", GameLayer::Wall, true},
-        {"door", GameLayer::Door, true},
-        {"floor", GameLayer::Floor, false},
-        {"default", GameLayer::Default, false},
-        {"water", GameLayer::Water, false},
+        {"wall", GameLayer::Wall, true},        {"door", GameLayer::Door, true},    {"floor", GameLayer::Floor, false},
+        {"default", GameLayer::Default, false}, {"water", GameLayer::Water, false},
     };
     radar_->radius = 4.0f;
     radar_->fov = 90.0f;

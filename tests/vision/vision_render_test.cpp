@@ -97,9 +97,9 @@ TEST_F(VisionRender, TheOverlayTintsTheFloorInViewAndNotBehindAWall) {
     world_->Step(1.0 / 60.0);
     const Texture t = Frame();
 
-    const Color seen = At(t, 0.0f, 0.5f);      // straight ahead, before the wall
-    const Color hidden = At(t, 0.0f, 3.2f);    // straight ahead, behind the wall
-    const Color side = At(t, -3.0f, -1.5f);    // beside the seeker, outside the view angle
+    const Color seen = At(t, 0.0f, 0.5f);    // straight ahead, before the wall
+    const Color hidden = At(t, 0.0f, 3.2f);  // straight ahead, behind the wall
+    const Color side = At(t, -3.0f, -1.5f);  // beside the seeker, outside the view angle
     EXPECT_GT(seen.r, seen.b + 0.2f) << "tinted in view";
     EXPECT_GT(hidden.b, hidden.r + 0.2f) << "shaded behind the wall";
     EXPECT_GT(side.b, side.r + 0.2f) << "shaded outside the view angle";
