@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 
 namespace hideout {
 namespace fs = std::filesystem;
@@ -27,56 +27,82 @@ void Preferences::Open(std::string path) {
     path_ = std::move(path);
     data_ = nlohmann::ordered_json::object();
     dirty_ = false;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) {
-        if (fs::exists(path_ + ".bak", ec) && LoadFrom(path_ + ".bak", false))
-            Log::Warning(Str("Preferences: '", path_, "' is missing; restored the backup copy"));
-        return;
+    savesBlocked_ = false;
+    blockReported_ = false;
+    const std::string bak = path_ + ".bak";
+    switch (LoadFrom(path_, true)) {
+        case LoadResult::Loaded:
+            return;
+        case LoadResult::Missing:
+            if (LoadFrom(bak, false) == LoadResult::Loaded)
+                Log::Warning(Str("Preferences: '", path_, "' is missing; restored the backup copy"));
+            return;
+        case LoadResult::Unreadable:
+            // Not damage: the player's data may be intact behind a wrong permission. Play on with
+            // the backup (or nothing) in memory and never write over it.
+            savesBlocked_ = true;
+            if (LoadFrom(bak, false) == LoadResult::Loaded)
+                Log::Warning(Str("Preferences: using the backup copy '", bak, "' for this run"));
+            else
+                Log::Warning("Preferences: starting with an empty store for this run");
+            return;
+        case LoadResult::Damaged:
+            break;
     }
-    if (LoadFrom(path_, true)) return;
-    // The main file is damaged: keep it aside for inspection and fall back to the backup.
-    const std::string bad = path_ + ".bad";
-    fs::rename(path_, bad, ec);
-    if (ec) {
-        // Cannot move it (read-only directory?): a copy still keeps it from the next save.
-        std::error_code copyEc;
-        fs::copy_file(path_, bad, fs::copy_options::overwrite_existing, copyEc);
-        if (copyEc)
-            Log::Error(Str("Preferences: '", path_, "' is damaged and could not be kept aside as '", bad,
-                           "': ", copyEc.message()));
-        else
-            Log::Error(Str("Preferences: '", path_, "' is damaged; copied it to '", bad, "'"));
-    } else {
-        Log::Error(Str("Preferences: '", path_, "' is damaged; kept it as '", bad, "'"));
-    }
-    if (fs::exists(path_ + ".bak", ec) && LoadFrom(path_ + ".bak", true)) {
-        Log::Warning(Str("Preferences: using the backup copy '", path_, ".bak'"));
+    KeepAside();
+    if (LoadFrom(bak, true) == LoadResult::Loaded) {
+        Log::Warning(Str("Preferences: using the backup copy '", bak, "'"));
         dirty_ = true;
     } else {
         Log::Warning("Preferences: starting with an empty store");
     }
 }
 
-bool Preferences::LoadFrom(const std::string& file, bool reportDamage) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        if (reportDamage) Log::Error(Str("Preferences: '", file, "' is not a JSON object"));
-        return false;
+void Preferences::KeepAside() {
+    // The main file is damaged: keep it aside for inspection, so the next save cannot bury it.
+    const std::string bad = path_ + ".bad";
+    std::error_code ec;
+    fs::rename(path_, bad, ec);
+    if (!ec) {
+        Log::Error(Str("Preferences: '", path_, "' is damaged; kept it as '", bad, "'"));
+        return;
     }
-    // Only strings and numbers are preference values; anything else is dropped with a note.
-    nlohmann::ordered_json clean = nlohmann::ordered_json::object();
-    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-        if (it.value().is_string() || it.value().is_number())
-            clean[it.key()] = it.value();
-        else
-            Log::Warning(Str("Preferences: '", file, "': key '", it.key(), "' has no string or number value; ignored"));
+    // Cannot move it (read-only directory?): a copy still keeps it from the next save.
+    std::error_code copyEc;
+    fs::copy_file(path_, bad, fs::copy_options::overwrite_existing, copyEc);
+    if (copyEc)
+        Log::Error(Str("Preferences: '", path_, "' is damaged and could not be kept aside as '", bad,
+                       "': ", copyEc.message()));
+    else
+        Log::Error(Str("Preferences: '", path_, "' is damaged; copied it to '", bad, "'"));
+}
+
+Preferences::LoadResult Preferences::LoadFrom(const std::string& file, bool reportDamage) {
+    const TextFile read = ReadTextFile(file, kMaxFileBytes);
+    if (read.status == TextFileStatus::Missing) return LoadResult::Missing;
+    if (read.status == TextFileStatus::Unreadable) {
+        if (reportDamage)
+            Log::Error(Str("Preferences: cannot read '", file, "' (", read.error,
+                           "); it is left as it is and nothing is saved over it this run"));
+        return LoadResult::Unreadable;
     }
-    data_ = std::move(clean);
-    return true;
+    nlohmann::ordered_json parsed;
+    std::string why = read.error;
+    const bool ok = read.Ok() && BoundedJson::Parse(read.text, JsonLimits{kMaxFileBytes, kMaxDepth}, parsed, &why);
+    if (!ok || !parsed.is_object()) {
+        if (reportDamage)
+            Log::Error(Str("Preferences: '", file, "' is not a JSON object (", ok ? BoundedJson::Describe(parsed) : why,
+                           ")"));
+        return LoadResult::Damaged;
+    }
+    // Values the typed reads do not know are kept as they are: a loader above (the profile) may
+    // still read them, and a save must not lose them.
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        if (!it.value().is_string() && !it.value().is_number())
+            Log::Warning(Str("Preferences: '", file, "': key '", BoundedJson::Shorten(it.key(), 80), "' holds ",
+                             BoundedJson::Describe(it.value()), ", not a string or number; kept as it is"));
+    data_ = std::move(parsed);
+    return LoadResult::Loaded;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
@@ -122,6 +148,12 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    if (savesBlocked_) {
+        if (!blockReported_)
+            Log::Error(Str("Preferences: not saved: '", path_, "' could not be read at start, so it is left alone"));
+        blockReported_ = true;
+        return false;
+    }
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;

@@ -1,6 +1,8 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -8,6 +10,7 @@
 namespace hideout {
 namespace {
 std::FILE* g_file = nullptr;
+std::string g_path;
 bool g_keep = false;
 std::vector<std::string> g_lines;
 }  // namespace
@@ -15,8 +18,9 @@ std::vector<std::string> g_lines;
 bool Trace::Open(const std::string& path) {
     Close();
     if (path.empty()) return true;
+    g_path = path;
     g_file = std::fopen(path.c_str(), "w");
-    if (!g_file) Log::Error(Str("Cannot open the trace file '", path, "'"));
+    if (!g_file) Log::Error(Str("Cannot open the trace file '", path, "': ", std::strerror(errno)));
     return g_file != nullptr;
 }
 
@@ -40,9 +44,13 @@ void Trace::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (g_file) {
-        std::fputs(text.c_str(), g_file);
-        std::fputc('\n', g_file);
-        std::fflush(g_file);
+        const bool written = std::fputs(text.c_str(), g_file) >= 0 && std::fputc('\n', g_file) != EOF;
+        if (!written || std::fflush(g_file) != 0) {
+            // A full disk or a device that refuses: said once, and the trace stops (the game goes on).
+            Log::Error(Str("Cannot write the trace file '", g_path, "': ", std::strerror(errno),
+                           "; no further trace lines are written"));
+            Close();
+        }
     }
     if (g_keep) g_lines.push_back(text);
 }

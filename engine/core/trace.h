@@ -1,7 +1,8 @@
 #pragma once
 // The event trace: one JSON object per line with "t" (seconds on the world's clock since start),
 // "event" and the event's fields in the order given. Off unless a file is opened (--trace FILE).
-// Tests can also read the lines back from memory.
+// Tests can also read the lines back from memory. A file that cannot be opened, or a write that
+// fails (a full disk), is reported once in the log and the file is given up.
 #include <cstdio>
 #include <string>
 #include <string_view>

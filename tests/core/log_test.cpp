@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -21,6 +22,39 @@ TEST(LogTest, LinesGoToTheOpenFileAndAFileThatCannotOpenIsReported) {
     EXPECT_EQ(Log::ProblemCount(), problems + 1);
     Log::Info("still fine");  // stderr only, no crash
     Log::OpenFile("");
+}
+
+TEST(LogTest, LongLinesAreCutAndAFullFileIsRotated) {
+    TempDir dir;
+    const std::string file = dir.File("hideout.log");
+    Log::OpenFile(file, 10000);
+    Log::SetConsoleLevel(LogLevel::Error);  // the file is what this test reads
+    Log::Warning(std::string(50'000'000, 'x'));
+    const std::string first = ReadAll(file);
+    EXPECT_EQ(first.size(), Log::kMaxLineBytes + std::string("[warn] ... (49995904 more bytes)\n").size());
+    EXPECT_NE(first.find("... (49995904 more bytes)\n"), std::string::npos);
+    // Lines keep coming: the file never holds much more than its limit, the older part one more.
+    for (int i = 0; i < 100; ++i) Log::Info(Str("line ", i, " ", std::string(200, 'y')));
+    Log::OpenFile("");
+    Log::SetConsoleLevel(LogLevel::Info);
+    EXPECT_LE(ReadAll(file).size(), 10000u);
+    EXPECT_GT(ReadAll(file + ".1").size(), 9000u);
+    EXPECT_NE(ReadAll(file).find("line 99 "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file + ".2"));
+}
+
+TEST(TraceTest, ATraceFileThatCannotBeWrittenIsReportedOnceAndGivenUp) {
+    TempDir dir;
+    Log::OpenFile(dir.File("hideout.log"));
+    ASSERT_TRUE(Trace::Open("/dev/full"));  // opens, but every write fails: a full disk
+    for (int i = 0; i < 5; ++i) Trace::Emit("tick", {{"n", i}});
+    EXPECT_FALSE(Trace::Enabled());
+    Trace::Close();
+    Log::OpenFile("");
+    const std::string log = ReadAll(dir.File("hideout.log"));
+    const std::string said = "Cannot write the trace file '/dev/full': No space left on device";
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "reported more than once";
 }
 
 }  // namespace

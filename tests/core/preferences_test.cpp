@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "support/test_world.h"
+#include "support/unreadable_file.h"
 
 namespace hideout::test {
 namespace {
@@ -87,6 +88,46 @@ TEST_F(PreferencesTest, DamagedFileWithoutABackupIsKeptAsBadAndAFreshStoreStarts
         EXPECT_EQ(ReadAll(path + ".bad"), damaged);  // the save leaves the damaged copy alone
         std::filesystem::remove(path + ".bak");
     }
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+    {
+        Preferences p(path);
+        p.SetInt("coins", 10);
+        ASSERT_TRUE(p.Save());
+        p.SetInt("coins", 20);
+        ASSERT_TRUE(p.Save());  // the backup holds 10
+    }
+    const std::string original = ReadAll(path);
+    const int problems = Log::ProblemCount();
+    {
+        UnreadableFile locked(path);
+        ASSERT_TRUE(locked.Holds()) << "the test could not take read permission from the file";
+        Preferences p(path);
+        EXPECT_TRUE(p.SavesBlocked());
+        EXPECT_EQ(p.GetInt("coins"), 10) << "the backup is read for this run";
+        p.SetInt("coins", 11);
+        EXPECT_FALSE(p.Save());
+        EXPECT_FALSE(p.Save());
+    }
+    // Nothing was moved, copied over or replaced; one error for the read, one for the saves.
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    EXPECT_EQ(Log::ProblemCount(), problems + 3);  // the read, using the backup, the refused saves
+    EXPECT_EQ(Preferences(path).GetInt("coins"), 20);
+}
+
+TEST_F(PreferencesTest, ValuesOfOtherKindsAreKeptAndWrittenBack) {
+    WriteAll(path, R"({"user_data": {"coin": 5, "unlockCharacterIds": ["hider_A"]}, "flag": true, "n": 3})");
+    Preferences p(path);
+    EXPECT_EQ(p.GetString("user_data", "none"), "none");
+    EXPECT_EQ(p.Data()["user_data"]["coin"], 5);
+    p.SetInt("n", 4);
+    ASSERT_TRUE(p.Save());
+    const auto back = nlohmann::json::parse(ReadAll(path));
+    EXPECT_EQ(back["user_data"]["unlockCharacterIds"][0], "hider_A");
+    EXPECT_EQ(back["flag"], true);
+    EXPECT_EQ(back["n"], 4);
 }
 
 TEST_F(PreferencesTest, StrayTempFileFromACrashIsIgnored) {
