@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/core/trace.h"
 
 namespace hideout {
@@ -23,10 +24,21 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    size_t unreported = 0;
     auto fail = [&](const std::string& msg) {
+        // Every problem line is logged and traced: past the first few, they are only counted.
+        if (script.errors.size() >= InputScript::kMaxReportedErrors) {
+            ++unreported;
+            return;
+        }
         script.errors.push_back(Str(fileName, ":", number, ": ", msg));
         script.errorLines.push_back(number);
     };
+    auto quote = [](const std::string& word) { return "'" + BoundedJson::Shorten(word, 40) + "'"; };
+    if (text.size() > InputScript::kMaxScriptBytes) {
+        fail(Str(text.size(), " bytes, larger than the limit of ", InputScript::kMaxScriptBytes, "; no command is read"));
+        return script;
+    }
     while (std::getline(in, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -41,7 +53,7 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
             continue;
         }
         if (!ParseDouble(w[1], c.at) || c.at < 0) {
-            fail("'" + w[1] + "' is not a time in seconds >= 0");
+            fail(quote(w[1]) + " is not a time in seconds >= 0");
             continue;
         }
         const std::string& cmd = w[2];
@@ -63,7 +75,7 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
             c.name = w[3];
         } else if (cmd == "key" && argc == 1) {
             if (KeyFromName(w[3]) == Key::None) {
-                fail("unknown key '" + w[3] + "'");
+                fail("unknown key " + quote(w[3]));
                 continue;
             }
             c.kind = InputCommand::Kind::Key;
@@ -75,10 +87,14 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
         } else if (cmd == "quit" && argc == 0) {
             c.kind = InputCommand::Kind::Quit;
         } else {
-            fail("unknown command '" + cmd + "' or wrong number of arguments");
+            fail("unknown command " + quote(cmd) + " or wrong number of arguments");
             continue;
         }
         script.commands.push_back(c);
+    }
+    if (unreported > 0) {
+        script.errors.push_back(Str(fileName, ": ", unreported, " more lines with problems were skipped"));
+        script.errorLines.push_back(0);
     }
     std::stable_sort(script.commands.begin(), script.commands.end(),
                      [](const InputCommand& a, const InputCommand& b) { return a.at < b.at; });
@@ -86,16 +102,14 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
 }
 
 InputScript LoadInputScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const TextFile file = ReadTextFile(path, InputScript::kMaxScriptBytes);
+    if (!file.Ok()) {
         InputScript s;
-        s.errors.push_back("Cannot read the input script '" + path + "'");
+        s.errors.push_back("Cannot read the input script '" + path + "' (" + file.error + ")");
         s.errorLines.push_back(0);
         return s;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseInputScript(ss.str(), path);
+    return ParseInputScript(file.text, path);
 }
 
 InputScriptPlayer::InputScriptPlayer(InputScript script, InputHooks hooks)

@@ -3,7 +3,8 @@
 //   at SECONDS joystick X Y | at SECONDS release | at SECONDS tap NAME | at SECONDS key NAME
 //   at SECONDS pause | at SECONDS resume | at SECONDS quit
 // SECONDS count on the world's clock (virtual when headless). Lines that make no sense are
-// reported and skipped; commands that cannot be carried out are reported and the script goes on.
+// reported and skipped (the first hundred one by one, the rest counted); commands that cannot be
+// carried out are reported and the script goes on. A script past kMaxScriptBytes is refused.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct InputCommand {
 };
 
 struct InputScript {
+    static constexpr size_t kMaxScriptBytes = size_t(1) << 20;
+    // Problem lines beyond these are counted in one last entry instead of one entry each.
+    static constexpr size_t kMaxReportedErrors = 100;
+
     std::vector<InputCommand> commands;  // sorted by time, stable
     std::vector<std::string> errors;     // "FILE:LINE: message"
     std::vector<int> errorLines;         // the line of each entry of `errors` (0: the file itself)

@@ -52,6 +52,10 @@ enum class BannerPosition { BottomCenter, TopCenter };
 
 class AdNetwork {
 public:
+    // [s real time] the longest a full-screen advertisement may cover the game: its close is
+    // offered by then whatever length the advertisement claims.
+    static constexpr double kMaxFullScreenSeconds = 60.0;
+
     virtual ~AdNetwork() = default;
 
     virtual void SetSdkKey(const std::string& key) = 0;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/services/service_timers.h"
 
 namespace hideout {
@@ -38,6 +40,26 @@ CallbackFaults CallbackFaults::Read(const nlohmann::ordered_json& root, const st
                          f.outOfOrder ? " outOfOrder" : "", f.failInit ? " failInit" : ""));
     }
     return f;
+}
+
+CallbackFaults CallbackFaults::Load(const std::string& path) {
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
+    if (file.status == TextFileStatus::Missing) return {};
+    if (!file.Ok()) {
+        Log::Warning(Str(path, ": cannot be read (", file.error, "); the service behaves normally"));
+        return {};
+    }
+    nlohmann::ordered_json root;
+    std::string why;
+    if (!BoundedJson::Parse(file.text, JsonLimits{kMaxFileBytes, 32}, root, &why) || !root.is_object()) {
+        Log::Warning(Str(path, ": not a JSON object (", why.empty() ? BoundedJson::Describe(root) : why,
+                         "); the service behaves normally"));
+        return {};
+    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (!IsMember(it.key(), ""))
+            Log::Warning(Str(path, ": unknown member \"", BoundedJson::Shorten(it.key(), 80), "\" ignored"));
+    return Read(root, path, "");
 }
 
 bool CallbackFaults::IsMember(const std::string& key, const std::string& prefix) {

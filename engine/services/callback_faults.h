@@ -31,6 +31,11 @@ struct CallbackFaults {
     // Reads the members named `prefix` + the names above (e.g. "_neverCallBack" with prefix "_");
     // a member of the wrong type or range is logged with the file and kept at its default.
     static CallbackFaults Read(const nlohmann::ordered_json& root, const std::string& file, const std::string& prefix);
+    // A service's own settings file of these members (analytics.json): missing means a
+    // well-behaved service; a file that cannot be read, is past the size and nesting limits or is
+    // not an object is logged and changes nothing; unknown members are logged and ignored.
+    static CallbackFaults Load(const std::string& path);
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
     bool Any() const { return neverCallBack || callBackTwice || lateSeconds > 0.0 || outOfOrder || failInit; }
     // True for a member name Read understands (so callers can warn of unknown members).
     static bool IsMember(const std::string& key, const std::string& prefix);

@@ -1,13 +1,13 @@
 #include "engine/services/deployment_settings.h"
 
 #include <cctype>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/services/phone_services.h"
 
 namespace hideout {
@@ -37,7 +37,7 @@ bool IsToken(const std::string& s) {
 }
 // An http(s) address the phone services will open: refused ones are reported here, at start-up.
 bool IsWebUrl(const std::string& s) {
-    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 &&
+    return (s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0) && s.size() > 8 && s.size() <= 2048 &&
            PhoneServices::IsOpenableUrl(s);
 }
 bool IsPackageId(const std::string& s) {
@@ -59,7 +59,8 @@ void ReadString(const json& obj, const std::string& file, const std::string& key
     }
     const std::string v = it->get<std::string>();
     if (!valid(v)) {
-        Log::Warning(Str(file, ": \"", key, "\" is not ", form, " (got \"", v, "\"); the built-in default stays"));
+        Log::Warning(Str(file, ": \"", key, "\" is not ", form, " (got ", BoundedJson::Describe(*it),
+                         "); the built-in default stays"));
         return;
     }
     out = v;
@@ -68,24 +69,28 @@ void ReadString(const json& obj, const std::string& file, const std::string& key
 }  // namespace
 
 DeploymentSettings DeploymentSettings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning(Str(path, ": deployment settings not found; ads, attribution tokens and pages stay unset"));
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
+    if (!file.Ok()) {
+        if (file.status == TextFileStatus::Missing)
+            Log::Warning(Str(path, ": deployment settings not found; ads, attribution tokens and pages stay unset"));
+        else
+            Log::Error(Str(path, ": cannot be read (", file.error,
+                           "); ads, attribution tokens and pages stay unset"));
         DeploymentSettings d;
         d.sourcePath = path;
         return d;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(file.text, path);
 }
 
 DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std::string& file) {
     DeploymentSettings d;
     d.sourcePath = file;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(Str(file, ": not a JSON object; every deployment setting keeps its built-in default"));
+    json root;
+    std::string why;
+    if (!BoundedJson::Parse(text, JsonLimits{kMaxFileBytes, 32}, root, &why) || !root.is_object()) {
+        Log::Error(Str(file, ": not a JSON object (", why.empty() ? BoundedJson::Describe(root) : why,
+                       "); every deployment setting keeps its built-in default"));
         return d;
     }
     d.fileLoaded = true;
@@ -120,7 +125,8 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
             for (int l : kMilestoneLevels) known |= it.key() == std::to_string(l);
             if (!known)
                 Log::Warning(
-                    Str(file, ": \"attributionLevelTokens.", it.key(), "\" is not a milestone level; ignored"));
+                    Str(file, ": \"attributionLevelTokens.", BoundedJson::Shorten(it.key(), 40),
+                        "\" is not a milestone level; ignored"));
         }
     }
 

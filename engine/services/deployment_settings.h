@@ -5,11 +5,14 @@
 // file and the member name and keeps its built-in default (empty), which leaves the service that
 // needs it uninitialised while the game stays playable.
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace hideout {
 
 struct DeploymentSettings {
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+
     // Completed levels that send an attribution milestone, in the order of `levelTokens`.
     static constexpr std::array<int, 8> kMilestoneLevels{2, 3, 5, 7, 10, 12, 15, 20};
 
@@ -19,7 +22,7 @@ struct DeploymentSettings {
     std::string bannerAdUnitId;              // 16 lower-case hex digits
     std::string thresholdToken;              // 6 characters: revenue threshold event
     std::array<std::string, 8> levelTokens;  // 6 characters each, for kMilestoneLevels
-    std::string privacyUrl;                  // http(s) address of the privacy page
+    std::string privacyUrl;                  // http(s) address of the privacy page, <= 2048 bytes
     std::string storePackageId;              // e.g. "com.example.game"
     bool analyticsFails = false;             // the local analytics reports its dependencies missing
 

@@ -1,12 +1,12 @@
 #include "engine/services/local_ad_network.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/services/service_timers.h"
 
 namespace hideout {
@@ -34,7 +34,8 @@ void ReadNumber(const json& root, const std::string& file, const char* key, doub
     auto it = root.find(key);
     if (it == root.end()) return;
     if (!it->is_number()) {
-        Log::Warning(Str(file, ": \"", key, "\" must be a number (got ", it->dump(), "); ", out, " kept"));
+        Log::Warning(
+            Str(file, ": \"", key, "\" must be a number (got ", BoundedJson::Describe(*it), "); ", out, " kept"));
         return;
     }
     double v = it->get<double>();
@@ -54,8 +55,8 @@ void ReadBool(const json& root, const std::string& file, const char* key, bool& 
     auto it = root.find(key);
     if (it == root.end()) return;
     if (!it->is_boolean()) {
-        Log::Warning(Str(file, ": \"", key, "\" must be true or false (got ", it->dump(), "); ", out ? "true" : "false",
-                         " kept"));
+        Log::Warning(Str(file, ": \"", key, "\" must be true or false (got ", BoundedJson::Describe(*it), "); ",
+                         out ? "true" : "false", " kept"));
         return;
     }
     out = it->get<bool>();
@@ -64,18 +65,22 @@ void ReadBool(const json& root, const std::string& file, const char* key, bool& 
 }  // namespace
 
 AdNetworkTuning AdNetworkTuning::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
+    if (file.status == TextFileStatus::Missing) return {};
+    if (!file.Ok()) {
+        Log::Warning(Str(path, ": cannot be read (", file.error, "); the ad network keeps its default tuning"));
+        return {};
+    }
+    return Parse(file.text, path);
 }
 
 AdNetworkTuning AdNetworkTuning::Parse(const std::string& text, const std::string& file) {
     AdNetworkTuning t;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(Str(file, ": not a JSON object; the ad network keeps its default tuning"));
+    json root;
+    std::string why;
+    if (!BoundedJson::Parse(text, JsonLimits{kMaxFileBytes, 32}, root, &why) || !root.is_object()) {
+        Log::Warning(Str(file, ": not a JSON object (", why.empty() ? BoundedJson::Describe(root) : why,
+                         "); the ad network keeps its default tuning"));
         return t;
     }
     constexpr double kBig = 1e6;
@@ -103,13 +108,15 @@ AdNetworkTuning AdNetworkTuning::Parse(const std::string& text, const std::strin
         if (s->is_number_unsigned())
             t.seed = s->get<uint64_t>();
         else
-            Log::Warning(Str(file, ": \"seed\" must be a whole number >= 0 (got ", s->dump(), "); ", t.seed, " kept"));
+            Log::Warning(Str(file, ": \"seed\" must be a whole number >= 0 (got ", BoundedJson::Describe(*s), "); ",
+                             t.seed, " kept"));
     }
     if (auto n = root.find("networkName"); n != root.end()) {
-        if (n->is_string() && !n->get<std::string>().empty())
+        if (n->is_string() && !n->get<std::string>().empty() && n->get<std::string>().size() <= kMaxNameBytes)
             t.networkName = n->get<std::string>();
         else
-            Log::Warning(Str(file, ": \"networkName\" must be a non-empty string; \"", t.networkName, "\" kept"));
+            Log::Warning(Str(file, ": \"networkName\" must be a string of 1 to ", kMaxNameBytes, " bytes; \"",
+                             t.networkName, "\" kept"));
     }
     ReadBool(root, file, "neverCallBack", t.neverCallBack);
     ReadBool(root, file, "callBackTwice", t.callBackTwice);
@@ -123,7 +130,7 @@ AdNetworkTuning AdNetworkTuning::Parse(const std::string& text, const std::strin
     for (auto it = root.begin(); it != root.end(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known |= it.key() == k;
-        if (!known) Log::Warning(Str(file, ": unknown member \"", it.key(), "\" ignored"));
+        if (!known) Log::Warning(Str(file, ": unknown member \"", BoundedJson::Shorten(it.key(), 80), "\" ignored"));
     }
     return t;
 }
@@ -292,27 +299,38 @@ void LocalAdNetwork::ShowFullScreen(const std::string& unitId, AdFormat format, 
     view.title = format == AdFormat::Rewarded ? "Rewarded advertisement" : "Advertisement";
     view.networkName = tuning_.networkName;
     view.rewarded = format == AdFormat::Rewarded;
-    view.lengthSeconds = tuning_.adLengthSeconds;
+    view.lengthSeconds = OnScreenSeconds();
     std::weak_ptr<bool> alive = alive_;
     presenter_->ShowFullScreen(view, [this, alive] {
         if (!alive.expired()) RequestClose();
     });
-    presenter_->UpdateFullScreen(tuning_.adLengthSeconds, false, false);
+    presenter_->UpdateFullScreen(view.lengthSeconds, false, false);
     DeliverOrDefer([&events, info] { events.displayed.Raise(info); });
     DeliverOrDefer([&events, info] { events.revenuePaid.Raise(info); });
+}
+
+double LocalAdNetwork::OnScreenSeconds() {
+    if (tuning_.adLengthSeconds <= kMaxFullScreenSeconds) return tuning_.adLengthSeconds;
+    if (!lengthCapLogged_)
+        Log::Warning(Str("ad network: an advertisement of ", tuning_.adLengthSeconds, " s is longer than the ",
+                         kMaxFullScreenSeconds, " s one may cover the game; its close is offered at ",
+                         kMaxFullScreenSeconds, " s"));
+    lengthCapLogged_ = true;
+    return kMaxFullScreenSeconds;
 }
 
 void LocalAdNetwork::Tick() {
     if (!show_) return;
     const double elapsed = timers_.Now() - show_->started;
     if (show_->info.format == AdFormat::Rewarded && !show_->rewardEarned &&
-        tuning_.rewardSeconds <= tuning_.adLengthSeconds && elapsed >= tuning_.rewardSeconds) {
+        tuning_.rewardSeconds <= OnScreenSeconds() && elapsed >= tuning_.rewardSeconds) {
         show_->rewardEarned = true;
         AdInfo info = show_->info;
         DeliverOrDefer([this, info] { rewardedEvents.rewardReceived.Raise(info, AdReward{}); });
     }
-    if (elapsed >= tuning_.adLengthSeconds) show_->closeAvailable = true;
-    const double left = std::max(0.0, tuning_.adLengthSeconds - elapsed);
+    const double onScreen = OnScreenSeconds();
+    if (elapsed >= onScreen) show_->closeAvailable = true;
+    const double left = std::max(0.0, onScreen - elapsed);
     presenter_->UpdateFullScreen(left, show_->rewardEarned, show_->closeAvailable);
     if (show_->closeAvailable && presenter_->ClosesByItself()) Close();
 }

@@ -21,7 +21,8 @@ struct AdNetworkTuning {
     double loadLatencySeconds = 1.0;     // [s, >= 0] real time from load to loaded/failed
     double initLatencySeconds = 0.5;     // [s, >= 0] real time of initialisation
     double displayFailureRate = 0.0;     // [0..1] share of shows that fail to display
-    double adLengthSeconds = 5.0;        // [s, > 0] countdown of a full-screen advertisement
+    double adLengthSeconds = 5.0;        // [s, > 0] countdown of a full-screen advertisement; its
+                                         //   close is offered by AdNetwork::kMaxFullScreenSeconds
     double rewardSeconds = 4.0;          // [s, >= 0] into a rewarded one when the reward is earned;
                                          //   beyond adLengthSeconds the reward is never earned
     double interstitialRevenue = 0.004;  // [US dollars, >= 0] per impression
@@ -37,8 +38,12 @@ struct AdNetworkTuning {
     bool outOfOrder = false;     // a show's callbacks arrive together at its end, in reverse order
     bool failInit = false;       // initialisation reports failure; loads then fail
 
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+    static constexpr size_t kMaxNameBytes = 64;  // of networkName
+
     // Reads `path` (missing file = these defaults). Nonsense values are clamped or ignored, each
-    // with a log line naming the file and the member.
+    // with a log line naming the file and the member; a file past the size or nesting limits, or
+    // one that cannot be read, leaves every default.
     static AdNetworkTuning Load(const std::string& path);
     static AdNetworkTuning Parse(const std::string& text, const std::string& fileName);
 };
@@ -112,6 +117,8 @@ private:
     void DeliverOrDefer(std::function<void()> fn);
     void BannerImpression(const std::string& unitId);
     bool Roll(double rate);
+    // How long the showing advertisement covers the game before its close is offered.
+    double OnScreenSeconds();
     AdInfo MakeInfo(const std::string& unitId, AdFormat format, const std::string& placement) const;
 
     ServiceTimers& timers_;
@@ -125,6 +132,7 @@ private:
     std::vector<Banner> banners_;
     std::unique_ptr<Show> show_;
     uint64_t nextToken_ = 1;
+    bool lengthCapLogged_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/services/callback_faults.h"
 #include "engine/services/service_timers.h"
 
@@ -48,25 +48,34 @@ void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
     for (auto it = defaults.begin(); it != defaults.end(); ++it) defaults_[it.key()] = it.value();
 }
 
+bool LocalRemoteConfig::ReadRoot(ojson& root, std::string* why) const {
+    const TextFile file = ReadTextFile(path_, kMaxFileBytes);
+    if (file.status == TextFileStatus::Missing) return false;
+    std::string problem;
+    if (!file.Ok())
+        problem = "cannot be read (" + file.error + ")";
+    else if (!BoundedJson::Parse(file.text, JsonLimits{kMaxFileBytes, kMaxDepth}, root, &problem))
+        problem = "not a JSON object (" + problem + ")";
+    else if (!root.is_object())
+        problem = "not a JSON object (" + BoundedJson::Describe(root) + ")";
+    if (why) *why = problem;
+    return problem.empty();
+}
+
 void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void(FetchTaskResult)> onDone) {
     // The outcome, latency and misbehaviour are decided by the file as it is at fetch time.
     double latency = 0.3;
     CallbackFaults faults;
-    std::ifstream in(path_, std::ios::binary);
-    if (in) {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ojson root = ojson::parse(ss.str(), nullptr, false);
-        if (root.is_object()) {
-            auto l = root.find("_latencySeconds");
-            if (l != root.end()) {
-                if (l->is_number() && std::isfinite(l->get<double>()) && l->get<double>() >= 0)
-                    latency = l->get<double>();
-                else
-                    Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
-            }
-            faults = CallbackFaults::Read(root, path_, "_");
+    // Problems with the file itself are reported when the fetch completes.
+    if (ojson root; ReadRoot(root, nullptr)) {
+        auto l = root.find("_latencySeconds");
+        if (l != root.end()) {
+            if (l->is_number() && std::isfinite(l->get<double>()) && l->get<double>() >= 0)
+                latency = l->get<double>();
+            else
+                Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
         }
+        faults = CallbackFaults::Read(root, path_, "_");
     }
     delivery_.SetFaults(faults);
     if (faults.failInit) {
@@ -91,16 +100,13 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         finish(r);
     };
 
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        Log::Info(Str(path_, ": no remote configuration file; the fetch fails"));
-        return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ojson root = ojson::parse(ss.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(Str(path_, ": not a JSON object; the fetch fails and the values in force stay"));
+    ojson root;
+    std::string why;
+    if (!ReadRoot(root, &why)) {
+        if (why.empty())
+            Log::Info(Str(path_, ": no remote configuration file; the fetch fails"));
+        else
+            Log::Warning(Str(path_, ": ", why, "; the fetch fails and the values in force stay"));
         return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     }
 
@@ -140,12 +146,24 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome and misbehaviour controls
         auto def = defaults_.find(it.key());
         if (def != defaults_.end() && !SameKind(*def, it.value())) {
-            Log::Warning(
-                Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(), "); its default stays"));
+            Log::Warning(Str(path_, ": \"", BoundedJson::Shorten(it.key(), 80), "\" has the wrong type (",
+                             BoundedJson::Describe(it.value()), "); its default stays"));
             continue;
         }
         if (it.value().is_object() || it.value().is_array() || it.value().is_null()) {
-            Log::Warning(Str(path_, ": \"", it.key(), "\" must be a number, boolean or string; ignored"));
+            Log::Warning(Str(path_, ": \"", BoundedJson::Shorten(it.key(), 80),
+                             "\" must be a number, boolean or string; ignored"));
+            continue;
+        }
+        if (it.key().size() > kMaxKeyBytes) {
+            Log::Warning(Str(path_, ": a key of ", it.key().size(), " bytes (\"", BoundedJson::Shorten(it.key(), 40),
+                             "\") is longer than the limit of ", kMaxKeyBytes, "; ignored"));
+            continue;
+        }
+        if (it.value().is_string() && it.value().get_ref<const std::string&>().size() > kMaxStringBytes) {
+            // Values are cached and logged by the game: a huge one would be repeated with every save.
+            Log::Warning(Str(path_, ": \"", it.key(), "\" is ", BoundedJson::Describe(it.value(), 40),
+                             ", longer than the limit of ", kMaxStringBytes, " bytes; its default stays"));
             continue;
         }
         fetched_[it.key()] = it.value();

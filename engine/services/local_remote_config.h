@@ -5,8 +5,9 @@
 // sets how long, default 3600), "pending" (the task completes, the fetch stays pending) or
 // "canceled". "_latencySeconds" sets the fetch time (default 0.3 s). "_neverCallBack",
 // "_callBackTwice", "_lateSeconds", "_outOfOrder" and "_failInit" make the service misbehave (see
-// CallbackFaults). No file = a failed fetch; a file that does not parse, or a value whose type does
-// not match its default, is logged and the defaults stay.
+// CallbackFaults). No file = a failed fetch; a file that does not parse or is past the size and
+// nesting limits, a value whose type does not match its default, and a text value longer than
+// kMaxStringBytes are logged and the defaults stay.
 #include <string>
 
 #include "engine/services/callback_faults.h"
@@ -18,6 +19,11 @@ class ServiceTimers;
 
 class LocalRemoteConfig final : public RemoteConfigService {
 public:
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+    static constexpr int kMaxDepth = 32;
+    static constexpr size_t kMaxKeyBytes = 256;
+    static constexpr size_t kMaxStringBytes = 4096;  // of one text value
+
     LocalRemoteConfig(ServiceTimers& timers, std::string path);
     void SetDefaults(const nlohmann::ordered_json& defaults) override;
     void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchTaskResult)> onDone) override;
@@ -31,6 +37,8 @@ public:
 
 private:
     const nlohmann::ordered_json* Find(const std::string& key) const;
+    // The file as a JSON object; false when it is missing (`why` empty) or unusable (`why` says).
+    bool ReadRoot(nlohmann::ordered_json& root, std::string* why) const;
     void CompleteFetch(std::function<void(FetchTaskResult)> onDone);
 
     ServiceTimers& timers_;

@@ -1,8 +1,5 @@
 #include "engine/services/services.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
 #include "engine/services/callback_faults.h"
 #include "engine/services/local_ad_network.h"
@@ -16,23 +13,6 @@ namespace hideout {
 namespace {
 
 std::unique_ptr<AdPresenter> MakePresenter(World& world, const ServicesOptions& options);
-
-// A service's misbehaviour settings file: absent means a well-behaved service.
-CallbackFaults ReadFaults(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto root = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(Str(path, ": not a JSON object; the service behaves normally"));
-        return {};
-    }
-    for (auto it = root.begin(); it != root.end(); ++it)
-        if (!CallbackFaults::IsMember(it.key(), ""))
-            Log::Warning(Str(path, ": unknown member \"", it.key(), "\" ignored"));
-    return CallbackFaults::Read(root, path, "");
-}
 
 }  // namespace
 
@@ -75,7 +55,7 @@ Services::Services(World& world, const ServicesOptions& options) : world_(world)
     ads_ = std::move(ads);
 
     auto analytics = std::make_unique<LocalAnalytics>(timers_, dataFile("analytics.jsonl"), deployment_.analyticsFails);
-    if (hasData) analytics->SetFaults(ReadFaults(world.DataPath("analytics.json")));
+    if (hasData) analytics->SetFaults(CallbackFaults::Load(world.DataPath("analytics.json")));
     analytics_ = std::move(analytics);
     attribution_ = std::make_unique<LocalAttribution>(timers_, dataFile("attribution.jsonl"));
     remoteConfig_ = std::make_unique<LocalRemoteConfig>(timers_, dataFile("remote_config.json"));

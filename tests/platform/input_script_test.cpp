@@ -28,6 +28,22 @@ TEST(InputScriptParse, ReportsNonsenseLinesAndKeepsTheRestInTimeOrder) {
     EXPECT_EQ(s.errorLines, (std::vector<int>{4, 5, 6, 7}));
 }
 
+TEST(InputScriptParse, ProblemsAreReportedInBoundedWords) {
+    std::string text = "at " + std::string(1'000'000, '9') + "x tap A\n";
+    for (int i = 0; i < 300; ++i) text += "nonsense\n";
+    text += "at 1 release\n";
+    const auto s = ParseInputScript(text, "big.txt");
+    EXPECT_EQ(s.commands.size(), 1u) << "the good line after the bad ones still counts";
+    ASSERT_EQ(s.errors.size(), InputScript::kMaxReportedErrors + 1);
+    EXPECT_LT(s.errors[0].size(), 200u) << "a huge word is quoted in part";
+    EXPECT_EQ(s.errors.back(), "big.txt: 201 more lines with problems were skipped");
+    // Past the size of any script: nothing is read.
+    const auto huge = ParseInputScript(std::string(InputScript::kMaxScriptBytes + 1, '\n'), "huge.txt");
+    EXPECT_TRUE(huge.commands.empty());
+    ASSERT_EQ(huge.errors.size(), 1u);
+    EXPECT_NE(huge.errors[0].find("larger than the limit"), std::string::npos);
+}
+
 using InputScriptPlayerTest = TestWorld;
 
 TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFailedTap) {

@@ -125,6 +125,23 @@ TEST_F(LocalAdNetworkTest, ARewardLongerThanTheAdvertisementIsNeverEarned) {
     EXPECT_EQ(rewarded.Count("reward"), 0u);
 }
 
+TEST_F(LocalAdNetworkTest, AnAdvertisementClaimingDaysOffersItsCloseAfterTheLongestTimeOnScreen) {
+    AdNetworkTuning t;
+    t.adLengthSeconds = 3 * 86400.0;
+    Make(t);
+    ads->LoadRewardedAd(kUnit);
+    StepSeconds(1.2);
+    ads->ShowRewardedAd(kUnit);
+    auto& headless = dynamic_cast<HeadlessAdPresenter&>(ads->Presenter());
+    StepSeconds(AdNetwork::kMaxFullScreenSeconds - 1.0);
+    EXPECT_TRUE(ads->IsShowingFullScreen());
+    EXPECT_NEAR(headless.secondsLeft, 1.0, 0.05) << "the countdown shows the time the close comes, not days";
+    EXPECT_EQ(rewarded.Count("reward"), 1u);
+    StepSeconds(1.2);
+    EXPECT_FALSE(ads->IsShowingFullScreen());
+    EXPECT_EQ(rewarded.Count("hidden"), 1u);
+}
+
 TEST_F(LocalAdNetworkTest, ShowingAnUnloadedUnitFailsToDisplay) {
     Make({});
     ads->ShowInterstitial(kUnit);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/services/local_remote_config.h"
 #include "engine/services/services.h"
 #include "services_test_util.h"
 #include "support/test_world.h"
@@ -97,6 +98,26 @@ TEST_F(RemoteConfigTest, AValueOfTheWrongTypeIsDroppedAndItsDefaultStays) {
     EXPECT_EQ(rc.GetLong("interval"), 30);
     EXPECT_DOUBLE_EQ(rc.GetDouble("threshold"), 0.01);
     EXPECT_EQ(rc.GetString("levels"), "3|10|20");
+}
+
+TEST_F(RemoteConfigTest, ATextPastTheLimitOrAFilePastItsBoundsLeavesTheDefaults) {
+    auto& rc = Rc();
+    const std::string big(LocalRemoteConfig::kMaxStringBytes + 1, '7');
+    WriteText(dataDir_.File("remote_config.json"), R"({"interval": 12, "levels": ")" + big + "\"}");
+    ASSERT_TRUE(Fetch(rc));
+    rc.ActivateAsync();
+    EXPECT_EQ(rc.Info().lastFetchStatus, LastFetchStatus::Success);
+    EXPECT_EQ(rc.GetLong("interval"), 12);
+    EXPECT_EQ(rc.GetString("levels"), "3|10|20");
+    // Nested past the limit, or larger than any configuration: refused whole, the fetch fails.
+    for (const std::string& text : {R"({"interval": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                                    R"({"interval": 40, "pad": ")" + std::string(LocalRemoteConfig::kMaxFileBytes, ' ') +
+                                        "\"}"}) {
+        WriteText(dataDir_.File("remote_config.json"), text);
+        ASSERT_TRUE(Fetch(rc));
+        EXPECT_EQ(rc.Info().lastFetchStatus, LastFetchStatus::Failure);
+        EXPECT_EQ(rc.GetLong("interval"), 12) << "the values in force stay";
+    }
 }
 
 }  // namespace
