@@ -1,6 +1,8 @@
 #pragma once
 // Math conventions: y is up, z is forward, x is right (a left-handed view, as the renderer draws
 // it); angles in degrees at every interface. A turn of +90 degrees about the up axis maps +z onto +x.
+#include <climits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,5 +40,11 @@ float Repeat(float t, float length);
 float DeltaAngle(float current, float target);
 float InverseLerp(float a, float b, float v);
 bool IsFinite(const vec3& v);
+// a + b held at the ends of int's range instead of overflowing (counters and balances that a long
+// life or a hand-edited save may push to the edge).
+inline constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 }  // namespace hideout

@@ -37,7 +37,7 @@ UserData& Profile() {
 void GameFlow::OnCoinCollected(Character* character, CoinController* coin) {
     if (!character || !coin || !character->isPlayer) return;
     collectedCoin += coin->value;
-    Profile().coin += coin->value;
+    Profile().coin = SaturatingAdd(Profile().coin, coin->value);
     if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
 }
 
@@ -45,7 +45,7 @@ void GameFlow::OnHiderGetCaught(Hider* hider) {
     if (!hider) return;
     if (mode == GameMode::Seek) {
         hider->SetVisibleToSeeker(true);
-        Profile().coin += rewardPerCatch;
+        Profile().coin = SaturatingAdd(Profile().coin, rewardPerCatch);
         if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
     }
     caughtHiderCount += 1;
@@ -113,7 +113,7 @@ void GameFlow::OnHiderGetReleased(Hider* subject, Hider* hider) {
                              {"count", caughtHiderCount}});
     if (subject && subject->isPlayer) {
         rescuedHiderCount += 1;
-        Profile().coin += rewardPerRescue;
+        Profile().coin = SaturatingAdd(Profile().coin, rewardPerRescue);
         if (StartView* start = startView.Get()) start->SetCoin(Profile().coin);
     }
 }
@@ -206,7 +206,7 @@ void GameFlow::OnReplay() {
 void GameFlow::OnNext() {
     OnGameEnd();
     UserData& profile = Profile();
-    profile.level += 1;
+    profile.level = SaturatingAdd(profile.level, 1);
     flow_trace::Continue("next");
     SaveProfile("moving on to the next level");
     const int level = profile.level;
@@ -244,7 +244,7 @@ void GameFlow::SetAttributionEvent(int level) { AppEventTracker::TrackLevelMiles
 void GameFlow::OnSkip() {
     OnGameEnd();
     UserData& profile = Profile();
-    profile.level += 1;
+    profile.level = SaturatingAdd(profile.level, 1);
     flow_trace::Continue("skip");
     SaveProfile("skipping a level");
     isReplay = false;

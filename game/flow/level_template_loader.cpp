@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
 #include "game/flow/level_builder.h"
 
@@ -323,6 +324,18 @@ bool ReadPaintable(Reader& r, const json& v, const std::string& p, const LevelDa
     return good;
 }
 
+// Each paintable panel draws into three RGBA textures of its size; a level whose panels would
+// take more than the budget is refused before any is made (a GL driver may fail hard instead).
+bool WithinPaintBudget(Reader& r, const LevelData& level) {
+    uint64_t bytes = 0;
+    for (const LevelPaintable& p : level.paintables) bytes += LevelTemplateLoader::PaintTextureBytes(p.textureSize);
+    if (bytes <= LevelTemplateLoader::kMaxPaintTextureBytes) return true;
+    r.Error("paintables", Str("their textures would take ", bytes >> 20, " MiB, more than the budget of ",
+                              LevelTemplateLoader::kMaxPaintTextureBytes >> 20, " MiB (",
+                              level.paintables.size(), " panels)"));
+    return false;
+}
+
 }  // namespace
 
 LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string& file, bool quiet) {
@@ -618,6 +631,7 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         } else
             ok = false;
 
+        ok &= WithinPaintBudget(r, *level);
         if (ok && result.errors.empty()) result.level = std::move(level);
     }
     if (!result.errors.empty()) result.level.reset();
@@ -629,18 +643,11 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
 }
 
 LevelLoadResult LevelTemplateLoader::FromText(std::string_view text, const std::string& file, bool quiet) {
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
-    if (doc.is_discarded()) {
-        // Say where the text breaks; the exception carries the byte position.
-        std::string where = "not valid JSON";
-        try {
-            json again = json::parse(text);
-            (void)again;
-        } catch (const json::exception& e) {
-            where = Str("not valid JSON (", e.what(), ")");
-        }
+    json doc;
+    std::string why;
+    if (!BoundedJson::Parse(text, JsonLimits{kMaxFileBytes, kMaxDepth}, doc, &why)) {
         LevelLoadResult result;
-        result.errors.push_back(Str(file, ": (document): ", where));
+        result.errors.push_back(Str(file, ": (document): not valid JSON (", why, ")"));
         if (!quiet) Log::Error(result.errors.back());
         return result;
     }
@@ -678,9 +685,9 @@ std::vector<std::shared_ptr<LevelData>> LevelTemplateLoader::LoadCatalogue(const
         std::ifstream in(catalogue);
         std::ostringstream text;
         text << in.rdbuf();
-        json doc = json::parse(text.str(), nullptr, false);
+        json doc;
         const json* levels = nullptr;
-        if (!doc.is_discarded() && doc.is_object()) {
+        if (BoundedJson::Parse(text.str(), JsonLimits{kMaxFileBytes, kMaxDepth}, doc) && doc.is_object()) {
             auto it = doc.find("levels");
             if (it != doc.end() && it->is_array()) levels = &*it;
         }

@@ -2,6 +2,7 @@
 // Reads level files (docs/levels.md), validates them and turns valid ones into templates whose
 // instantiation builds the level hierarchy. A bad file is reported (file and field named) and
 // left out; nothing here throws or loops on bad data.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ public:
     static constexpr float kMaxCoordinate = 1000.0f;
     // Longest accepted list (hiding points, walls, coins...).
     static constexpr size_t kMaxListLength = 4096;
+    // Deepest accepted nesting of lists and objects (a level needs three).
+    static constexpr int kMaxDepth = 32;
+    // [bytes] the paint textures of one level's paintable panels may take together.
+    static constexpr uint64_t kMaxPaintTextureBytes = uint64_t(64) << 20;
+    // [bytes] of the three RGBA textures of one panel of side `textureSize`.
+    static constexpr uint64_t PaintTextureBytes(int textureSize) {
+        return uint64_t(3) * 4 * uint64_t(textureSize) * uint64_t(textureSize);
+    }
 
     // Validates a parsed document. `file` names the source in the messages. Errors and warnings
     // are also written to the log unless `quiet`.

@@ -155,6 +155,7 @@ void AdManager::ShowInterstitialAd(AdCallback closed, AdCallback succeeded, AdCa
     interstitialInFlight_ = true;
     interstitialSeenShowing_ = false;
     interstitialQuietSince_ = GetWorld().GetClock().Now();
+    interstitialShownAt_ = interstitialQuietSince_;
     network_->ShowInterstitial(InterstitialAdUnitId());
 }
 
@@ -218,7 +219,7 @@ void AdManager::OnInterstitialHidden(const AdInfo&) {
 void AdManager::CountInterstitial() {
     UserData* u = UserData::current.get();
     if (!u) return;
-    u->fullAdsCount += 1;
+    u->fullAdsCount = SaturatingAdd(u->fullAdsCount, 1);
     const int n = u->fullAdsCount;
     if (n <= 10) {
         if (u->session == 1) AppEventTracker::PushEvent_FullAds_Session(u->session, n);
@@ -241,10 +242,13 @@ void AdManager::Update() {
         Log::Warning("AdManager: the ad network never answered a rewarded load");
         OnRewardedLoadFailed(RewardedAdUnitId(), AdError{-1, "load timed out"});
     }
+    // A network may claim an advertisement covers the screen for good; past the longest time one
+    // may, the request is ended as if the network had gone silent.
+    const double overdue = AdNetwork::kMaxFullScreenSeconds + kCallbackGraceSeconds;
     if (!rewardedAnswered_) {
-        if (network_->IsShowingFullScreen()) {
+        if (network_->IsShowingFullScreen() && now - rewardedShownAt_ < overdue) {
             rewardedQuietSince_ = now;
-        } else if (now - rewardedQuietSince_ >= kCallbackGraceSeconds) {
+        } else if (now - rewardedQuietSince_ >= kCallbackGraceSeconds || now - rewardedShownAt_ >= overdue) {
             // The reward may still come (the request stays open for it); the next one is loaded.
             Log::Warning(
                 "AdManager: the ad network never reported the rewarded advertisement closed; loading the next");
@@ -254,15 +258,20 @@ void AdManager::Update() {
     }
     if (!interstitialInFlight_) return;
     // A network that never reports the end of a request must not leave the caller waiting.
-    if (network_->IsShowingFullScreen()) {
+    const bool tooLong = now - interstitialShownAt_ >= overdue;
+    if (network_->IsShowingFullScreen() && !tooLong) {
         interstitialSeenShowing_ = true;
         interstitialQuietSince_ = now;
         return;
     }
-    if (now - interstitialQuietSince_ < kCallbackGraceSeconds) return;
+    if (now - interstitialQuietSince_ < kCallbackGraceSeconds && !tooLong) return;
     AdInfo info;
     info.adUnitId = InterstitialAdUnitId();
-    if (interstitialSeenShowing_) {
+    if (tooLong && network_->IsShowingFullScreen()) {
+        Log::Warning(Str("AdManager: the interstitial still covers the screen ", overdue,
+                         " s after it was shown; continuing"));
+        OnInterstitialHidden(info);
+    } else if (interstitialSeenShowing_) {
         Log::Warning("AdManager: the ad network never reported the interstitial closed; continuing");
         OnInterstitialHidden(info);
     } else {
@@ -280,6 +289,7 @@ void AdManager::ShowRewardedAd(AdCallback succeeded, AdCallback failed) {
         rewardPaid_ = false;
         rewardedAnswered_ = false;
         rewardedQuietSince_ = GetWorld().GetClock().Now();
+        rewardedShownAt_ = rewardedQuietSince_;
         network_->ShowRewardedAd(RewardedAdUnitId());
         return;
     }
@@ -335,7 +345,7 @@ void AdManager::OnRewardReceived(const AdInfo&, const AdReward&) {
     StartIntervalWait();
     UserData* u = UserData::current.get();
     if (!u) return;
-    u->rewardAdsCount += 1;
+    u->rewardAdsCount = SaturatingAdd(u->rewardAdsCount, 1);
     const int n = u->rewardAdsCount;
     if (n <= 10) {
         if (u->session == 1) AppEventTracker::PushEvent_RewardedAds_Session(u->session, n);

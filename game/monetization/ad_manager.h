@@ -104,6 +104,7 @@ private:
     bool interstitialInFlight_ = false;
     bool interstitialSeenShowing_ = false;
     double interstitialQuietSince_ = 0.0;
+    double interstitialShownAt_ = 0.0;  // real time of the show request
     // The rewarded request in flight: a reward pays out once per request.
     bool rewardedInFlight_ = false;
     bool rewardPaid_ = false;
@@ -112,6 +113,7 @@ private:
     // for the grace time, so a silent network cannot take rewarded offers away for good.
     bool rewardedAnswered_ = true;
     double rewardedQuietSince_ = 0.0;
+    double rewardedShownAt_ = 0.0;
     bool bannerCreated_ = false;
     double interstitialLoadSince_ = -1.0;  // real time of the unanswered load, -1: none
     double rewardedLoadSince_ = -1.0;

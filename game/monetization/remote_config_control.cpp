@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -41,7 +42,33 @@ bool ParseInt(const std::string& part, int& out) {
     return true;
 }
 
-int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+// A remote or cached number the game cannot use as it is: logged, and the nearest usable value.
+int UsableInt(const char* key, int64_t v, int lo, int hi) {
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+    const int used = v < lo ? lo : hi;
+    Log::Warning(Str("RemoteConfig: ", key, " = ", v, " is outside ", lo, "..", hi, "; ", used, " used"));
+    return used;
+}
+
+float UsableThreshold(double v) {
+    using C = RemoteConfigControl;
+    if (!std::isfinite(v)) {
+        Log::Warning(Str("RemoteConfig: ", kThreshold, " is not a finite number; ", C::kDefaultThreshold, " used"));
+        return C::kDefaultThreshold;
+    }
+    if (v >= 0.0 && v <= C::kMaxThreshold) return static_cast<float>(v);
+    const double used = v < 0.0 ? 0.0 : C::kMaxThreshold;
+    Log::Warning(Str("RemoteConfig: ", kThreshold, " = ", v, " is outside 0..", C::kMaxThreshold, "; ", used, " used"));
+    return static_cast<float>(used);
+}
+
+std::string UsableRateData(std::string text) {
+    using C = RemoteConfigControl;
+    if (text.size() <= C::kMaxLevelRateDataBytes) return text;
+    Log::Warning(Str("RemoteConfig: ", kLevelRate, " is ", text.size(), " bytes, longer than the limit of ",
+                     C::kMaxLevelRateDataBytes, "; \"", C::kDefaultLevelRateData, "\" used"));
+    return C::kDefaultLevelRateData;
+}
 
 }  // namespace
 
@@ -114,10 +141,10 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
 
 void RemoteConfigControl::RefrectProperties() {
     RemoteConfigService& rc = Services::Get(GetWorld()).RemoteConfig();
-    interstitialAds_Interval = ClampToInt(rc.GetLong(kInterval));
-    interstitialAds_MinLevel = ClampToInt(rc.GetLong(kMinLevel));
-    taichi_Threshold = static_cast<float>(rc.GetDouble(kThreshold));
-    levelRateData = rc.GetString(kLevelRate);
+    interstitialAds_Interval = UsableInt(kInterval, rc.GetLong(kInterval), 0, INT_MAX);
+    interstitialAds_MinLevel = UsableInt(kMinLevel, rc.GetLong(kMinLevel), 1, INT_MAX);
+    taichi_Threshold = UsableThreshold(rc.GetDouble(kThreshold));
+    levelRateData = UsableRateData(rc.GetString(kLevelRate));
     ParseRateLevelData();
     std::string levels;
     for (int l : rateLevels) levels += (levels.empty() ? "" : ",") + std::to_string(l);
@@ -157,10 +184,10 @@ void RemoteConfigControl::SaveData() {
 
 void RemoteConfigControl::LoadCachedData() {
     Preferences& prefs = GamePrefs::Get(GetWorld());
-    interstitialAds_Interval = prefs.GetInt(kInterval, kDefaultInterval);
-    interstitialAds_MinLevel = prefs.GetInt(kMinLevel, kDefaultMinLevel);
-    taichi_Threshold = prefs.GetFloat(kThreshold, kDefaultThreshold);
-    levelRateData = prefs.GetString(kLevelRate, kDefaultLevelRateData);
+    interstitialAds_Interval = UsableInt(kInterval, prefs.GetInt(kInterval, kDefaultInterval), 0, INT_MAX);
+    interstitialAds_MinLevel = UsableInt(kMinLevel, prefs.GetInt(kMinLevel, kDefaultMinLevel), 1, INT_MAX);
+    taichi_Threshold = UsableThreshold(prefs.GetFloat(kThreshold, kDefaultThreshold));
+    levelRateData = UsableRateData(prefs.GetString(kLevelRate, kDefaultLevelRateData));
     ParseRateLevelData();
 }
 

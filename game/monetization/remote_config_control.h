@@ -18,6 +18,11 @@ public:
     static constexpr int kDefaultMinLevel = 1;
     static constexpr float kDefaultThreshold = 0.01f;
     static constexpr const char* kDefaultLevelRateData = "3|10|20";
+    // What the game can use; a remote (or cached) value outside is logged and held at the nearest
+    // end: the interval 0..2147483647 s, the minimum level 1..2147483647, the threshold 0..1e6 US
+    // dollars (not finite: the default), the rate-level text up to 256 bytes (longer: the default).
+    static constexpr double kMaxThreshold = 1e6;
+    static constexpr size_t kMaxLevelRateDataBytes = 256;
 
     std::function<void()> OnFetchDone;  // after every handled fetch attempt
     bool isDataFetched = false;

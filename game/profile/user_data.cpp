@@ -1,10 +1,13 @@
 #include "game/profile/user_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "game/profile/game_prefs.h"
 
@@ -18,7 +21,9 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-// Member readers: a member of the wrong type is reported in `damage` and keeps its default.
+// Member readers. A member of the wrong type keeps its default, a number outside its range is
+// brought to the nearest end, a text past its limit is cut or dropped; each is noted in `damage`
+// in words that never repeat more than a short piece of the stored value.
 struct Reader {
     const ojson& obj;
     std::string& damage;
@@ -31,39 +36,86 @@ struct Reader {
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
     }
-    static bool AsInt(const ojson& v, int& out) {
-        if (v.is_number_integer()) {
-            const int64_t n = v.get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) return false;
-            out = static_cast<int>(n);
-            return true;
+    // A whole number in [lo, hi]; a fraction is cut and a number beyond the range held at its end
+    // (a count of coins past int's range is still a lot of coins). False for a non-number.
+    static bool AsInt(const ojson& v, int lo, int hi, int& out, std::string* note) {
+        if (!v.is_number()) return false;
+        double d = 0.0;
+        if (v.is_number_unsigned())
+            d = double(v.get<uint64_t>());
+        else if (v.is_number_integer())
+            d = double(v.get<int64_t>());
+        else
+            d = v.get<double>();
+        if (!std::isfinite(d)) return false;
+        const double whole = std::trunc(d);
+        const double held = std::clamp(whole, double(lo), double(hi));
+        if (note) {
+            if (held != whole)
+                *note = Str(BoundedJson::Describe(v), " is ", whole < lo ? "below " : "above ", whole < lo ? lo : hi,
+                            "; ", int(held), " used");
+            else if (whole != d)
+                *note = Str(BoundedJson::Describe(v), " is not a whole number; ", int(held), " used");
         }
-        if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (!std::isfinite(d) || std::floor(d) != d || d < INT32_MIN || d > INT32_MAX) return false;
-            out = static_cast<int>(d);
-            return true;
-        }
-        return false;
+        out = int(held);
+        return true;
     }
-    void Int(const char* key, int& out) {
-        if (const ojson* v = Member(key); v && !AsInt(*v, out)) Note(Str("\"", key, "\" is not a whole number"));
+    void Int(const char* key, int& out, int lo = 0, int hi = INT_MAX) {
+        const ojson* v = Member(key);
+        if (!v) return;
+        std::string note;
+        if (!AsInt(*v, lo, hi, out, &note))
+            Note(Str("\"", key, "\" is not a whole number (", BoundedJson::Describe(*v), "); ", out, " used"));
+        else if (!note.empty())
+            Note(Str("\"", key, "\" ", note));
     }
     void Bool(const char* key, bool& out) {
         if (const ojson* v = Member(key)) {
             if (v->is_boolean())
                 out = v->get<bool>();
             else
-                Note(Str("\"", key, "\" is not true/false"));
+                Note(Str("\"", key, "\" is not true/false (", BoundedJson::Describe(*v), ")"));
         }
     }
-    void String(const char* key, std::string& out) {
-        if (const ojson* v = Member(key)) {
-            if (v->is_string())
-                out = v->get<std::string>();
-            else if (!v->is_null())
-                Note(Str("\"", key, "\" is not a string"));
+    // A text of at most `maxBytes`; a longer one is cut when `cut`, else replaced by `tooLong`
+    // (nullptr: left at its default).
+    void String(const char* key, std::string& out, size_t maxBytes, bool cut, const char* tooLong = nullptr) {
+        const ojson* v = Member(key);
+        if (!v) return;
+        if (!v->is_string()) {
+            if (!v->is_null()) Note(Str("\"", key, "\" is not a string (", BoundedJson::Describe(*v), ")"));
+            return;
         }
+        const std::string& s = v->get_ref<const std::string&>();
+        if (s.size() <= maxBytes) {
+            out = s;
+        } else if (cut) {
+            out = CutText(s, maxBytes);
+            Note(Str("\"", key, "\" is ", s.size(), " bytes long; cut to ", out.size()));
+        } else {
+            if (tooLong) out = tooLong;
+            Note(Str("\"", key, "\" is ", s.size(), " bytes long, past the limit of ", maxBytes, "; \"", out,
+                     "\" used"));
+        }
+    }
+    // `s` cut to at most `maxBytes` without splitting a character.
+    static std::string CutText(const std::string& s, size_t maxBytes) {
+        size_t end = std::min(maxBytes, s.size());
+        while (end > 0 && end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+        return s.substr(0, end);
+    }
+    // The elements of a list member, at most kMaxListLength of them; false when absent or no list.
+    const ojson* List(const char* key) {
+        const ojson* v = Member(key);
+        if (!v || v->is_null()) return nullptr;
+        if (!v->is_array()) {
+            Note(Str("\"", key, "\" is not a list (", BoundedJson::Describe(*v), ")"));
+            return nullptr;
+        }
+        if (v->size() > UserData::kMaxListLength)
+            Note(Str("\"", key, "\" holds ", v->size(), " entries; only the first ", UserData::kMaxListLength,
+                     " are read"));
+        return v;
     }
 };
 
@@ -102,17 +154,26 @@ nlohmann::ordered_json UserData::ToJson() const {
 std::string UserData::ToJsonText() const { return ToJson().dump(); }
 
 std::unique_ptr<UserData> UserData::FromJsonText(const std::string& text, std::string* damageOut) {
-    ojson root = ojson::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (damageOut) *damageOut = "not a JSON object";
+    ojson root;
+    std::string why;
+    if (!BoundedJson::Parse(text, JsonLimits{kMaxJsonBytes, kMaxJsonDepth}, root, &why)) {
+        if (damageOut) *damageOut = "not a JSON object (" + why + ")";
+        return nullptr;
+    }
+    return FromJson(root, damageOut);
+}
+
+std::unique_ptr<UserData> UserData::FromJson(const nlohmann::ordered_json& root, std::string* damageOut) {
+    if (!root.is_object()) {
+        if (damageOut) *damageOut = "not a JSON object (" + BoundedJson::Describe(root) + ")";
         return nullptr;
     }
     auto u = std::make_unique<UserData>();
     std::string damage;
     Reader r{root, damage};
     r.Int("activeCount", u->activeCount);
-    r.String("name", u->name);
-    r.Int("level", u->level);
+    r.String("name", u->name, kMaxNameBytes, true);
+    r.Int("level", u->level, 1);
     r.Int("coin", u->coin);
     r.Int("dayActive", u->dayActive);
     r.Int("session", u->session);
@@ -120,57 +181,58 @@ std::unique_ptr<UserData> UserData::FromJsonText(const std::string& text, std::s
     r.Int("rewardAdsCount", u->rewardAdsCount);
     r.Bool("removedAds", u->removedAds);
     r.Bool("rated", u->rated);
-    r.String("lastActiveTime", u->lastActiveTime);
-    r.String("currentHiderId", u->currentHiderId);
-    r.String("currentSeekerId", u->currentSeekerId);
-    if (const ojson* ids = r.Member("unlockCharacterIds")) {
-        if (ids->is_array()) {
-            for (const auto& id : *ids) {
-                if (id.is_string())
-                    u->unlockCharacterIds.push_back(id.get<std::string>());
-                else
-                    r.Note(Str("\"unlockCharacterIds\" holds a non-string ", id.dump()));
-            }
-        } else if (!ids->is_null()) {
-            r.Note("\"unlockCharacterIds\" is not a list");
+    r.String("lastActiveTime", u->lastActiveTime, kMaxIdBytes, false);
+    // An id past the limit names no skin: the default skin is selected instead.
+    r.String("currentHiderId", u->currentHiderId, kMaxIdBytes, false, kDefaultHiderId);
+    r.String("currentSeekerId", u->currentSeekerId, kMaxIdBytes, false, kDefaultSeekerId);
+    if (const ojson* ids = r.List("unlockCharacterIds")) {
+        for (size_t i = 0; i < ids->size() && i < kMaxListLength; ++i) {
+            const ojson& id = (*ids)[i];
+            if (!id.is_string())
+                r.Note(Str("\"unlockCharacterIds\" holds ", BoundedJson::Describe(id), ", not a skin id; dropped"));
+            else if (id.get_ref<const std::string&>().size() > kMaxIdBytes)
+                r.Note(Str("\"unlockCharacterIds\" holds an id of ", id.get_ref<const std::string&>().size(),
+                           " bytes, past the limit of ", kMaxIdBytes, "; dropped"));
+            else
+                u->unlockCharacterIds.push_back(id.get<std::string>());
         }
     }
-    if (const ojson* counters = r.Member("rewardedAdCounters")) {
-        if (counters->is_array()) {
-            for (const auto& c : *counters) {
-                RewardedAdCounter rc;
-                if (!c.is_object()) {
-                    r.Note("\"rewardedAdCounters\" holds a non-object");
-                    continue;
-                }
-                std::string sub;
-                Reader cr{c, sub};
-                cr.String("id", rc.id);
-                cr.Int("count", rc.count);
-                if (!sub.empty()) r.Note("rewardedAdCounters: " + sub);
-                u->rewardedAdCounters.push_back(rc);
+    if (const ojson* counters = r.List("rewardedAdCounters")) {
+        for (size_t i = 0; i < counters->size() && i < kMaxListLength; ++i) {
+            const ojson& c = (*counters)[i];
+            if (!c.is_object()) {
+                r.Note(Str("\"rewardedAdCounters\" holds ", BoundedJson::Describe(c), ", not an object; dropped"));
+                continue;
             }
-        } else if (!counters->is_null()) {
-            r.Note("\"rewardedAdCounters\" is not a list");
+            RewardedAdCounter rc;
+            std::string sub;
+            Reader cr{c, sub};
+            cr.String("id", rc.id, kMaxIdBytes, false);
+            cr.Int("count", rc.count);
+            if (!sub.empty()) r.Note("rewardedAdCounters: " + sub);
+            u->rewardedAdCounters.push_back(rc);
         }
     }
     if (const ojson* temp = r.Member("tempData")) {
         if (temp->is_object()) {
-            if (auto days = temp->find("eventLoggedDayActive"); days != temp->end()) {
-                if (days->is_array()) {
-                    for (const auto& d : *days) {
-                        int n = 0;
-                        if (Reader::AsInt(d, n))
-                            u->tempData.eventLoggedDayActive.push_back(n);
-                        else
-                            r.Note("\"tempData.eventLoggedDayActive\" holds a non-number");
+            std::string sub;
+            Reader tr{*temp, sub};
+            if (const ojson* days = tr.List("eventLoggedDayActive")) {
+                for (size_t i = 0; i < days->size() && i < kMaxListLength; ++i) {
+                    int n = 0;
+                    std::string note;
+                    if (!Reader::AsInt((*days)[i], 0, INT_MAX, n, &note)) {
+                        tr.Note(Str("\"eventLoggedDayActive\" holds ", BoundedJson::Describe((*days)[i]),
+                                    ", not a number; dropped"));
+                        continue;
                     }
-                } else if (!days->is_null()) {
-                    r.Note("\"tempData.eventLoggedDayActive\" is not a list");
+                    if (!note.empty()) tr.Note("\"eventLoggedDayActive\" holds " + note);
+                    u->tempData.eventLoggedDayActive.push_back(n);
                 }
             }
+            if (!sub.empty()) r.Note("tempData: " + sub);
         } else if (!temp->is_null()) {
-            r.Note("\"tempData\" is not an object");
+            r.Note(Str("\"tempData\" is not an object (", BoundedJson::Describe(*temp), ")"));
         }
     }
     if (damageOut) *damageOut = damage;
@@ -209,7 +271,7 @@ void UserData::OnBeforeSerialize() { lastActiveTime = FormatUtc(utcNow()); }
 
 void UserData::OnAfterDeserialize() {
     isDifferentDayFromLastSession = false;
-    session += 1;
+    session = SaturatingAdd(session, 1);
     std::time_t last = 0;
     if (ParseUtc(lastActiveTime, &last)) {
         std::tm a{}, b{};
@@ -218,7 +280,7 @@ void UserData::OnAfterDeserialize() {
         gmtime_r(&last, &b);
         if (a.tm_year != b.tm_year || a.tm_yday != b.tm_yday) {
             isDifferentDayFromLastSession = true;
-            dayActive += 1;
+            dayActive = SaturatingAdd(dayActive, 1);
         }
     } else if (dayActive == 0) {
         dayActive = 1;
@@ -240,15 +302,22 @@ namespace {
 
 // Keeps a damaged stored profile where a person can find it, before a fresh one replaces it.
 void KeepAside(Preferences& prefs, const std::string& text, const std::string& why) {
-    prefs.SetString(UserData::kBadPrefsKey, text);
+    // A huge damaged text stays out of the preferences, which every save rewrites whole.
+    const bool inPrefs = text.size() <= UserData::kMaxKeptAsideInPrefsBytes;
+    if (inPrefs)
+        prefs.SetString(UserData::kBadPrefsKey, text);
+    else
+        prefs.DeleteKey(UserData::kBadPrefsKey);
     std::string file;
     if (World::HasCurrent() && !World::Current().Settings().dataDir.empty()) {
         file = World::Current().DataPath(UserData::kBadFileName);
         if (!Preferences::WriteFileAtomically(file, text, true)) file = "(file write failed)";
     }
     prefs.Save();
-    Log::Error(Str("profile: the stored \"", UserData::kPrefsKey, "\" is damaged (", why,
-                   "); kept aside as preference \"", UserData::kBadPrefsKey, "\"", file.empty() ? "" : " and " + file));
+    const std::string where =
+        inPrefs ? Str("preference \"", UserData::kBadPrefsKey, "\"", file.empty() ? "" : " and " + file)
+                : (file.empty() ? std::string("nowhere (too large for the preferences, no data directory)") : file);
+    Log::Error(Str("profile: the stored \"", UserData::kPrefsKey, "\" is damaged (", why, "); kept aside as ", where));
 }
 
 }  // namespace
@@ -259,16 +328,26 @@ bool UserData::Load(bool forceReload) {
     if (World::HasCurrent()) {
         Preferences& prefs = GamePrefs::Get();
         const std::string text = prefs.GetString(kPrefsKey, "");
+        const auto stored = prefs.Data().find(kPrefsKey);
         if (!text.empty()) {
             std::string damage;
             loaded = FromJsonText(text, &damage);
             if (!loaded) {
                 KeepAside(prefs, text, damage + "; a new profile starts");
             } else if (!damage.empty()) {
-                KeepAside(prefs, text, damage + "; those members start from their new-profile values");
+                KeepAside(prefs, text, damage + "; the rest of the profile is read as stored");
             }
-        } else if (prefs.HasKey(kPrefsKey) && !prefs.Data()[kPrefsKey].is_string()) {
-            KeepAside(prefs, prefs.Data()[kPrefsKey].dump(), "not a text; a new profile starts");
+        } else if (stored != prefs.Data().end() && !stored->is_string()) {
+            // The profile stored as a JSON value instead of its text (a hand edit or another
+            // writer): read what it holds, and keep the original aside like any other damage.
+            // The store has bounded its depth, so dumping it is safe.
+            std::string damage;
+            loaded = FromJson(*stored, &damage);
+            const std::string original = stored->dump(-1, ' ', false, ojson::error_handler_t::replace);
+            KeepAside(prefs, original,
+                      Str("stored as ", BoundedJson::Describe(*stored), ", not as a text",
+                          damage.empty() ? "" : "; " + damage,
+                          loaded ? "; what it holds is read" : "; a new profile starts"));
         }
     } else {
         Log::Error("profile: no world, so no stored preferences; the profile lives in memory only");

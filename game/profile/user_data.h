@@ -6,7 +6,10 @@
 // UserData::Save() writes it atomically through GamePrefs; the game saves after every level
 // outcome, continuation and coin or skin change, and when the application pauses or quits.
 // A stored text that is not a usable profile is kept aside (preference "user_data_bad" and the
-// file user_data.bad in the data directory), reported, and a fresh profile starts.
+// file user_data.bad in the data directory), reported, and a fresh profile starts; one with
+// damaged members, or stored as a JSON object instead of a text, is kept aside the same way and
+// read as far as it can be.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -27,6 +30,15 @@ public:
     static constexpr const char* kBadFileName = "user_data.bad";
     static constexpr const char* kDefaultHiderId = "hider_A";
     static constexpr const char* kDefaultSeekerId = "seeker_F";
+    // Bounds of what a stored profile may hold; past them a text is cut (the name) or dropped
+    // (ids), a list is read up to its limit, each with a note of the damage.
+    static constexpr size_t kMaxNameBytes = 256;
+    static constexpr size_t kMaxIdBytes = 64;  // skin ids, counter ids, the date-time text
+    static constexpr size_t kMaxListLength = 1024;
+    static constexpr size_t kMaxJsonBytes = size_t(4) << 20;  // the whole text, as the store allows
+    static constexpr int kMaxJsonDepth = 32;
+    // A damaged text longer than this is kept aside in user_data.bad only.
+    static constexpr size_t kMaxKeptAsideInPrefsBytes = 64 * 1024;
 
     // The profile in memory; null until the first load.
     static std::unique_ptr<UserData> current;
@@ -70,9 +82,13 @@ public:
     std::string ToJsonText() const;
     nlohmann::ordered_json ToJson() const;
     // Reads a stored text. Members are matched by name; a missing one keeps its new-profile
-    // value, unknown ones are ignored. Returns null when the text is not a JSON object; `damage`
-    // gets a description of every member that had the wrong type (those keep their defaults).
+    // value, unknown ones are ignored. Returns null when the text is not a JSON object (or is past
+    // the size and nesting limits); `damage` gets a description of every member that had the
+    // wrong type (those keep their defaults) or was brought into range: counts and coins are
+    // held at 0..2147483647, the level at 1..2147483647, texts and lists at the limits above.
     static std::unique_ptr<UserData> FromJsonText(const std::string& text, std::string* damage = nullptr);
+    // The same from a JSON value already parsed (within the limits).
+    static std::unique_ptr<UserData> FromJson(const nlohmann::ordered_json& root, std::string* damage = nullptr);
 
     // Date-time text of the stored form: "YYYY-MM-DD HH:MM:SS" in UTC.
     static std::string FormatUtc(std::time_t t);

@@ -124,7 +124,7 @@ void ShopView::ButtonUnlockByAdsClicked() {
     Ref<ShopView> self(this);
     AdManager::Instance()->ShowRewardedAd(
         [self] {
-            if (UserData::current) UserData::current->coin += kAdReward;
+            if (UserData::current) UserData::current->coin = SaturatingAdd(UserData::current->coin, kAdReward);
             if (ShopView* v = self.Get()) v->UpdateTextCash();
             AppEventTracker::PushEvent_Rewarded_Ads("+100", true);
         },

@@ -101,7 +101,9 @@ void WinView::OnSpineClicked() {
             v->tweenNeedleRotate.Kill();
             screens::SetShown(v->spinObject, false);
             if (v->textTotalReward) v->textTotalReward->text = std::to_string(v->spinMutiply * v->totalReward);
-            if (UserData::current) UserData::current->coin += v->totalReward * (v->spinMutiply - 1);
+            if (UserData::current)
+                UserData::current->coin =
+                    SaturatingAdd(UserData::current->coin, v->totalReward * (v->spinMutiply - 1));
             screens::SetShown(v->coinEffect, true);
             if (v->startView) v->startView->SetCoinAnimated(v->coinEffect);
             AppEventTracker::PushEvent_Rewarded_Ads("spin", true);
