@@ -26,6 +26,7 @@ void TestWorld::SetUp() {
     s.seed = seed_;
     s.virtualClock = true;
     s.dataDir = dataDir_.Path();
+    if (!contentDir_.empty()) s.contentDir = contentDir_;
     world_ = std::make_unique<World>(s);
 }
 

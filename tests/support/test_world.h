@@ -46,6 +46,7 @@ protected:
     }
 
     TempDir dataDir_;
+    std::string contentDir_;  // empty: the source tree's content/
     std::unique_ptr<World> world_;
     uint64_t seed_ = 12345;
 };
