@@ -29,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(InRange(t.bannerRevenue, 0, kBig));
     FUZZ_CHECK(InRange(t.bannerRefreshSeconds, 0, kBig) && t.bannerRefreshSeconds > 0);
     FUZZ_CHECK(InRange(t.lateSeconds, 0, kBig));
+    FUZZ_CHECK(!t.networkName.empty() && t.networkName.size() <= AdNetworkTuning::kMaxNameBytes);
     return 0;
 }

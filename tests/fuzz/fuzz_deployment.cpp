@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int level = -1; level <= 21; ++level) (void)d.LevelToken(level);
     const std::string url = d.StoreUrl();
     FUZZ_CHECK(d.storePackageId.empty() == url.empty());
+    FUZZ_CHECK(d.privacyUrl.size() <= 2048);
     return 0;
 }

@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const InputScript s = ParseInputScript(text, "fuzz.script");
+    // Problems are reported in bounded words and numbers.
+    FUZZ_CHECK(s.errors.size() <= InputScript::kMaxReportedErrors + 1);
+    for (const std::string& e : s.errors) FUZZ_CHECK(e.size() < 200);
     for (size_t i = 0; i < s.commands.size(); ++i) {
         const InputCommand& c = s.commands[i];
         FUZZ_CHECK(std::isfinite(c.at) && c.at >= 0);

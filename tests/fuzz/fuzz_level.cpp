@@ -1,5 +1,5 @@
 // Level files: any bytes as a level. The loader reports and refuses what it cannot use; what it
-// accepts stays inside its documented limits.
+// accepts stays inside its documented limits, its paint textures inside the memory budget.
 #include <cmath>
 #include <string_view>
 
@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const vec3& p : l.hidingPoints) FUZZ_CHECK(usable(p));
     FUZZ_CHECK(usable(l.startCentre));
     FUZZ_CHECK(std::isfinite(l.duration) && std::isfinite(l.offsetY) && std::isfinite(l.startRadius));
+    uint64_t paint = 0;
+    for (const LevelPaintable& p : l.paintables) paint += LevelTemplateLoader::PaintTextureBytes(p.textureSize);
+    FUZZ_CHECK(paint <= LevelTemplateLoader::kMaxPaintTextureBytes);
     for (size_t n : {l.floors.size(), l.water.size(), l.walls.size(), l.doors.size(), l.coins.size(), l.gates.size(),
                      l.boosters.size(), l.puddles.size()})
         FUZZ_CHECK(n <= LevelTemplateLoader::kMaxListLength);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(activated);
     (void)rc.GetLong("interval");
     FUZZ_CHECK(std::isfinite(rc.GetDouble("ratio")));
-    (void)rc.GetString("title");
+    FUZZ_CHECK(rc.GetString("title").size() <= LocalRemoteConfig::kMaxStringBytes);
     for (const char* key : {"interval", "ratio", "enabled", "title"}) FUZZ_CHECK(rc.HasKey(key));
     (void)rc.GetLong("other");
     (void)rc.GetDouble("other");
