@@ -199,6 +199,83 @@ TEST_F(AdManagerTest, ClosedRunsExactlyOnceWhenTheNetworkMisbehaves) {
     }
 }
 
+// A provider whose full-screen advertisements, once shown, claim the screen for good and never
+// report anything again; loads fill on the next frame.
+class StuckScreenNetwork final : public AdNetwork {
+public:
+    explicit StuckScreenNetwork(ServiceTimers& timers) : timers_(timers) {}
+    void SetSdkKey(const std::string&) override {}
+    void Initialize(std::function<void(bool)> onDone) override {
+        timers_.After(0.0, [onDone] { onDone(true); });
+    }
+    bool IsInitialized() const override { return true; }
+    void LoadInterstitial(const std::string& unit) override { Load(unit, interstitialEvents, interstitialReady_); }
+    bool IsInterstitialReady(const std::string&) const override { return interstitialReady_; }
+    void ShowInterstitial(const std::string& unit, const std::string&) override { Show(unit, interstitialEvents); }
+    void LoadRewardedAd(const std::string& unit) override {
+        ++rewardedLoads;
+        Load(unit, rewardedEvents, rewardedReady_);
+    }
+    bool IsRewardedAdReady(const std::string&) const override { return rewardedReady_; }
+    void ShowRewardedAd(const std::string& unit, const std::string&) override {
+        rewardedReady_ = false;
+        Show(unit, rewardedEvents);
+    }
+    void CreateBanner(const std::string&, BannerPosition) override {}
+    void SetBannerBackgroundColor(const std::string&, Color) override {}
+    void ShowBanner(const std::string&) override {}
+    void HideBanner(const std::string&) override {}
+    bool IsBannerShowing(const std::string&) const override { return false; }
+    bool IsShowingFullScreen() const override { return showing_; }
+
+    int rewardedLoads = 0;
+
+private:
+    void Load(const std::string& unit, AdFormatEvents& events, bool& ready) {
+        timers_.After(0.0, [unit, &events, &ready] {
+            ready = true;
+            AdInfo info;
+            info.adUnitId = unit;
+            events.loaded.Raise(info);
+        });
+    }
+    void Show(const std::string& unit, AdFormatEvents& events) {
+        showing_ = true;
+        timers_.After(0.0, [unit, &events] {
+            AdInfo info;
+            info.adUnitId = unit;
+            events.displayed.Raise(info);
+        });
+    }
+    ServiceTimers& timers_;
+    bool interstitialReady_ = false, rewardedReady_ = false, showing_ = false;
+};
+
+TEST_F(AdManagerTest, AnAdvertisementTheNetworkKeepsOnTheScreenForGoodEndsItsRequest) {
+    Services& services = Services::Get(W());
+    auto owned = std::make_unique<StuckScreenNetwork>(services.Timers());
+    StuckScreenNetwork& net = *owned;
+    services.SetAds(std::move(owned));
+    auto* ads = Create("AdManager")->AddComponent<AdManager>();
+    StepSeconds(RemoteConfigControl::kDefaultInterval + 1.0);  // past the first interval
+    const double overdue = AdNetwork::kMaxFullScreenSeconds + AdManager::kCallbackGraceSeconds;
+
+    Calls c;
+    ads->ShowInterstitialAd(c.Closed(), c.Succeeded(), c.Failed());
+    StepSeconds(overdue - 1.0);
+    EXPECT_EQ(c.closed, 0) << "an advertisement may take its time on the screen";
+    StepSeconds(1.5);
+    EXPECT_EQ(c.closed, 1) << "the caller goes on once the longest time on the screen has passed";
+    EXPECT_EQ(c.order, (std::vector<std::string>{"succeeded", "closed"}));
+
+    // A rewarded one that never leaves: rewarded offers come back the same way.
+    StepSeconds(RemoteConfigControl::kDefaultInterval + 1.0);
+    const int loads = net.rewardedLoads;
+    ads->ShowRewardedAd([] {}, [] {});
+    StepSeconds(overdue + 0.5);
+    EXPECT_EQ(net.rewardedLoads, loads + 1);
+}
+
 TEST_F(AdManagerTest, ARewardReportedTwicePaysOutOnceAQuarterSecondLater) {
     AdNetworkTuning t = Quick();
     AdManager* ads = StartAds(t);
