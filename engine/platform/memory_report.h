@@ -2,7 +2,9 @@
 // MemoryReport: writes the process's peak and current memory (see memory_usage.h) to a text file
 // during a run (`--memory-report FILE`), so long soaks can show memory staying flat. One line per
 // report, fields as key=value:
-//   why=frame frame=10000 plays=-1 peak_kib=312340 rss_kib=309876
+//   why=frame frame=10000 plays=-1 peak_kib=312340 rss_kib=309876 heap_kib=28410 objects=1520
+// heap_kib is the C heap's live allocations and objects the world's scene objects, so a run can
+// tell data that grows from memory the allocator keeps.
 // `why` is "frame" (every `every` frames and at frame 10,000), "plays" (a count of completed level
 // plays, from the program), or "end" (the last frame). `plays` is -1 when nothing counts plays.
 // Figures the platform cannot read are written as "unknown".
@@ -34,7 +36,7 @@ public:
     void End(World& world);
 
 private:
-    void Write(const char* why, uint64_t frame);
+    void Write(const World& world, const char* why);
 
     std::FILE* file_ = nullptr;
     uint64_t every_ = 0;

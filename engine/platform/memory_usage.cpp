@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace hideout {
 
 MemoryUsage ReadMemoryUsage() {
@@ -20,6 +24,10 @@ MemoryUsage ReadMemoryUsage() {
             m.currentKiB = std::strtoll(line + 6, nullptr, 10);
     }
     std::fclose(f);
+#endif
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 heap = mallinfo2();
+    m.heapKiB = int64_t((heap.uordblks + heap.hblkhd) / 1024);
 #endif
     return m;
 }

@@ -186,10 +186,14 @@ void GameFlow::ClearLevel() {
     if (CharacterManager* roster = characterManager.Get()) roster->Clear();
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
     if (LevelController* level = levelInstance.Get()) {
-        if (isReplay)
+        if (isReplay) {
             GetWorld().Destroy(level->GetGameObject());
-        else
+        } else {
+            // Only one level waits for its camera move to end: one still waiting (a second load
+            // within the move, or a move cut short) goes now, or nothing would ever destroy it.
+            if (LevelController* older = levelInstancePrevious.Get()) GetWorld().Destroy(older->GetGameObject());
             levelInstancePrevious = level;
+        }
     }
     levelInstance.Reset();
     if (auto* b = SpeedBooster::Instance()) b->Stop();

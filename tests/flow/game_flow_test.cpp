@@ -159,6 +159,27 @@ TEST_F(GameFlowTest, ContinuationsSaveTheProfileAndPlaceLevelsFortyUnitsAlong) {
     EXPECT_EQ(stored->level, 3);
 }
 
+TEST_F(GameFlowTest, LevelsLoadedWithinTheCameraMoveLeaveOnlyTheLastOneWaiting) {
+    auto levels = [&] {
+        int n = 0;
+        W().ForEachRoot([&](GameObject& g) { n += g.GetComponent<LevelController>() != nullptr; });
+        return n;
+    };
+    ASSERT_EQ(levels(), 1);
+    // Next, then the debug panel's reload twice, each before the camera has arrived.
+    Flow().OnNext();
+    StepFrames(5);
+    for (int i = 0; i < 2; ++i) {
+        Flow().OnGameEnd();
+        Flow().ClearLevel();
+        Flow().LoadLevel();
+        StepFrames(5);
+    }
+    EXPECT_EQ(levels(), 2) << "the level on screen and the one the camera leaves";
+    StepSeconds(1.7);
+    EXPECT_EQ(levels(), 1);
+}
+
 TEST_F(GameFlowTest, LevelNumbersPickTemplatesAndLevelsBelowOnePlayTheFirst) {
     const Template one = Flow().levelTemplates[0];
     Flow().levelTemplates.assign(10, one);
