@@ -6,22 +6,26 @@
 #   scripts/soak.sh autoplay [PLAYS] [SEED]     the bot plays PLAYS level plays (default 1000, seed 7)
 #
 # A run fails on a non-zero exit, any sanitizer report, or an error line in the game's log. The
-# monkey mode also fails a seed whose peak memory grew 5% or more from frame 10,000 to the end; the
+# monkey mode also fails a seed whose peak memory grew 5% or more from frame 10,000 (SOAK_FROM) to the end; the
 # autoplay mode prints peak memory after 50, 100, 500 and all plays and fails when the end is 5% or
 # more above the figure after 50. Every run keeps its data directory, stderr and memory report in
 # $SOAK_OUT/<mode>-<seed>/; a failing monkey seed repeats exactly with the command the table
 # prints.
 #
 # Environment: HIDEOUT_BUILD_DIR (default build/sanitize, configured with the sanitize preset when
-# missing), JOBS (default nproc), SOAK_OUT (default $BUILD/soak), ASAN_OPTIONS
-# (default detect_leaks=1:quarantine_size_mb=8).
+# missing; build/release for the long release soak), JOBS (default nproc), SOAK_OUT (default
+# $BUILD/soak), SOAK_FROM (monkey: the frame the growth is measured from, default 10000),
+# ASAN_OPTIONS (default detect_leaks=1:quarantine_size_mb=8).
+#
+# The long release soak: HIDEOUT_BUILD_DIR=build/release SOAK_FROM=100000 JOBS=5 \
+#   scripts/soak.sh monkey 2000000 1 2 3 4 5 6 7 8 9 10
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${HIDEOUT_BUILD_DIR:-$ROOT/build/sanitize}
 JOBS=${JOBS:-$(nproc)}
 MODE=${1:-}
-[[ $MODE == monkey || $MODE == autoplay ]] || { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[[ $MODE == monkey || $MODE == autoplay ]] || { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 shift
 
 if [[ ! -f $BUILD/CMakeCache.txt ]]; then
@@ -70,19 +74,21 @@ check_run() {
 started=$(date +%s)
 if [[ $MODE == monkey ]]; then
     FRAMES=${1:-100000}; shift || true
+    # The frame growth is measured from: 10,000, or SOAK_FROM (a multiple of 10,000) for long runs.
+    FROM=${SOAK_FROM:-10000}
     SEEDS=("$@"); [[ ${#SEEDS[@]} -gt 0 ]] || SEEDS=(1 2 3 4 5 6 7 8 9 10)
     echo "soak: monkey, ${#SEEDS[@]} seeds x $FRAMES frames, $JOBS at a time, in $OUT" >&2
     export -f run_one; export BUILD
     printf "%s\n" "${SEEDS[@]}" | xargs -P "$JOBS" -I{} bash -c \
         "run_one '$OUT/monkey-{}' --monkey {} --seed {} --frames $FRAMES --memory-every 10000"
     failed=0
-    printf "| seed | exit | sanitizer reports | log errors | peak at frame 10,000 (MiB) | peak at end (MiB) | growth %% | result |\n"
+    printf "| seed | exit | sanitizer reports | log errors | peak at frame %s (MiB) | peak at end (MiB) | growth %% | result |\n" "$FROM"
     printf "|---|---|---|---|---|---|---|---|\n"
     for seed in "${SEEDS[@]}"; do
         dir=$OUT/monkey-$seed
         status=$(check_run "$dir"); ok=$?
         read -r code sanitizer errors <<<"$status"
-        early=$(peak_at "$dir/memory.txt" '^why=frame frame=10000 ')
+        early=$(peak_at "$dir/memory.txt" "^why=frame frame=$FROM ")
         end=$(peak_at "$dir/memory.txt" '^why=end ')
         g=$(growth "$early" "$end")
         if [[ $ok != 0 ]]; then result=FAIL

@@ -301,17 +301,21 @@ TEST_F(HostileInput, EveryOutsideFileDamagedOrHostileLeavesThePlayerAPlayableGam
         contentDir_.clear();
         for (const auto& entry : fs::directory_iterator(content_.Path())) fs::remove_all(entry);
         options = AppOptions{};
+        locked_.reset();
         Fresh();
         Earn();
         c.damage(*this);
-        if (locked_) ASSERT_TRUE(locked_->Holds()) << "the test could not take read permission from prefs.json";
+        if (locked_) {
+            ASSERT_TRUE(locked_->Holds()) << "the test could not take read permission from prefs.json";
+        }
         Start();
         ASSERT_TRUE(StepUntil([&] { return OnStartScreen(); }, 20.0)) << "no playable start screen";
         EXPECT_EQ(Coins(), c.coins) << "coins";
         EXPECT_EQ(Profile().level, c.level) << "level";
         const auto& skins = Profile().unlockCharacterIds;
-        if (c.coins == kEarnedCoins)
+        if (c.coins == kEarnedCoins) {
             EXPECT_NE(std::find(skins.begin(), skins.end(), "hider_B"), skins.end()) << "the bought skin";
+        }
 
         const int coinsBefore = Coins();
         if (c.play)
@@ -319,7 +323,9 @@ TEST_F(HostileInput, EveryOutsideFileDamagedOrHostileLeavesThePlayerAPlayableGam
         else
             WinAndNext();
         if (HasFatalFailure()) return;
-        if (c.logged) EXPECT_TRUE(Logged(c.logged)) << "the log does not say: " << c.logged;
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged)) << "the log does not say: " << c.logged;
+        }
         EXPECT_GE(Coins(), coinsBefore) << "coins lost in play";
         EXPECT_LE(LongestLogLine(), Log::kMaxLineBytes + 64) << "a log line repeats outside data whole";
         if (locked_) {
