@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "engine/core/text_file.h"
 #include "engine/services/service_timers.h"
 
 extern char** environ;
@@ -99,10 +99,11 @@ bool PhoneServices::OpenUrl(const std::string& url) {
 const std::string& PhoneServices::DeviceIdentifier() {
     if (!deviceId_.empty()) return deviceId_;
     if (!deviceIdPath_.empty()) {
-        std::ifstream in(deviceIdPath_);
-        std::string id;
-        if (in && std::getline(in, id)) {
-            bool ok = id.size() == 32;
+        // 32 hex digits and a line end; anything much longer is not one, and is not read whole.
+        const TextFile file = ReadTextFile(deviceIdPath_, 256);
+        if (file.status != TextFileStatus::Missing) {
+            const std::string id = file.text.substr(0, file.text.find('\n'));
+            bool ok = file.Ok() && id.size() == 32;
             for (char c : id) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
             if (ok) return deviceId_ = id;
             Log::Warning(Str(deviceIdPath_, ": not a device identifier; a new one is made"));

@@ -8,6 +8,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "game/flow/level_builder.h"
 
 namespace hideout {
@@ -682,12 +683,10 @@ std::vector<std::shared_ptr<LevelData>> LevelTemplateLoader::LoadCatalogue(const
     const fs::path catalogue = fs::path(dir) / "catalogue.json";
     std::error_code ec;
     if (fs::exists(catalogue, ec)) {
-        std::ifstream in(catalogue);
-        std::ostringstream text;
-        text << in.rdbuf();
+        const TextFile text = ReadTextFile(catalogue.string(), kMaxFileBytes);
         json doc;
         const json* levels = nullptr;
-        if (BoundedJson::Parse(text.str(), JsonLimits{kMaxFileBytes, kMaxDepth}, doc) && doc.is_object()) {
+        if (text.Ok() && BoundedJson::Parse(text.text, JsonLimits{kMaxFileBytes, kMaxDepth}, doc) && doc.is_object()) {
             auto it = doc.find("levels");
             if (it != doc.end() && it->is_array()) levels = &*it;
         }
