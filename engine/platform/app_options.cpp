@@ -140,7 +140,8 @@ Options:
   --seed N               seed the random source; the same seed and input repeat a run exactly
   --data-dir DIR         where preferences, the profile and event logs live
                          (default: $XDG_DATA_HOME/hideout or ~/.local/share/hideout)
-  --content DIR          where the shipped content lives (default: the built-in path)
+  --content DIR          where the shipped content lives (default: share/hideout beside the
+                         program's folder when installed, else the source tree's content/)
   --autoplay             a bot plays: it steers with the joystick and presses the buttons
   --input-script FILE    timed input: joystick, taps on named buttons, keys (docs/input-script.md)
   --trace FILE           write one JSON line per game event (docs/trace.md)

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/platform/content_location.h"
 #include "engine/platform/memory_report.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
@@ -41,7 +42,7 @@ void Application::CreateWorld() {
     settings.seed = options_.seedGiven ? options_.seed : uint64_t(SteadyTime::now().time_since_epoch().count());
     settings.virtualClock = headless_;
     settings.dataDir = options_.dataDir;
-    settings.contentDir = options_.contentDir;
+    settings.contentDir = ResolveContentDir(options_.contentDir);
     world_ = std::make_unique<World>(settings);
     world_->screen.width = options_.width;
     world_->screen.height = options_.height;
