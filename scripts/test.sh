@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizer preset and runs every test; then builds the release programs
-# and benchmarks so they are known to compile.
+# and benchmarks so they are known to compile, and checks that the release build installs and plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,3 +16,4 @@ ctest --preset sanitize -j "$JOBS"
 scripts/fuzz.sh 5
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS"
+scripts/check-install.sh build/release
