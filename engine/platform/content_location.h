@@ -17,8 +17,8 @@ struct ContentLookup {
 // looked for when nothing was found (the built-in path is returned then, so loads report the files).
 std::string FindContentDir(const ContentLookup& lookup);
 
-// The running program's own directory (symbolic links resolved), or empty when the platform
-// cannot tell.
+// The running program's own directory (on Linux with symbolic links resolved), or empty when the
+// platform cannot tell.
 std::string ExecutableDir();
 
 // FindContentDir for this process: its own directory and the source tree it was built from.
