@@ -9,6 +9,7 @@
 #include "game/alternative/core/injector.h"
 #include "game/alternative/core/layer_utils.h"
 #include "game/alternative/core/mediator.h"
+#include "game/alternative/core/random_util.h"
 #include "game/alternative/core/state_manager.h"
 #include "game/alternative/core/timer.h"
 #include "support/test_world.h"
@@ -240,6 +241,16 @@ TEST_F(InjectorTest, InjectingAgainReadsTheCurrentRegistrationsAndMissingOnesSta
     injector->Inject(static_cast<Derived*>(nullptr));  // absent: nothing happens
 }
 
+TEST_F(InjectorTest, LookupIsByTheFieldsExactType) {
+    struct SpecialService : Service {};
+    auto other = Context::Create();
+    auto otherInjector = std::make_shared<Injector>(other);
+    other->Install(std::make_shared<SpecialService>(), otherInjector);
+    Derived derived;
+    otherInjector->Inject(&derived);
+    EXPECT_EQ(derived.OwnPrivate(), nullptr) << "a subclass does not fill a field of its base's type";
+}
+
 TEST_F(InjectorTest, ApplyInstallFillsEveryRegisteredObject) {
     auto derived = std::make_shared<Derived>();
     context->Install(derived);
@@ -437,6 +448,26 @@ TEST(TimerTest, TimeScaleChangesTimeNotTicksAndPrecisionHoldsAfterDays) {
     timer.SetTimeScale(0.5f);
     frames(60);
     EXPECT_NEAR(timer.Time(), 1.5, 1e-6);
+}
+
+// --- Random draws ---------------------------------------------------------------------------------
+
+TEST(RandomUtilTest, DrawsRepeatWithTheWorldsSeedAndStayInRange) {
+    auto draws = [](uint64_t seed) {
+        WorldSettings settings;
+        settings.seed = seed;
+        World world(settings);
+        std::vector<float> out;
+        for (int i = 0; i < 200; ++i) out.push_back(alt::RandomUtil::RandomSystem(-2.0f, 3.0f));
+        return out;
+    };
+    const std::vector<float> a = draws(7), b = draws(7), c = draws(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    for (float v : a) {
+        EXPECT_GE(v, -2.0f);
+        EXPECT_LT(v, 3.0001f);
+    }
 }
 
 // --- Mediators and layers -----------------------------------------------------------------------

@@ -13,6 +13,8 @@
 namespace hideout::alt {
 namespace {
 
+std::string Record(int level) { return nlohmann::json{{"Level", level}}.dump(); }
+
 Preferences* CurrentStore() {
     if (!World::HasCurrent()) return nullptr;
     return &PreferencesStore::Get(World::Current());
@@ -37,6 +39,9 @@ std::shared_ptr<GameModel> GameModel::Load(const GameConfig& config, Preferences
         level->get<int64_t>() < INT32_MIN || level->get<int64_t>() > INT32_MAX) {
         Log::Warning(Str("GameModel: the stored \"model\" (", text.substr(0, 80),
                          ") has no whole-number \"Level\"; starting at level 1"));
+        // Written over at once, so the damaged record is reported once and not at every start.
+        store.SetString(kPreferenceKey, Record(model->level_));
+        store.Save();
         return model;
     }
     model->level_ = int(level->get<int64_t>());
@@ -54,7 +59,7 @@ void GameModel::SetChanged() { ActionExtentions::SafeInvoke(changed); }
 void GameModel::Save() {
     Preferences* store = CurrentStore();
     if (!store) return;
-    store->SetString(kPreferenceKey, nlohmann::json{{"Level", level_}}.dump());
+    store->SetString(kPreferenceKey, Record(level_));
     store->Save();
 }
 
