@@ -8,7 +8,9 @@
 #include "engine/platform/app_options.h"
 #include "engine/platform/application.h"
 #include "engine/platform/memory_report.h"
+#include "game/alternative/alternative_entry.h"
 #include "game/bot/autoplay_bot.h"
+#include "game/bot/game_hooks.h"
 #include "game/layout/game_entry.h"
 
 using namespace hideout;
@@ -40,6 +42,18 @@ private:
     int64_t completed_ = 0;
 };
 
+// The alternative game with the same trace, input script and monkey options. Its bot is not part
+// of this build: --autoplay is reported and nobody plays.
+void StartAlternative(World& world, const AppOptions& options) {
+    alt::StartAlternativeGame(world, options);
+    AppOptions hooks = options;
+    if (hooks.autoplay) {
+        Log::Warning("--autoplay: the alternative game has no bot in this build; nobody plays");
+        hooks.autoplay = false;
+    }
+    InstallGameHooks(world, hooks);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +74,10 @@ int main(int argc, char** argv) {
 
     Application app(std::move(options));
     return app.Run([](World& world, const AppOptions& opts) {
+        if (opts.alternative) {
+            StartAlternative(world, opts);
+            return;
+        }
         StartGame(world, opts);
         if (opts.autoplay && (opts.plays || !opts.memoryReport.empty())) world.AddSystem<PlayCounter>(opts.plays);
     });

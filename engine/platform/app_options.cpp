@@ -38,12 +38,9 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
-        else if (a == "--alternative") {
-            // Accepted by name so the message is clear, but no program of this build has that game
-            // yet; running the main game instead would pass for it.
+        else if (a == "--alternative")
             o.alternative = true;
-            o.errors.emplace_back("--alternative: the alternative game is not part of this build");
-        } else if (a == "--fullscreen")
+        else if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--frames") {
             int64_t n = 0;
@@ -134,6 +131,8 @@ Hideout: hide and seek, level by level, with six hiders and one seeker.
 
 Options:
   --help                 show this text and exit
+  --alternative          play the alternative game (its own levels and rules); the options
+                         below work with it too, but --autoplay has no bot for it yet
   --headless             run without window or sound, as fast as the CPU allows
   --frames N             stop after N frames
   --seconds S            stop after S seconds (virtual seconds when headless)

@@ -26,7 +26,7 @@ struct AppOptions {
     std::string trace;
     std::vector<ScreenshotRequest> screenshots;
     std::string deployment;
-    bool alternative = false;  // asked for the alternative game (refused: not in this build)
+    bool alternative = false;  // run the alternative game instead of the main one
     std::optional<uint64_t> monkey;
     int width = 540;
     int height = 960;
