@@ -52,7 +52,7 @@ void ComponentPoolFactory::DropDestroyed() {
                          inUse - _instances.size(), " used copies were destroyed elsewhere; dropped"));
 }
 
-GameObject* ComponentPoolFactory::TakeCopy(int siblingIndex, HasPart hasPart, const std::string& wanted) {
+GameObject* ComponentPoolFactory::TakeCopy(int siblingIndex, HasPiece hasPiece, const std::string& wanted) {
     DropDestroyed();
     bool made = false;
     if (_pool.empty()) {
@@ -63,7 +63,7 @@ GameObject* ComponentPoolFactory::TakeCopy(int siblingIndex, HasPart hasPart, co
         made = true;
     }
     GameObject* copy = _pool.front().Get();
-    if (!hasPart(*copy)) {
+    if (!hasPiece(*copy)) {
         // Left at the head of the queue: a request that cannot be served changes nothing.
         if (made) copy->SetActive(false);
         Log::Error(Str("Pool '", GetGameObject()->name, "': its copy '", copy->name, "' has no ", wanted,

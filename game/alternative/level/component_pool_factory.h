@@ -49,11 +49,11 @@ public:
             siblingIndex, [](GameObject& o) { return Find<T>(o) != nullptr; }, TypeName<T>());
         return copy ? Find<T>(*copy) : nullptr;
     }
-    // Gives back the copy `part` belongs to (a component, Transform or GameObject of a copy in
+    // Gives back the copy `piece` belongs to (a component, Transform or GameObject of a copy in
     // use): it is deactivated, moved to storage and queued. Anything else changes nothing.
     template <class T>
-    void Release(T* part) {
-        if (part) ReleaseObject(ObjectOf(*part));
+    void Release(T* piece) {
+        if (piece) ReleaseObject(ObjectOf(*piece));
     }
     // Gives back every copy in use.
     void ReleaseAllInstances();
@@ -69,7 +69,7 @@ public:
     int CountWaiting() const;
 
 private:
-    using HasPart = bool (*)(GameObject&);
+    using HasPiece = bool (*)(GameObject&);
 
     template <class T>
     static T* Find(GameObject& o) {
@@ -84,7 +84,7 @@ private:
     static GameObject* ObjectOf(Transform& t) { return t.GetGameObject(); }
     static GameObject* ObjectOf(Component& c) { return c.GetGameObject(); }
 
-    GameObject* TakeCopy(int siblingIndex, HasPart hasPart, const std::string& wanted);
+    GameObject* TakeCopy(int siblingIndex, HasPiece hasPiece, const std::string& wanted);
     void ReleaseObject(GameObject* copy);
     // Puts a copy in use into the waiting queue's back.
     void Park(GameObject& copy);

@@ -78,7 +78,7 @@ public:
 protected:
     BaseRadarView();
 
-    // The shape's part of the build: checks (and repairs, logged) its layout values.
+    // The shape's own step of the build: checks (and repairs, logged) its layout values.
     virtual void ValidateLayout() = 0;
     // Ray count R: the arrays hold R + 1 entries, index 0 being the origin.
     virtual int RayCount() const = 0;
