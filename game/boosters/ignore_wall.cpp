@@ -29,7 +29,7 @@ Collider* TriggerOf(Character* c) {
 
 void IgnoreWall::Awake() {
     SceneSingleton<IgnoreWall>::Awake();
-    if (isDuplicateIntance) return;
+    if (isDuplicateInstance) return;
     if (!material) material = MakeBoosterMaterial(Color(0.45f, 1.0f, 0.55f, 0.45f));
 }
 

@@ -9,7 +9,7 @@ namespace hideout {
 
 void Invisibility::Awake() {
     SceneSingleton<Invisibility>::Awake();
-    if (isDuplicateIntance) return;
+    if (isDuplicateInstance) return;
     if (!material) material = MakeBoosterMaterial(Color(0.75f, 0.9f, 1.0f, 0.35f));
 }
 

@@ -10,7 +10,7 @@
 #include "game/characters/hider.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 
 namespace hideout {
 
@@ -53,7 +53,7 @@ void ItemBooster::OnTriggerEnter(Collider* other) {
                 if (hider) {
                     if (auto* c = o->GetComponent<HiderPlayerController>()) sb->SetTarget(c, BoosterSource::Pickup);
                 } else if (seeker) {
-                    if (auto* c = o->GetComponent<SeekerPlayerControler>()) sb->SetTarget(c, BoosterSource::Pickup);
+                    if (auto* c = o->GetComponent<SeekerPlayerController>()) sb->SetTarget(c, BoosterSource::Pickup);
                 }
             }
             break;

@@ -8,7 +8,7 @@
 #include "game/characters/hider.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "game/paint/moving_effect.h"
 
 namespace hideout {
@@ -24,13 +24,13 @@ SpeedBoostEffect* FindEffect(HiderPlayerController* controller) {
     return hider->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
 }
 
-SpeedBoostEffect* FindEffect(SeekerPlayerControler* controller) {
+SpeedBoostEffect* FindEffect(SeekerPlayerController* controller) {
     Seeker* seeker = controller->seeker.Get();
     return seeker ? seeker->GetGameObject()->GetComponent<SpeedBoostEffect>() : nullptr;
 }
 
 Character* TargetOf(HiderPlayerController* c) { return c->hider.Get(); }
-Character* TargetOf(SeekerPlayerControler* c) { return c->seeker.Get(); }
+Character* TargetOf(SeekerPlayerController* c) { return c->seeker.Get(); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void SpeedBooster::SetTarget(HiderPlayerController* controller, BoosterSource so
     if (controller) StartSequence(BoostSpeed(controller, duration, source));
 }
 
-void SpeedBooster::SetTarget(SeekerPlayerControler* controller, BoosterSource source) {
+void SpeedBooster::SetTarget(SeekerPlayerController* controller, BoosterSource source) {
     if (controller) StartSequence(BoostSpeed(controller, duration, source));
 }
 
@@ -46,7 +46,7 @@ Sequence SpeedBooster::BoostSpeed(HiderPlayerController* controller, float secon
     return Boost(controller, second, source);
 }
 
-Sequence SpeedBooster::BoostSpeed(SeekerPlayerControler* controller, float second, BoosterSource source) {
+Sequence SpeedBooster::BoostSpeed(SeekerPlayerController* controller, float second, BoosterSource source) {
     return Boost(controller, second, source);
 }
 

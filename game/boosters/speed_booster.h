@@ -9,7 +9,7 @@
 namespace hideout {
 
 class HiderPlayerController;
-class SeekerPlayerControler;
+class SeekerPlayerController;
 
 class SpeedBooster : public SceneSingleton<SpeedBooster> {
 public:
@@ -20,9 +20,9 @@ public:
     static constexpr float kSlowdown = 2.0f;  // [s] easing back at the end
 
     void SetTarget(HiderPlayerController* controller, BoosterSource source = BoosterSource::Reward);
-    void SetTarget(SeekerPlayerControler* controller, BoosterSource source = BoosterSource::Reward);
+    void SetTarget(SeekerPlayerController* controller, BoosterSource source = BoosterSource::Reward);
     Sequence BoostSpeed(HiderPlayerController* controller, float second, BoosterSource source = BoosterSource::Reward);
-    Sequence BoostSpeed(SeekerPlayerControler* controller, float second, BoosterSource source = BoosterSource::Reward);
+    Sequence BoostSpeed(SeekerPlayerController* controller, float second, BoosterSource source = BoosterSource::Reward);
     // Ends every running boost at once as its natural end would (the level is being cleared):
     // multipliers go back to what they were, trails are hidden, end lines written.
     void Stop();

@@ -324,7 +324,7 @@ CageEffect* MakeCage(World& world, GameObject& root, float height) {
                                  Color(1.0f, 0.95f, 0.3f, 1.0f), 6, 0.25f, 0.6f, 1.2f);
     text->GetGameObject()->SetActive(false);
     cage->particleText = text;
-    cage->particleRecure = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0),
+    cage->particleRescue = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0),
                                  Color(0.4f, 1.0f, 0.5f, 1.0f), 24, 0.2f, 2.5f, 0.7f);
     cage->audioSourceCaught = EffectSound(world, *holder, ShippedSound(world, "caught"));
     cage->audioSourceRescued = EffectSound(world, *holder, ShippedSound(world, "rescued"));

@@ -10,7 +10,7 @@
 
 namespace hideout {
 
-void HiderAIController::Setup(Hider* hiderToDrive, NavMeshAgent* mna) {
+void HiderAIController::SetUp(Hider* hiderToDrive, NavMeshAgent* mna) {
     hider = hiderToDrive;
     navAgent = mna;
     if (mna) {

@@ -19,7 +19,7 @@ public:
     int hidePositionIndex = -1;
     bool isPlaying = false;
 
-    void Setup(Hider* hiderToDrive, NavMeshAgent* mna);
+    void SetUp(Hider* hiderToDrive, NavMeshAgent* mna);
     void OnStartGame();
     void OnStopGame();
     void OnGetCaught(Hider* caught);

@@ -26,7 +26,7 @@ void FaceVelocity(Transform& t, const vec3& velocity, float rate, float dt) {
     t.SetRotation(glm::normalize(glm::slerp(t.Rotation(), target, std::clamp(rate * dt, 0.0f, 1.0f))));
 }
 
-void SeekerAIController::Setup(Seeker* seekerToDrive, NavMeshAgent* agent) {
+void SeekerAIController::SetUp(Seeker* seekerToDrive, NavMeshAgent* agent) {
     seeker = seekerToDrive;
     navAgent = agent;
     if (agent) {

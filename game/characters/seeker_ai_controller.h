@@ -29,7 +29,7 @@ public:
     bool isPlaying = false;
     const HiderList* hiders = nullptr;
 
-    void Setup(Seeker* seekerToDrive, NavMeshAgent* agent);
+    void SetUp(Seeker* seekerToDrive, NavMeshAgent* agent);
     void OnStartGame();
     void OnStopGame();
     void Seek();

@@ -30,7 +30,7 @@
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
 #include "game/characters/seeker_ai_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/character_points.h"
 #include "game/flow/flow_links.h"
@@ -352,7 +352,7 @@ void GameFlow::OnGameStart() {
         if (follow && seeker) follow->SetTarget(&seeker->GetTransform(), o);
         if (camera && seeker) {
             TweenManager& tweens = TweenManager::Of(GetWorld());
-            tweens.Move(camera->GetTransform(), seeker->GetTransform().Position() - f * cameraStartDistancceSeek, 2.0f)
+            tweens.Move(camera->GetTransform(), seeker->GetTransform().Position() - f * cameraStartDistanceSeek, 2.0f)
                 .SetEase(Ease::OutQuad);
             tweens.Rotate(camera->GetTransform(), R, 2.0f);
         }
@@ -383,7 +383,7 @@ void GameFlow::OnGameStart() {
             if (self->useSpeedBoost) {
                 self->useSpeedBoost = false;
                 if (s)
-                    if (auto* controller = s->GetGameObject()->GetComponent<SeekerPlayerControler>())
+                    if (auto* controller = s->GetGameObject()->GetComponent<SeekerPlayerController>())
                         SpeedBooster::Instance()->SetTarget(controller);
             }
             if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
@@ -394,14 +394,14 @@ void GameFlow::OnGameStart() {
 Sequence GameFlow::Countdown(std::function<void()> onCompleted) {
     if (PlayView* play = playView.Get()) {
         play->OnStartCountdown();
-        play->SetCoutdownTime(3, false);
+        play->SetCountdownTime(3, false);
     }
     co_await Wait(1.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(2, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(2, true);
     co_await Wait(2.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(1, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(1, true);
     co_await Wait(2.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(0, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(0, true);
     co_await Wait(0.4);
     if (PlayView* play = playView.Get()) play->OnFinishCountdown();
     if (onCompleted) onCompleted();
@@ -430,7 +430,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             subscribe(hider);
             GameObject* o = hider->GetGameObject();
             auto* agent = o->AddComponent<NavMeshAgent>();
-            o->AddComponent<HiderAIController>()->Setup(hider, agent);
+            o->AddComponent<HiderAIController>()->SetUp(hider, agent);
             hider->canRescueOthers = false;
             hider->StartGame();
             hider->SetLayerAsAI();
@@ -438,9 +438,9 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
         if (seeker) {
             GameObject* o = seeker->GetGameObject();
             auto* mover = o->AddComponent<CharacterController>();
-            auto* controller = o->AddComponent<SeekerPlayerControler>();
+            auto* controller = o->AddComponent<SeekerPlayerController>();
             if (play) controller->joystick = play->joystick;
-            controller->Setup(seeker, mover);
+            controller->SetUp(seeker, mover);
             seeker->isPlayer = true;
             seeker->SetLayerAsPlayer();
         }
@@ -450,7 +450,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
     if (seeker) {
         GameObject* o = seeker->GetGameObject();
         auto* agent = o->AddComponent<NavMeshAgent>();
-        o->AddComponent<SeekerAIController>()->Setup(seeker, agent);
+        o->AddComponent<SeekerAIController>()->SetUp(seeker, agent);
         seeker->SetLayerAsAI();
         // The level's own hearing for the computer seeker (docs/levels.md).
         if (const LevelController* level = levelInstance.Get())
@@ -463,7 +463,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
         GameObject* o = hider->GetGameObject();
         if (i != 0) {
             auto* agent = o->AddComponent<NavMeshAgent>();
-            o->AddComponent<HiderAIController>()->Setup(hider, agent);
+            o->AddComponent<HiderAIController>()->SetUp(hider, agent);
             hider->SetLayerAsAI();
         } else {
             auto* mover = o->AddComponent<CharacterController>();
@@ -554,8 +554,8 @@ void GameFlow::OnTimeOut() {
     flow_trace::Outcome(*this, result);
     Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ",
                   caughtHiderCount, " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
-    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, result, GameModeText(mode));
-    AppEventTracker::PushEvent_Level(level, false, isReplay);
+    if (Profile().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, result, GameModeText(mode));
+    AppEventTracker::PushLevelEvent(level, false, isReplay);
     SaveProfile("a time-out");
 }
 

@@ -63,7 +63,7 @@ public:
     float cameraStartAngle = 45.0f;                // [degrees] pitch of the start view
     float cameraPlayDistance = 20.0f;              // [units] behind the player's character
     float cameraPlayAngle = 70.0f;                 // [degrees] pitch during play
-    float cameraStartDistancceSeek = 7.0f;         // [units] close-up on the seeker, seek-mode countdown
+    float cameraStartDistanceSeek = 7.0f;          // [units] close-up on the seeker, seek-mode countdown
 
     // --- Run time ---
     GameMode mode = GameMode::Hide;
@@ -113,7 +113,7 @@ public:
     // --- Loading and placement ---
     void LoadLevel();
     void ClearLevel();
-    void PlaceCharacter(Character* character, vec3 position, bool isSeekeer);
+    void PlaceCharacter(Character* character, vec3 position, bool isSeeker);
     void CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds,
                               std::function<void()> onCompleted);
     // Index into levelTemplates for a profile level (levels below 1 play the first template).

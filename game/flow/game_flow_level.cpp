@@ -156,8 +156,8 @@ void GameFlow::LoadLevel() {
 
     Log::Info(Str("GameFlow: level ", profile.level, " '", tmpl.name, "' placed at z ", levelPosition.z,
                   isReplay ? " (replay)" : "", ", ", FormatTime(duration)));
-    AppEventTracker::PushEvent_Level(profile.level, true, isReplay);
-    if (profile.dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(profile.level, "start", GameModeText(mode));
+    AppEventTracker::PushLevelEvent(profile.level, true, isReplay);
+    if (profile.dayActive == 1) AppEventTracker::PushLevelDay0Event(profile.level, "start", GameModeText(mode));
 }
 
 void GameFlow::OnLevelTransitionEnd() {
@@ -197,11 +197,11 @@ void GameFlow::ClearLevel() {
     if (auto* b = IgnoreWall::Instance()) b->Stop();
 }
 
-void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeekeer) {
+void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeeker) {
     if (!character) return;
     Transform& t = character->GetTransform();
     t.SetPosition(position);
-    const float yaw = isSeekeer ? 90.0f : GetWorld().random.Range(0.0f, 360.0f);
+    const float yaw = isSeeker ? 90.0f : GetWorld().random.Range(0.0f, 360.0f);
     t.SetRotation(glm::angleAxis(glm::radians(yaw), kUp));
 }
 

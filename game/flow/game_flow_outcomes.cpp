@@ -75,8 +75,8 @@ void GameFlow::OnHiderPlayerCaught() {
     Log::Info(Str("GameFlow: the player's hider was caught on level ", level, " with ",
                   FormatTime(std::max(time, 0.0f)), " left"));
     flow_trace::Outcome(*this, "lose");
-    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "lose", GameModeText(mode));
-    AppEventTracker::PushEvent_Level(level, false, isReplay);
+    if (Profile().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, "lose", GameModeText(mode));
+    AppEventTracker::PushLevelEvent(level, false, isReplay);
     SaveProfile("a loss");
 }
 
@@ -98,8 +98,8 @@ void GameFlow::OnAllHidersCaught() {
     const int level = Profile().level;
     Log::Info(Str("GameFlow: all hiders caught on level ", level, " with ", FormatTime(std::max(time, 0.0f)), " left"));
     flow_trace::Outcome(*this, "win");
-    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, "win", GameModeText(mode));
-    AppEventTracker::PushEvent_Level(level, false, isReplay);
+    if (Profile().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, "win", GameModeText(mode));
+    AppEventTracker::PushLevelEvent(level, false, isReplay);
     SaveProfile("a win");
 }
 
@@ -167,10 +167,10 @@ void GameFlow::OnPlayWithBooster(int type) {
             self->useIgnoreWall = true;
         self->mode = GameMode::Hide;
         self->OnGameStart();
-        AppEventTracker::PushEvent_Rewarded_Ads("start_booster", true);
+        AppEventTracker::PushRewardedAdEvent("start_booster", true);
     };
     auto failed = [self] {
-        AppEventTracker::PushEvent_Rewarded_Ads("start_booster", false);
+        AppEventTracker::PushRewardedAdEvent("start_booster", false);
         if (self) Services::Get(self->GetWorld()).Phone().ShowToast("Rewarded video is not ready");
     };
     if (AdManager* ads = AdManager::Instance())
@@ -194,13 +194,13 @@ void GameFlow::OnReplay() {
         self->LoadLevel();
     };
     AdManager* ads = AdManager::Instance();
-    if (level < RemoteConfigControl::interstitialAds_MinLevel || !ads) {
+    if (level < RemoteConfigControl::interstitialMinLevel || !ads) {
         replay();
         return;
     }
     ads->ShowInterstitialAd(
-        replay, [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, true); },
-        [level] { AppEventTracker::PushEvent_Force_Ads("replay", level, false); });
+        replay, [level] { AppEventTracker::PushForcedAdEvent("replay", level, true); },
+        [level] { AppEventTracker::PushForcedAdEvent("replay", level, false); });
 }
 
 void GameFlow::OnNext() {
@@ -222,12 +222,12 @@ void GameFlow::OnNext() {
     if (IsLevelRate() && rateView) {
         rateView->Open();
         rateView->CloseAction = [next] { next(true); };
-    } else if (level - 1 < RemoteConfigControl::interstitialAds_MinLevel || !ads) {
+    } else if (level - 1 < RemoteConfigControl::interstitialMinLevel || !ads) {
         next(false);
     } else {
         ads->ShowInterstitialAd([next] { next(true); },
-                                [level] { AppEventTracker::PushEvent_Force_Ads("next", level - 1, true); },
-                                [level] { AppEventTracker::PushEvent_Force_Ads("next", level - 1, false); });
+                                [level] { AppEventTracker::PushForcedAdEvent("next", level - 1, true); },
+                                [level] { AppEventTracker::PushForcedAdEvent("next", level - 1, false); });
     }
     SetAttributionEvent(level - 1);
 }

@@ -26,7 +26,7 @@
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/monetization/tracker_controller.h"
-#include "game/profile/serialize_event_handler.h"
+#include "game/profile/profile_persistence.h"
 
 #if __has_include("game/vision/vision_setup.h")
 #include "game/vision/radar_controller.h"
@@ -187,7 +187,7 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
 
     // Systems first: the profile is loaded by whichever of these is created first.
     GameObject* systems = world.CreateObject("Systems");
-    systems->AddComponent<SerializeEventHandler>();
+    systems->AddComponent<ProfilePersistence>();
     systems->AddComponent<Analytics::TrackerController>();
     world.CreateObject("AdManager")->AddComponent<AdManager>();
     world.CreateObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();

@@ -10,17 +10,17 @@ class AppEventTracker {
 public:
     static void PushEvent(const std::string& name);
     // "ad_status", action_name _ads_reward.
-    static void PushEvent_Rewarded_Ads(const std::string& position, bool succeeded);
+    static void PushRewardedAdEvent(const std::string& position, bool succeeded);
     // "ad_status", action_name _force_ads; `level` is not sent.
-    static void PushEvent_Force_Ads(const std::string& position, int level, bool succeeded);
+    static void PushForcedAdEvent(const std::string& position, int level, bool succeeded);
     // "level_status": action_name _start / _finish, level, use_help _yes on a replay.
-    static void PushEvent_Level(int level, bool start, bool isReplay);
+    static void PushLevelEvent(int level, bool start, bool isReplay);
     // "level_status_day0": level (integer), result "start"/"win"/"lose", mode "hide"/"seek".
-    static void PushEvent_LevelDay0_Start(int level, const std::string& result, const std::string& mode);
-    static void PushEvent_FullAds_Session(int session, int adsCount);
-    static void PushEvent_FullAds_DayActive(int day, int adsCount);
-    static void PushEvent_RewardedAds_Session(int session, int adsCount);
-    static void PushEvent_RewardedAds_DayActive(int day, int adsCount);
+    static void PushLevelDay0Event(int level, const std::string& result, const std::string& mode);
+    static void PushFullAdsSessionEvent(int session, int adsCount);
+    static void PushFullAdsDayEvent(int day, int adsCount);
+    static void PushRewardedAdsSessionEvent(int session, int adsCount);
+    static void PushRewardedAdsDayEvent(int day, int adsCount);
     // User property "unlock_level".
     static void SetUserPropertyLevel(int value);
 

@@ -55,14 +55,14 @@ glm::ivec2 Painter::DepthTextureSize(glm::ivec2 screen, int longSide) {
 }
 
 void Painter::Awake() {
-    if (!subjects.empty()) Setup();
+    if (!subjects.empty()) SetUp();
 }
 
 void Painter::Start() {
-    if (!setUp_) Setup();
+    if (!setUp_) SetUp();
 }
 
-void Painter::Setup() {
+void Painter::SetUp() {
     if (setUp_) return;
     setUp_ = true;
     const std::string& name = GetGameObject()->name;
@@ -150,7 +150,7 @@ void Painter::RenderToDepthTexture() {
 void Painter::Paint() { Paint(GetWorld().input.PointerPosition()); }
 
 void Painter::Paint(vec2 pointer) {
-    if (!setUp_) Setup();
+    if (!setUp_) SetUp();
     if (subjects.empty()) {
         if (!warnedEmpty_) Log::Warning(Str("Painter '", GetGameObject()->name, "': no subjects; stroke skipped"));
         warnedEmpty_ = true;

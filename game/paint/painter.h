@@ -66,7 +66,7 @@ public:
 
     // Makes the depth image and the camera. Runs on creation when the subjects are already set
     // (objects built inactive), else at the first frame.
-    void Setup();
+    void SetUp();
     bool IsSetUp() const { return setUp_; }
 
 private:

@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/profile/daily_event_log.h"
 #include "game/profile/rewarded_ad_counter.h"
-#include "game/profile/temp_data.h"
 
 namespace hideout {
 
@@ -49,7 +49,7 @@ public:
     std::string currentSeekerId;
     std::vector<std::string> unlockCharacterIds;
     std::vector<RewardedAdCounter> rewardedAdCounters;
-    TempData tempData;
+    DailyEventLog dailyEventLog;
     // --- Not stored ---
     bool isDifferentDayFromLastSession = false;
 

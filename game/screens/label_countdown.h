@@ -12,7 +12,7 @@ public:
     TextMesh* textLabel = nullptr;
 
     // Shows `second`; `anim` is accepted for the same call shape as the play display and unused.
-    void SetCoutdownTime(int second, bool anim);
+    void SetCountdownTime(int second, bool anim);
     void Update() override;
 };
 

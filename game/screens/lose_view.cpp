@@ -44,7 +44,7 @@ void LoseView::NextButtonClicked() {
 void LoseView::Rewarded(std::function<void()> LoseView::*callback, const std::string& position) {
     Ref<LoseView> self(this);
     auto failed = [self, position] {
-        AppEventTracker::PushEvent_Rewarded_Ads(position, false);
+        AppEventTracker::PushRewardedAdEvent(position, false);
         if (LoseView* v = self.Get()) ToastMessage::Show(v->GetWorld(), ToastMessage::kRewardedNotReady);
     };
     if (!AdManager::IsInstanceExisting()) {
@@ -63,7 +63,7 @@ void LoseView::Rewarded(std::function<void()> LoseView::*callback, const std::st
             }
             if (auto& f = v->*callback) f();
             v->Close();
-            AppEventTracker::PushEvent_Rewarded_Ads(position, true);
+            AppEventTracker::PushRewardedAdEvent(position, true);
         },
         failed);
 }

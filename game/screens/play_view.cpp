@@ -63,7 +63,7 @@ void PlayView::SetMinCaught(int count) {
 
 void PlayView::OnStartCountdown() { screens::SetShown(CountdownContainer(), true); }
 
-void PlayView::SetCoutdownTime(int second, bool anim) {
+void PlayView::SetCountdownTime(int second, bool anim) {
     if (AudioSource* tick = audioSourceCountdown; tick && tick->clip) {
         tick->pitch = second == 0 ? 1.5f : 1.0f;  // a fifth up: go
         tick->Play();

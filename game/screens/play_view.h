@@ -54,7 +54,7 @@ public:
     void OnGameStart(GameMode mode, float dur);
     void SetMinCaught(int count);
     void OnStartCountdown();
-    void SetCoutdownTime(int second, bool anim);
+    void SetCountdownTime(int second, bool anim);
     void OnFinishCountdown();
     void SetTime(float time);
     void SetCount(int count, bool flag);

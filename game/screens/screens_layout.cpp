@@ -381,7 +381,7 @@ WinView* BuildWin(World& w, Transform* canvas, StartView* start) {
     v->spinObject = spin->GetGameObject();
     v->startView = start;
     v->coinEffect = coins->GetGameObject();
-    spinButton->onClick.Subscribe([v] { v->OnSpineClicked(); });
+    spinButton->onClick.Subscribe([v] { v->OnSpinClicked(); });
     next->onClick.Subscribe([v] { v->NextButtonClicked(); });
     replay->onClick.Subscribe([v] { v->ReplayButtonClicked(); });
     return v;

@@ -76,8 +76,8 @@ void SettingView::ButtonVibrationClicked() { Press(kSwitches[2]); }
 
 void SettingView::Press(const Switch& s) {
     const float now = float(GetWorld().time.RealtimeSinceStartup());
-    if (now < m_LastPressTime + m_PressDelay) return;
-    m_LastPressTime = now;
+    if (now < lastPressTime + pressDelay) return;
+    lastPressTime = now;
     const bool on = !GetValue(s.key);  // anything but 1 counts as off, so it turns on
     SetValue(s.key, on);
     AnimateIcons(this->*s.on, this->*s.off, on);

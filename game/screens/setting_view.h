@@ -40,8 +40,8 @@ public:
     RectTransform* iconVibrateOn = nullptr;
     RectTransform* iconVibrateOff = nullptr;
     std::optional<ScreenRectSnapPoint> snapPointMain;
-    float m_LastPressTime = -1000.0f;  // [s real time]
-    float m_PressDelay = 0.5f;         // [s real time]
+    float lastPressTime = -1000.0f;  // [s real time]
+    float pressDelay = 0.5f;         // [s real time]
 
     void Awake() override;
     void Open();

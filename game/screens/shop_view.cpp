@@ -114,7 +114,7 @@ void ShopView::ButtonUnlockByCashClicked() {
 
 void ShopView::ButtonUnlockByAdsClicked() {
     auto failed = [world = &GetWorld()] {
-        AppEventTracker::PushEvent_Rewarded_Ads("+100", false);
+        AppEventTracker::PushRewardedAdEvent("+100", false);
         ToastMessage::Show(*world, ToastMessage::kRewardedNotReady);
     };
     if (!AdManager::IsInstanceExisting()) {
@@ -126,7 +126,7 @@ void ShopView::ButtonUnlockByAdsClicked() {
         [self] {
             if (UserData::current) UserData::current->coin += kAdReward;
             if (ShopView* v = self.Get()) v->UpdateTextCash();
-            AppEventTracker::PushEvent_Rewarded_Ads("+100", true);
+            AppEventTracker::PushRewardedAdEvent("+100", true);
         },
         failed);
 }

@@ -32,8 +32,8 @@ public:
     StartView* startView = nullptr;
     GameObject* coinEffect = nullptr;
     Tween tweenNeedleRotate;
-    int spinMutiply = 3;
-    int prevSpinMutiply = 0;
+    int spinMultiply = 3;
+    int prevSpinMultiply = 0;
     int totalReward = 0;
 
     static constexpr float kSweepSeconds = 4.0f;
@@ -49,7 +49,7 @@ public:
     void Close();
     void ReplayButtonClicked();
     void NextButtonClicked();
-    void OnSpineClicked();
+    void OnSpinClicked();
 
     void Update() override;
 

@@ -8,7 +8,7 @@
 //   CharacterManager::Instance()->Roster();
 //
 // The creation step runs in Awake. A derived class that needs its own Awake calls
-// SceneSingleton<T>::Awake() first and returns early when isDuplicateIntance is set. Fields the
+// SceneSingleton<T>::Awake() first and returns early when isDuplicateInstance is set. Fields the
 // creation step reads (keepAcrossScenes) must be set before Awake: through T's constructor
 // (AddComponent forwards its arguments) or by adding the component to an inactive object.
 #include "engine/core/component.h"
@@ -25,7 +25,7 @@ public:
     // When true the registered instance's object survives scene changes (DontDestroyOnLoad).
     bool keepAcrossScenes = true;
     // Set on a component that found another instance registered and removed itself.
-    bool isDuplicateIntance = false;
+    bool isDuplicateInstance = false;
 
     // The instance of T: the registered one, else an active T found in the loaded scenes, else a
     // new one on a new object named TypeName<T>(). nullptr only when no world is running.
@@ -51,7 +51,7 @@ public:
         T* self = static_cast<T*>(this);
         if (T* current = instance_.Get()) {
             if (current == self) return;
-            isDuplicateIntance = true;
+            isDuplicateInstance = true;
             GetWorld().Destroy(GetGameObject());
             return;
         }

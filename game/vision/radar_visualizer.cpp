@@ -53,14 +53,14 @@ void RadarVisualizer::SetMaterialProperty(Renderer* renderer, int property, floa
 }
 
 void RadarVisualizer::Awake() {
-    if (depthRenderCamera && materialView) Setup();
+    if (depthRenderCamera && materialView) SetUp();
 }
 
 void RadarVisualizer::Start() {
-    if (!setUp_) Setup();
+    if (!setUp_) SetUp();
 }
 
-void RadarVisualizer::Setup() {
+void RadarVisualizer::SetUp() {
     if (setUp_) return;
     setUp_ = true;
     const std::string& name = GetGameObject()->name;

@@ -53,7 +53,7 @@ public:
 
     // Wires the depth texture, the camera and the per-renderer values. Runs on creation when the
     // layout fields are already set (objects built inactive), else at the first frame.
-    void Setup();
+    void SetUp();
     bool IsSetUp() const { return setUp_; }
 
 private:

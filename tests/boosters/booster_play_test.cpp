@@ -12,7 +12,7 @@
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "support/trace_capture.h"
 
 namespace hideout::test {
@@ -74,7 +74,7 @@ protected:
     }
     float PlayerMultiplier() {
         if (auto* c = HiderAt(0).GetGameObject()->GetComponent<HiderPlayerController>()) return c->speedMultiplier;
-        if (auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerControler>()) return c->speedMultiplier;
+        if (auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerController>()) return c->speedMultiplier;
         return -1.0f;
     }
 };

@@ -17,7 +17,7 @@
 #include "game/boosters/speed_boost_effect.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "support/trace_capture.h"
 
 namespace hideout::test {
@@ -353,8 +353,8 @@ TEST_F(BoosterTests, PickupsServeTheSteeredCharacterOnly) {
 TEST_F(BoosterTests, SeekerLeavesInvisibilityButTakesSpeedAndPassThrough) {
     Seeker* seeker = AddSeeker(vec3(0, 0, 10));
     auto* cc = seeker->GetGameObject()->AddComponent<CharacterController>();
-    auto* control = seeker->GetGameObject()->AddComponent<SeekerPlayerControler>();
-    control->Setup(seeker, cc);
+    auto* control = seeker->GetGameObject()->AddComponent<SeekerPlayerController>();
+    control->SetUp(seeker, cc);
     seeker->isPlayer = true;
     seeker->SetLayerAsPlayer();
     ItemBooster* invisible = AddPickup(ItemBooster::Type::Invisible, vec3(-5, 0, 0));

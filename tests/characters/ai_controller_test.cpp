@@ -17,14 +17,14 @@ protected:
     SeekerAIController* DriveSeeker(Seeker* s) {
         auto* agent = s->GetGameObject()->AddComponent<NavMeshAgent>();
         auto* ai = s->GetGameObject()->AddComponent<SeekerAIController>();
-        ai->Setup(s, agent);
+        ai->SetUp(s, agent);
         s->SetLayerAsAI();
         return ai;
     }
     HiderAIController* DriveHider(Hider* h) {
         auto* agent = h->GetGameObject()->AddComponent<NavMeshAgent>();
         auto* ai = h->GetGameObject()->AddComponent<HiderAIController>();
-        ai->Setup(h, agent);
+        ai->SetUp(h, agent);
         h->SetLayerAsAI();
         return ai;
     }

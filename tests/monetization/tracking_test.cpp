@@ -7,7 +7,7 @@
 namespace hideout::test {
 namespace {
 
-using Analytics::Feature_AD_STATUS;
+using Analytics::AdStatusEvent;
 using Analytics::Tracker;
 
 class TrackingTest : public MonetizationTest {};
@@ -15,7 +15,7 @@ class TrackingTest : public MonetizationTest {};
 TEST_F(TrackingTest, EventsBeforeReadinessAreDroppedAndNeverSentLater) {
     Create("Analytics")->AddComponent<Analytics::TrackerController>();
     AppEventTracker::PushEvent("early");
-    AppEventTracker::PushEvent_Level(3, true, false);
+    AppEventTracker::PushLevelEvent(3, true, false);
     AppEventTracker::SetUserPropertyLevel(3);
     EXPECT_FALSE(Tracker::IsReady());
     StepSeconds(1.0);
@@ -49,12 +49,12 @@ TEST_F(TrackingTest, ADuplicateControllerRemovesItselfAndTheFirstStaysTheInstanc
 
 TEST_F(TrackingTest, AdStatusParametersComeInMemberOrderAndEmptyOrNoneMembersAreOmitted) {
     StartTracker();
-    AppEventTracker::PushEvent_Rewarded_Ads("spin", true);
+    AppEventTracker::PushRewardedAdEvent("spin", true);
     Services::Get(W()).Phone().SetNetworkReachable(false);
-    AppEventTracker::PushEvent_Force_Ads("next", 4, false);
-    Feature_AD_STATUS partial;
-    partial.action_name = Feature_AD_STATUS::ACTION_NAME::_force_ads;
-    partial.status_result = Feature_AD_STATUS::STATUS_RESULT::_fail;
+    AppEventTracker::PushForcedAdEvent("next", 4, false);
+    AdStatusEvent partial;
+    partial.action = AdStatusEvent::Action::ForceAds;
+    partial.result = AdStatusEvent::Result::Fail;
     Tracker::LogEvent(partial);  // empty position, NONE internet
 
     const auto ev = Events("ad_status");
@@ -70,9 +70,9 @@ TEST_F(TrackingTest, AdStatusParametersComeInMemberOrderAndEmptyOrNoneMembersAre
 
 TEST_F(TrackingTest, LevelEventsCarryTheirParameters) {
     StartTracker();
-    AppEventTracker::PushEvent_Level(12, true, true);
-    AppEventTracker::PushEvent_Level(12, false, false);
-    AppEventTracker::PushEvent_LevelDay0_Start(4, "win", "seek");
+    AppEventTracker::PushLevelEvent(12, true, true);
+    AppEventTracker::PushLevelEvent(12, false, false);
+    AppEventTracker::PushLevelDay0Event(4, "win", "seek");
     AppEventTracker::SetUserPropertyLevel(13);
     const auto level = Events("level_status");
     ASSERT_EQ(level.size(), 2u);
@@ -93,8 +93,8 @@ TEST_F(TrackingTest, LevelEventsCarryTheirParameters) {
 
 TEST_F(TrackingTest, FunnelNamesArePlainDecimal) {
     StartTracker();
-    AppEventTracker::PushEvent_FullAds_Session(1, 3);
-    AppEventTracker::PushEvent_RewardedAds_DayActive(1, 10);
+    AppEventTracker::PushFullAdsSessionEvent(1, 3);
+    AppEventTracker::PushRewardedAdsDayEvent(1, 10);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"session1_fullads_3", "day1_rewardads_10"}));
 }
 

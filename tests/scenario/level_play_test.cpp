@@ -8,7 +8,7 @@
 #include "flow/flow_fixture.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 
 namespace hideout::test {
 namespace {
@@ -35,7 +35,7 @@ protected:
     }
     bool PlayerControllerReady(GameMode mode) {
         if (mode == GameMode::Seek) {
-            auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerControler>();
+            auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerController>();
             if (c) c->joystick = stick_;
             return c != nullptr;
         }

@@ -243,9 +243,9 @@ TEST_F(Screens, SpinThresholdsAndTheNeedleCurvePassesEveryMultiplier) {
     std::set<std::string> texts;
     for (int f = 0; f < 4 * 60; ++f) {
         StepFrames(1);
-        seen.insert(s.win->spinMutiply);
+        seen.insert(s.win->spinMultiply);
         texts.insert(s.win->textMultiply->text);
-        EXPECT_EQ(s.win->textTotalReward->text, std::to_string(130 * s.win->spinMutiply));
+        EXPECT_EQ(s.win->textTotalReward->text, std::to_string(130 * s.win->spinMultiply));
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
     EXPECT_EQ(texts, (std::set<std::string>{"x2", "x3", "x4", "x5"}));

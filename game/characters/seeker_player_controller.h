@@ -1,5 +1,5 @@
 #pragma once
-// SeekerPlayerControler: turns the on-screen joystick into movement of the seeker when the user
+// SeekerPlayerController: turns the on-screen joystick into movement of the seeker when the user
 // seeks, and runs the catch test on every hider every frame.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -12,7 +12,7 @@ class CharacterController;
 class Joystick;
 class Seeker;
 
-class SeekerPlayerControler : public Component {
+class SeekerPlayerController : public Component {
 public:
     Ref<Seeker> seeker;
     Ref<CharacterController> characterMover;
@@ -26,7 +26,7 @@ public:
 
     static constexpr float kSpeedCap = 10.0f;  // [units/s]
 
-    void Setup(Seeker* seekerToSteer, CharacterController* cc);
+    void SetUp(Seeker* seekerToSteer, CharacterController* cc);
     void OnStartGame();
     void OnStopGame();
     void SetSpeedMultiplier(float value);

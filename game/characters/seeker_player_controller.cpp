@@ -1,4 +1,4 @@
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -9,7 +9,7 @@
 
 namespace hideout {
 
-void SeekerPlayerControler::Setup(Seeker* seekerToSteer, CharacterController* cc) {
+void SeekerPlayerController::SetUp(Seeker* seekerToSteer, CharacterController* cc) {
     seeker = seekerToSteer;
     characterMover = cc;
     if (cc) {
@@ -18,33 +18,33 @@ void SeekerPlayerControler::Setup(Seeker* seekerToSteer, CharacterController* cc
         cc->radius = 0.4f;
     }
     if (!seekerToSteer) return;
-    seekerToSteer->OnStartGame.Add(Callback<>::Member(this, &SeekerPlayerControler::OnStartGame));
-    seekerToSteer->OnStopGame.Add(Callback<>::Member(this, &SeekerPlayerControler::OnStopGame));
+    seekerToSteer->OnStartGame.Add(Callback<>::Member(this, &SeekerPlayerController::OnStartGame));
+    seekerToSteer->OnStopGame.Add(Callback<>::Member(this, &SeekerPlayerController::OnStopGame));
     seekerToSteer->ToStartState();
 }
 
-void SeekerPlayerControler::OnDestroy() {
+void SeekerPlayerController::OnDestroy() {
     // The stop handler goes too: a handler of a freed controller must never be called.
     if (Seeker* s = seeker.Get()) {
-        s->OnStartGame.Remove(Callback<>::Member(this, &SeekerPlayerControler::OnStartGame));
-        s->OnStopGame.Remove(Callback<>::Member(this, &SeekerPlayerControler::OnStopGame));
+        s->OnStartGame.Remove(Callback<>::Member(this, &SeekerPlayerController::OnStartGame));
+        s->OnStopGame.Remove(Callback<>::Member(this, &SeekerPlayerController::OnStopGame));
     }
 }
 
-void SeekerPlayerControler::OnStartGame() {
+void SeekerPlayerController::OnStartGame() {
     isPlaying = true;
     if (Seeker* s = seeker.Get()) hiders = s->hiders;
 }
 
-void SeekerPlayerControler::OnStopGame() { isPlaying = false; }
+void SeekerPlayerController::OnStopGame() { isPlaying = false; }
 
-void SeekerPlayerControler::SetSpeedMultiplier(float value) {
+void SeekerPlayerController::SetSpeedMultiplier(float value) {
     if (value == speedMultiplier) return;
     speedMultiplier = value;
     if (Seeker* s = seeker.Get()) s->SetAnimationSpeed(value);
 }
 
-void SeekerPlayerControler::Update() {
+void SeekerPlayerController::Update() {
     if (!isPlaying) return;
     Seeker* s = seeker.Get();
     if (!s) return;
