@@ -6,16 +6,12 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/memory_report.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
-
-#if __has_include("engine/audio/audio_system.h")
-#include "engine/audio/audio_system.h"
-#define HIDEOUT_HAS_AUDIO 1
-#endif
 
 namespace hideout {
 namespace {
@@ -58,11 +54,7 @@ void Application::CreateWorld() {
     } else {
         world_->AddSystem<RenderSystem>();
     }
-#ifdef HIDEOUT_HAS_AUDIO
     world_->AddSystem<AudioSystem>(headless_);
-#else
-    Log::Warning("This build has no audio module; running silent");
-#endif
     if (!options_.memoryReport.empty()) world_->AddSystem<MemoryReport>(options_.memoryReport, options_.memoryEvery);
 }
 

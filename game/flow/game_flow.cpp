@@ -50,12 +50,7 @@
 #include "game/screens/start_view.h"
 #include "game/screens/tutorial_view.h"
 #include "game/screens/win_view.h"
-
-// The drawn vision cone is optional: without the vision module the seeker simply has none.
-#if __has_include("game/vision/radar_visualizer.h")
 #include "game/vision/radar_visualizer.h"
-#define HIDEOUT_FLOW_HAS_RADAR 1
-#endif
 
 namespace hideout {
 
@@ -212,20 +207,14 @@ Seeker* GameFlow::StartSeeking() {
 }
 
 void GameFlow::ShowRadar(Seeker* seeker) {
-#ifdef HIDEOUT_FLOW_HAS_RADAR
     if (RadarVisualizer* radar = radarForward.Get()) {
         if (seeker) radar->SetTarget(&seeker->GetTransform());
         radar->GetGameObject()->SetActive(true);
     }
-#else
-    (void)seeker;
-#endif
 }
 
 void GameFlow::HideRadar() {
-#ifdef HIDEOUT_FLOW_HAS_RADAR
     if (RadarVisualizer* radar = radarForward.Get()) radar->GetGameObject()->SetActive(false);
-#endif
 }
 
 int GameFlow::ProfileLevel() const { return Profile().level; }
