@@ -8,7 +8,6 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/platform/memory_report.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
@@ -55,7 +54,6 @@ void Application::CreateWorld() {
         world_->AddSystem<RenderSystem>();
     }
     world_->AddSystem<AudioSystem>(headless_);
-    if (!options_.memoryReport.empty()) world_->AddSystem<MemoryReport>(options_.memoryReport, options_.memoryEvery);
 }
 
 void Application::TakeDueScreenshots(bool final) {
@@ -75,7 +73,7 @@ void Application::TakeDueScreenshots(bool final) {
     }
 }
 
-int Application::Run(const StartCallback& startGame) {
+int Application::Run(const StartCallback& startGame, const StopCallback& stopGame) {
     headless_ = options_.headless;
     if (!headless_) {
         window_ = std::make_unique<Window>();
@@ -125,7 +123,7 @@ int Application::Run(const StartCallback& startGame) {
         }
     }
     TakeDueScreenshots(true);
-    if (MemoryReport* report = world.GetSystem<MemoryReport>()) report->End(world);
+    if (stopGame) stopGame(world);
     world.SendApplicationQuit();
     Log::Info(Str("Stopped after ", world.time.frameCount, " frames"));
     world_.reset();

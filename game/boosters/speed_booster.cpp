@@ -4,11 +4,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/tween_manager.h"
-#include "game/boosters/speed_boost_effect.h"
 #include "game/characters/hider.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
 #include "game/characters/seeker_player_controller.h"
+#include "game/characters/speed_boost_effect.h"
 #include "game/paint/moving_effect.h"
 
 namespace hideout {

@@ -8,7 +8,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "game/characters/cage_effect.h"
-#include "game/characters/roster_link.h"
 #include "game/characters/seeker.h"
 #include "game/paint/moving_effect.h"
 
@@ -34,9 +33,8 @@ void Hider::SetLayerAsAI() { SetLayers("AI", "AITrigger"); }
 
 void Hider::StartGame() {
     isPlaying = true;
-    const RosterView roster = CurrentRoster();
-    seeker = roster.seeker;
-    hiders = roster.hiders;
+    roster = Roster::Current();
+    seeker = roster ? roster->seeker.Get() : nullptr;
     OnStartGame.Invoke();
 }
 
@@ -102,7 +100,7 @@ void Hider::Update() {
 
 void Hider::CheckRescueHiders() {
     const vec3 here = cachedTransform->Position();
-    ForEachHider(hiders, [&](Hider* other) {
+    ForEachHider(Hiders(), [&](Hider* other) {
         if (other == this || other->state != State::Caught || !other->canBeRescued) return;
         if (glm::distance(here, other->GetTransform().Position()) < rescueDistance) {
             other->GetReleased(this);

@@ -23,10 +23,6 @@ class SkinnedMeshRenderer;
 class Transform;
 class Hider;
 
-// The roster's list of the hiders of a level play (CharacterManager::hiders). Characters keep a
-// pointer to it, so replacements in the roster are seen at once.
-using HiderList = std::vector<Ref<Hider>>;
-
 class Hider : public Character {
 public:
     enum class State { Idle = 0, Move = 1, Caught = 2, Win = 3 };
@@ -54,7 +50,6 @@ public:
     int waterLayer = 0;
     State state = State::Idle;
     Ref<Seeker> seeker;
-    const HiderList* hiders = nullptr;  // the roster's list, this hider included
     std::vector<Ref<GameObject>> seekerInvisibleObjects;
     Transform* cachedTransform = nullptr;
     // Poses the "caught" slump while the graph plays idle (optional).

@@ -6,7 +6,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker_ai_controller.h"
-#include "game/flow/hide_position_manager.h"
+#include "game/common/hide_position_manager.h"
 
 namespace hideout {
 

@@ -6,7 +6,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
-#include "game/characters/roster_link.h"
 
 namespace hideout {
 
@@ -32,7 +31,7 @@ void Seeker::SetLayerAsAI() {
 void Seeker::StartGame() {
     isPlaying = true;
     catchDistanceSqr = catchDistance * catchDistance;
-    hiders = CurrentRoster().hiders;
+    roster = Roster::Current();
     wallBitmask = GetWorld().layers.GetMask({"Wall", "Door"});
     OnStartGame.Invoke();
 }
@@ -63,7 +62,7 @@ bool Seeker::CanHear(const Hider* hider) const {
 }
 
 void Seeker::CheckCatchHiders() {
-    ForEachHider(hiders, [&](Hider* h) {
+    ForEachHider(Hiders(), [&](Hider* h) {
         if (CanCatch(h)) h->GetCaught();
     });
 }

@@ -29,7 +29,6 @@ public:
     Ref<ParticleSystem> particleRewardCatch;
     float catchDistanceSqr = 0.0f;  // set at StartGame; nothing is caught before
     State state = State::Start;
-    const HiderList* hiders = nullptr;
     static inline LayerMask wallBitmask = 0;  // "Wall" and "Door", set at StartGame
     OneListener<> OnStartGame;
     OneListener<> OnStopGame;
@@ -61,13 +60,5 @@ public:
 private:
     void Enter(State s, const char* animation);
 };
-
-// Calls f(hider) for every live hider of `list` (a null list has none).
-template <class F>
-void ForEachHider(const HiderList* list, F&& f) {
-    if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i)
-        if (Hider* h = (*list)[i].Get()) f(h);
-}
 
 }  // namespace hideout

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/characters/seeker.h"
-#include "game/flow/hide_position_manager.h"
+#include "game/common/hide_position_manager.h"
 
 namespace hideout {
 
@@ -50,7 +50,6 @@ void SeekerAIController::OnDestroy() {
 void SeekerAIController::OnStartGame() {
     isSeekingHearTarget = false;
     isPlaying = true;
-    if (Seeker* s = seeker.Get()) hiders = s->hiders;
     Seek();
 }
 
@@ -155,6 +154,7 @@ void SeekerAIController::Update() {
         }
     }
 
+    const HiderList* hiders = s->Hiders();
     ForEachHider(hiders, [&](Hider* h) {
         if (s->CanCatch(h)) h->GetCaught();
     });

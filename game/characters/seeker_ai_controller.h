@@ -27,7 +27,6 @@ public:
     Transform* seekTarget = nullptr;  // unused
     int hidePositionIndex = -1;
     bool isPlaying = false;
-    const HiderList* hiders = nullptr;
 
     void SetUp(Seeker* seekerToDrive, NavMeshAgent* agent);
     void OnStartGame();

@@ -31,10 +31,7 @@ void SeekerPlayerController::OnDestroy() {
     }
 }
 
-void SeekerPlayerController::OnStartGame() {
-    isPlaying = true;
-    if (Seeker* s = seeker.Get()) hiders = s->hiders;
-}
+void SeekerPlayerController::OnStartGame() { isPlaying = true; }
 
 void SeekerPlayerController::OnStopGame() { isPlaying = false; }
 
@@ -48,7 +45,7 @@ void SeekerPlayerController::Update() {
     if (!isPlaying) return;
     Seeker* s = seeker.Get();
     if (!s) return;
-    ForEachHider(hiders, [&](Hider* h) {
+    ForEachHider(s->Hiders(), [&](Hider* h) {
         if (s->CanCatch(h)) h->GetCaught();
     });
     // A catch may have ended the play (the sixth one): the seeker is already celebrating.

@@ -22,7 +22,6 @@ public:
     float moveSpeed = 0.0f;
     bool isMoving = false;
     bool isPlaying = false;
-    const HiderList* hiders = nullptr;
 
     static constexpr float kSpeedCap = 10.0f;  // [units/s]
 

@@ -38,6 +38,10 @@ int CurrentStateHash(Animator* animator) {
 
 }  // namespace
 
+CharacterManager::CharacterManager() {
+    Roster::SetFinder([]() -> Roster* { return Instance(); });
+}
+
 std::string CharacterManager::SkinId(const Template& t) {
     auto it = t.data.find("id");
     return it != t.data.end() && it->is_string() ? it->get<std::string>() : t.name;

@@ -1,9 +1,9 @@
 #pragma once
 // The flow's lines of the event trace (docs/trace.md).
 #include "engine/core/trace.h"
+#include "game/common/game_mode.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
-#include "game/flow/game_mode.h"
 #include "game/profile/user_data.h"
 
 namespace hideout::flow_trace {

@@ -14,7 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sequence.h"
 #include "engine/navigation/nav_mesh_data_instance.h"
-#include "game/flow/game_mode.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/services/deployment_settings.h"
 #include "engine/services/services.h"
 #include "game/monetization/event_records.h"
 #include "game/monetization/tracker.h"
@@ -90,9 +91,7 @@ void AppEventTracker::SetUserPropertyLevel(int value) {
 
 bool AppEventTracker::TrackLevelMilestone(int level) {
     if (!World::HasCurrent()) return false;
-    bool milestone = false;
-    for (int l : DeploymentSettings::kMilestoneLevels) milestone |= l == level;
-    if (!milestone) return false;
+    if (!IsMilestoneLevel(level)) return false;
     Services& s = Services::Get();
     const std::string& token = s.Deployment().LevelToken(level);
     if (token.empty()) {
@@ -101,6 +100,29 @@ bool AppEventTracker::TrackLevelMilestone(int level) {
     }
     s.Attribution().TrackEvent(token);
     return true;
+}
+
+bool AppEventTracker::CheckMilestoneTokens(const DeploymentSettings& deployment) {
+    bool ok = true;
+    for (int level : kMilestoneLevels)
+        if (deployment.LevelToken(level).empty()) {
+            Log::Warning(Str(deployment.sourcePath, ": no \"attributionLevelTokens.", level,
+                             "\" token; that milestone is not sent"));
+            ok = false;
+        }
+    for (const auto& [level, token] : deployment.levelTokens)
+        if (!IsMilestoneLevel(level)) {
+            Log::Warning(Str(deployment.sourcePath, ": \"attributionLevelTokens.", level,
+                             "\" is not a milestone level; ignored"));
+            ok = false;
+        }
+    return ok;
+}
+
+bool AppEventTracker::IsMilestoneLevel(int level) {
+    for (int l : kMilestoneLevels)
+        if (l == level) return true;
+    return false;
 }
 
 }  // namespace hideout

@@ -2,12 +2,19 @@
 // AppEventTracker: one operation per game event. Every operation sends only while analytics is
 // ready (Tracker::IsReady); an event that cannot be sent is dropped, not queued. Revenue events
 // and attribution milestones go straight to the services (see AdManager, TrackLevelMilestone).
+#include <array>
 #include <string>
 
 namespace hideout {
 
+struct DeploymentSettings;
+
 class AppEventTracker {
 public:
+    // Completed levels whose continuation sends an attribution milestone; each needs a token in
+    // the deployment settings' "attributionLevelTokens".
+    static constexpr std::array<int, 8> kMilestoneLevels{2, 3, 5, 7, 10, 12, 15, 20};
+
     static void PushEvent(const std::string& name);
     // "ad_status", action_name _ads_reward.
     static void PushRewardedAdEvent(const std::string& position, bool succeeded);
@@ -24,9 +31,13 @@ public:
     // User property "unlock_level".
     static void SetUserPropertyLevel(int value);
 
-    // Attribution milestone for moving on from completed level `level` (2, 3, 5, 7, 10, 12, 15,
-    // 20 have tokens; any other level sends nothing). Does not wait for analytics. True if sent.
+    // Attribution milestone for moving on from completed level `level` (one of kMilestoneLevels;
+    // any other level sends nothing). Does not wait for analytics. True if sent.
     static bool TrackLevelMilestone(int level);
+    static bool IsMilestoneLevel(int level);
+    // Logs every milestone level `deployment` has no token for, and every token of a level that
+    // is no milestone. True when the two match.
+    static bool CheckMilestoneTokens(const DeploymentSettings& deployment);
 };
 
 }  // namespace hideout

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/flow/game_mode.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 class GameObject;

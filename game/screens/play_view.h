@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "game/flow/game_mode.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 class AudioSource;

@@ -1,8 +1,8 @@
 #pragma once
-// SceneSingleton<T>: base of components that exist once per game (T derives from
-// SceneSingleton<T>). Instance() finds the active one or creates an object named after T holding a
-// new one; a second T created later sees the registered one in its creation step and destroys
-// its own object.
+// SceneSingleton<T, Base>: base of components that exist once per game (T derives from
+// SceneSingleton<T>; Base, Component unless given, is the component class it extends). Instance() finds the active one
+// or creates an object named after T holding a new one; a second T created later sees the registered one in its
+// creation step and destroys its own object.
 //
 //   class CharacterManager : public SceneSingleton<CharacterManager> { ... };
 //   CharacterManager::Instance()->Roster();
@@ -19,8 +19,8 @@
 
 namespace hideout {
 
-template <class T>
-class SceneSingleton : public Component {
+template <class T, class Base = Component>
+class SceneSingleton : public Base {
 public:
     // When true the registered instance's object survives scene changes (DontDestroyOnLoad).
     bool keepAcrossScenes = true;
@@ -52,7 +52,7 @@ public:
         if (T* current = instance_.Get()) {
             if (current == self) return;
             isDuplicateInstance = true;
-            GetWorld().Destroy(GetGameObject());
+            this->GetWorld().Destroy(this->GetGameObject());
             return;
         }
         instance_ = self;
@@ -63,12 +63,12 @@ private:
     // Only a root object survives scene changes; a nested singleton stays with its hierarchy
     // (marking it would carry its whole root along).
     void KeepAcrossScenes() {
-        if (GetTransform().Parent()) {
-            Log::Info(Str("SceneSingleton ", TypeName<T>(), ": '", GetGameObject()->name,
+        if (this->GetTransform().Parent()) {
+            Log::Info(Str("SceneSingleton ", TypeName<T>(), ": '", this->GetGameObject()->name,
                           "' is not a root object and stays with its scene"));
             return;
         }
-        GetWorld().DontDestroyOnLoad(GetGameObject());
+        this->GetWorld().DontDestroyOnLoad(this->GetGameObject());
     }
 
     // A weak handle, so a destroyed instance reads as unregistered.

@@ -14,10 +14,10 @@
 #include "game/boosters/ignore_wall.h"
 #include "game/boosters/invisibility.h"
 #include "game/boosters/item_booster.h"
-#include "game/boosters/speed_boost_effect.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker_player_controller.h"
+#include "game/characters/speed_boost_effect.h"
 #include "support/trace_capture.h"
 
 namespace hideout::test {

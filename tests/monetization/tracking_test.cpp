@@ -1,5 +1,7 @@
 #include "monetization_fixture.h"
 
+#include "engine/core/log.h"
+#include "engine/services/deployment_settings.h"
 #include "engine/services/local_analytics.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/event_records.h"
@@ -109,6 +111,24 @@ TEST_F(TrackingTest, OnlyMilestoneLevelsSendAnAttributionEventWithTheirOwnToken)
     EXPECT_EQ(tokens, expected);
     EXPECT_FALSE(AppEventTracker::TrackLevelMilestone(4));
     EXPECT_TRUE(AppEventTracker::TrackLevelMilestone(5));
+}
+
+// The shipped deployment has a token for every milestone; a missing one or a token of a level
+// that is no milestone is reported at start-up.
+TEST_F(TrackingTest, MilestoneTokensAreCheckedAgainstTheMilestoneLevels) {
+    const auto shipped = DeploymentSettings::Load(std::string(HIDEOUT_CONTENT_DIR) + "/deployment.json");
+    for (int level : AppEventTracker::kMilestoneLevels) EXPECT_EQ(shipped.LevelToken(level).size(), 6u) << level;
+    EXPECT_TRUE(AppEventTracker::CheckMilestoneTokens(shipped));
+
+    DeploymentSettings missing = shipped;
+    missing.levelTokens.erase(7);
+    DeploymentSettings extra = shipped;
+    extra.levelTokens[4] = "abc123";
+    for (const DeploymentSettings* d : {&missing, &extra}) {
+        const int problems = Log::ProblemCount();
+        EXPECT_FALSE(AppEventTracker::CheckMilestoneTokens(*d));
+        EXPECT_GT(Log::ProblemCount(), problems);
+    }
 }
 
 TEST_F(TrackingTest, TheControllerSetsTheDeviceIdentifierAsTheUserId) {
