@@ -20,9 +20,6 @@
 #include "engine/render/renderer.h"
 #include "engine/services/services.h"
 #include "engine/ui/joystick.h"
-#include "game/boosters/ignore_wall.h"
-#include "game/boosters/invisibility.h"
-#include "game/boosters/speed_booster.h"
 #include "game/characters/camera_follow_player.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
@@ -100,21 +97,16 @@ void GameFlow::Start() {
         lose->OnSkip = [self] {
             if (self) self->OnSkip();
         };
-        lose->OnSpeedUp = [self] {
-            if (!self) return;
-            self->useSpeedBoost = true;
-            self->OnReplayLevelWithBooster();
+        auto replayWith = [self](BoosterKind kind) {
+            return [self, kind] {
+                if (!self) return;
+                self->boosters.Grant(kind);
+                self->OnReplayLevelWithBooster();
+            };
         };
-        lose->OnInvisible = [self] {
-            if (!self) return;
-            self->useInvisibility = true;
-            self->OnReplayLevelWithBooster();
-        };
-        lose->OnIgnoreWall = [self] {
-            if (!self) return;
-            self->useIgnoreWall = true;
-            self->OnReplayLevelWithBooster();
-        };
+        lose->OnSpeedUp = replayWith(BoosterKind::SpeedUp);
+        lose->OnInvisible = replayWith(BoosterKind::Invisible);
+        lose->OnIgnoreWall = replayWith(BoosterKind::IgnoreWall);
         // The plain next button (level 1 lost again after a replay) goes on as the win screen's
         // next does; without a continuation it closed the screen and left the player on none.
         lose->OnNext = [self] {
@@ -292,12 +284,9 @@ void GameFlow::OnGameStart() {
     gameEnd = false;
     isPlaying = true;
     if (Trace::Enabled()) {
-        // Before StartCharacterDelay uses up the booster requests.
-        nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
-        if (useInvisibility) boosters.push_back("invisible");
-        if (useSpeedBoost) boosters.push_back("speed");
-        if (useIgnoreWall) boosters.push_back("ignore_wall");
-        Trace::Emit("play_started", {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters}});
+        // Before StartCharacterDelay uses up the granted boosters.
+        Trace::Emit("play_started",
+                    {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters.Names()}});
     }
     StartLevelSequence(StartCharacterDelay(0.5f));
     if (StartView* start = startView.Get()) start->Close();
@@ -365,16 +354,8 @@ void GameFlow::OnGameStart() {
                         if (self) self->ShowRadar(seekerRef.Get());
                     });
             }
-            if (self->useIgnoreWall) {
-                self->useIgnoreWall = false;
-                if (s) IgnoreWall::Instance()->ApplyToTarget(s);
-            }
-            if (self->useSpeedBoost) {
-                self->useSpeedBoost = false;
-                if (s)
-                    if (auto* controller = s->GetGameObject()->GetComponent<SeekerPlayerController>())
-                        SpeedBooster::Instance()->SetTarget(controller);
-            }
+            self->boosters.Use(BoosterKind::IgnoreWall, s);
+            self->boosters.Use(BoosterKind::SpeedUp, s);
             if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
         }));
     }
@@ -461,18 +442,9 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             controller->SetUp(hider, mover);
             hider->isPlayer = true;
             hider->SetLayerAsPlayer();
-            if (useSpeedBoost) {
-                useSpeedBoost = false;
-                SpeedBooster::Instance()->SetTarget(controller);
-            }
-            if (useIgnoreWall) {
-                useIgnoreWall = false;
-                IgnoreWall::Instance()->ApplyToTarget(hider);
-            }
-            if (useInvisibility) {
-                useInvisibility = false;
-                Invisibility::Instance()->ApplyToTarget(hider);
-            }
+            boosters.Use(BoosterKind::SpeedUp, hider);
+            boosters.Use(BoosterKind::IgnoreWall, hider);
+            boosters.Use(BoosterKind::Invisible, hider);
             if (!hider->seekerInvisibleObjects.empty() && materialOutline)
                 if (GameObject* first = flow_links::Ptr(hider->seekerInvisibleObjects[0]))
                     if (auto* renderer = first->GetComponent<Renderer>()) {

@@ -15,6 +15,7 @@
 #include "engine/core/sequence.h"
 #include "engine/navigation/nav_mesh_data_instance.h"
 #include "game/common/game_mode.h"
+#include "game/flow/play_boosters.h"
 
 namespace hideout {
 
@@ -82,9 +83,7 @@ public:
     Ref<LevelController> levelInstance;
     Ref<LevelController> levelInstancePrevious;
     Ref<CharacterManager> characterManager;
-    bool useSpeedBoost = false;
-    bool useInvisibility = false;
-    bool useIgnoreWall = false;
+    PlayBoosters boosters;  // granted for the coming level play
     bool isReplay = false;
     vec3 levelPosition{0.0f};
     bool isFirstLoaded = true;

@@ -11,9 +11,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
-#include "game/boosters/ignore_wall.h"
-#include "game/boosters/invisibility.h"
-#include "game/boosters/speed_booster.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
@@ -192,9 +189,7 @@ void GameFlow::ClearLevel() {
             levelInstancePrevious = level;
     }
     levelInstance.Reset();
-    if (auto* b = SpeedBooster::Instance()) b->Stop();
-    if (auto* b = Invisibility::Instance()) b->Stop();
-    if (auto* b = IgnoreWall::Instance()) b->Stop();
+    PlayBoosters::StopAll();
 }
 
 void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeeker) {

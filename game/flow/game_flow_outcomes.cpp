@@ -159,12 +159,7 @@ void GameFlow::OnPlayWithBooster(int type) {
                 "GameFlow: the start booster's reward came after the player left the start screen; no booster play");
             return;
         }
-        if (type == 0)
-            self->useSpeedBoost = true;
-        else if (type == 1)
-            self->useInvisibility = true;
-        else if (type == 2)
-            self->useIgnoreWall = true;
+        if (const auto kind = StartOfferBooster(type)) self->boosters.Grant(*kind);
         self->mode = GameMode::Hide;
         self->OnGameStart();
         AppEventTracker::PushRewardedAdEvent("start_booster", true);

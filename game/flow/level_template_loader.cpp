@@ -526,15 +526,12 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                 std::string kind;
                 bool good = r.String(v, "kind", p, kind, true);
                 if (good) {
-                    if (kind == "invisible")
-                        b.kind = LevelBoosterKind::Invisible;
-                    else if (kind == "speed")
-                        b.kind = LevelBoosterKind::SpeedUp;
-                    else if (kind == "ignore_wall")
-                        b.kind = LevelBoosterKind::IgnoreWall;
-                    else {
-                        r.Error(Reader::Join(p, "kind"),
-                                Str("\"", kind, "\" is not one of invisible, speed, ignore_wall"));
+                    if (const auto named = BoosterKindNamed(kind)) {
+                        b.kind = *named;
+                    } else {
+                        std::string names;
+                        for (BoosterKind k : kBoosterKinds) names += Str(names.empty() ? "" : ", ", BoosterKindName(k));
+                        r.Error(Reader::Join(p, "kind"), Str("\"", kind, "\" is not one of ", names));
                         good = false;
                     }
                 }

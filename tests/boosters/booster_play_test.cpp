@@ -50,9 +50,9 @@ protected:
     }
 
     void Request(bool speed, bool ignoreWall, bool invisibility) {
-        Flow().useSpeedBoost = speed;
-        Flow().useIgnoreWall = ignoreWall;
-        Flow().useInvisibility = invisibility;
+        Flow().boosters.Set(BoosterKind::SpeedUp, speed);
+        Flow().boosters.Set(BoosterKind::IgnoreWall, ignoreWall);
+        Flow().boosters.Set(BoosterKind::Invisible, invisibility);
     }
     void Start(GameMode mode) {
         if (mode == GameMode::Hide)
@@ -110,8 +110,11 @@ TEST_F(BoosterPlay, RewardedBoostersStartInTheSetUpOrderAndEachEndsAfterItsOwnDu
             EXPECT_EQ(e.source, "reward") << e.kind;
             EXPECT_EQ(e.target, target.GetGameObject()->name) << e.kind;
         }
-        EXPECT_FALSE(Flow().useSpeedBoost || Flow().useIgnoreWall) << "the set-up uses the requests up";
-        EXPECT_EQ(Flow().useInvisibility, c.mode == GameMode::Seek) << "invisibility waits for a hide-mode play";
+        EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::SpeedUp) ||
+                     Flow().boosters.IsGranted(BoosterKind::IgnoreWall))
+            << "the set-up uses the requests up";
+        EXPECT_EQ(Flow().boosters.IsGranted(BoosterKind::Invisible), c.mode == GameMode::Seek)
+            << "invisibility waits for a hide-mode play";
 
         // In effect together.
         EXPECT_FLOAT_EQ(PlayerMultiplier(), SpeedBooster::Instance()->boostValue);

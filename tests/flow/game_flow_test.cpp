@@ -250,7 +250,9 @@ protected:
         const int player = W().layers.NameToLayer("Player"), wall = W().layers.NameToLayer("Wall");
         return !Physics::Get(W()).GetIgnoreLayerCollision(player, wall);
     }
-    void SetAllThree() { Flow().useSpeedBoost = Flow().useInvisibility = Flow().useIgnoreWall = true; }
+    void SetAllThree() {
+        for (BoosterKind kind : kBoosterKinds) Flow().boosters.Grant(kind);
+    }
     // Catches are the test's, but the player's hider stays catchable so that the invisibility
     // booster shows; steps past the characters' set-up, half a second into the play.
     void RunThroughSetUp() {
@@ -272,7 +274,7 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     EXPECT_EQ(BoosterLines(),
               (std::vector<std::string>{"speed " + player + " reward start", "ignore_wall " + player + " reward start",
                                         "invisible " + player + " reward start"}));
-    EXPECT_FALSE(Flow().useSpeedBoost || Flow().useInvisibility || Flow().useIgnoreWall) << "each flag is used up";
+    EXPECT_FALSE(Flow().boosters.Any()) << "each grant is used up";
     EXPECT_FALSE(WallsStopThePlayer());
     EXPECT_FALSE(HiderAt(0).canBeCaught);
 
@@ -302,7 +304,7 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     const std::string seeker = TheSeeker().GetGameObject()->name;
     EXPECT_EQ(BoosterLines(), (std::vector<std::string>{"ignore_wall " + seeker + " reward start",
                                                         "speed " + seeker + " reward start"}));
-    EXPECT_TRUE(Flow().useInvisibility) << "invisibility waits for a hide-mode play";
+    EXPECT_TRUE(Flow().boosters.IsGranted(BoosterKind::Invisible)) << "invisibility waits for a hide-mode play";
 
     // The pass-through wears off on its own, and the next hide-mode play makes the player's hider
     // invisible.
@@ -313,7 +315,7 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     StepFrames(1);
     Flow().OnPlayModeHide();
     RunThroughSetUp();
-    EXPECT_FALSE(Flow().useInvisibility);
+    EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::Invisible));
     EXPECT_FALSE(HiderAt(0).canBeCaught);
     EXPECT_EQ(BoosterLines().back(), "invisible " + HiderAt(0).GetGameObject()->name + " reward start");
 }

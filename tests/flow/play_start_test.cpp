@@ -14,7 +14,7 @@ protected:
 // The booster replay's own start comes a second after the level loads; a press on the start
 // screen in that second must not be followed by a second set-up of the same play.
 TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
-    Flow().useSpeedBoost = true;
+    Flow().boosters.Grant(BoosterKind::SpeedUp);
     Flow().OnReplayLevelWithBooster();
     StepFrames(5);
     Flow().OnPlayModeHide();
@@ -26,7 +26,7 @@ TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
 
 // Without a press the replay starts by itself, once.
 TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
-    Flow().useSpeedBoost = true;
+    Flow().boosters.Grant(BoosterKind::SpeedUp);
     Flow().OnReplayLevelWithBooster();
     ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
     EXPECT_EQ(Count("play_started"), 1);
