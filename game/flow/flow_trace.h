@@ -22,9 +22,9 @@ inline void Outcome(const GameFlow& flow, const char* result) {
     Trace::Emit("outcome", {{"result", result},
                             {"mode", GameModeText(flow.mode)},
                             {"level", level},
-                            {"caught", flow.caughtHiderCount},
-                            {"rescued", flow.rescuedHiderCount},
-                            {"coins", flow.collectedCoin}});
+                            {"caught", flow.Play().Caught()},
+                            {"rescued", flow.Play().Rescued()},
+                            {"coins", flow.Play().CollectedCoins()}});
 }
 
 inline void Continue(const char* choice) {

@@ -30,7 +30,6 @@
 #include "game/characters/seeker_player_controller.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/character_points.h"
-#include "game/flow/flow_links.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
 #include "game/monetization/ad_manager.h"
@@ -56,21 +55,11 @@ namespace {
 constexpr float kMixerOn = 0.0f;     // [dB]
 constexpr float kMixerOff = -80.0f;  // [dB]
 
-quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), kRight); }
-
-UserData& Profile() {
-    if (!UserData::current) UserData::Load(false);
-    return *UserData::current;
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (T* c = component.Get()) c->GetGameObject()->SetActive(shown);
-}
-
 }  // namespace
 
 // --- Start-up ----------------------------------------------------------------------------------
+
+GameFlow::GameFlow() : continuations_(*this, *this) {}
 
 void GameFlow::Start() {
     World& world = GetWorld();
@@ -85,10 +74,10 @@ void GameFlow::Start() {
     SetVolumes();
 
     Ref<GameFlow> self(this);
-    coinToken_ = flow_links::Attach(CoinController::CoinCollectedEvent, this,
-                                    [self](Character* character, CoinController* coin) {
-                                        if (self) self->OnCoinCollected(character, coin);
-                                    });
+    CoinController::CoinCollectedEvent.Add(
+        Callback<Character*, CoinController*>(this, [self](Character* character, CoinController* coin) {
+            if (self) self->OnCoinCollected(character, coin);
+        }));
 
     if (LoseView* lose = loseView.Get()) {
         lose->OnReplay = [self] {
@@ -99,9 +88,7 @@ void GameFlow::Start() {
         };
         auto replayWith = [self](BoosterKind kind) {
             return [self, kind] {
-                if (!self) return;
-                self->boosters.Grant(kind);
-                self->OnReplayLevelWithBooster();
+                if (self) self->continuations_.ReplayWithBooster(kind);
             };
         };
         lose->OnSpeedUp = replayWith(BoosterKind::SpeedUp);
@@ -166,33 +153,17 @@ void GameFlow::OnAnalyticsReady() {
     AppEventTracker::SetUserPropertyLevel(ProfileLevel());
 }
 
-void GameFlow::SetupAdManagerForIOS() {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) return;
-    Ref<GameFlow> self(this);
-    ads->AudioPauseAction = [self] {
-        if (!self) return;
-        self->SetMixer("EffectVolume", kMixerOff);
-        self->SetMixer("MusicVolume", kMixerOff);
-    };
-    ads->AudioResumeAction = [self] {
-        if (!self) return;
-        self->SetMixer("EffectVolume", kMixerOn);
-        self->SetMixer("MusicVolume", kMixerOn);
-    };
-}
-
 void GameFlow::OnDestroy() {
-    flow_links::Detach(CoinController::CoinCollectedEvent, this, coinToken_);
+    CoinController::CoinCollectedEvent.Remove(Callback<Character*, CoinController*>(this, [](auto&&...) {}));
     if (analyticsToken_) Analytics::Tracker::RemoveAnalyticsReady(analyticsToken_);
-    coinToken_ = analyticsToken_ = 0;
+    analyticsToken_ = 0;
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
 }
 
 Seeker* GameFlow::StartSeeking() {
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
-    isCountdownPlayingTime = true;
+    play_.StartClock();
     Trace::Emit("countdown_end");
     if (seeker) seeker->StartGame();
     return seeker;
@@ -209,7 +180,7 @@ void GameFlow::HideRadar() {
     if (RadarVisualizer* radar = radarForward.Get()) radar->GetGameObject()->SetActive(false);
 }
 
-int GameFlow::ProfileLevel() const { return Profile().level; }
+int GameFlow::ProfileLevel() const { return UserData::Loaded().level; }
 
 void GameFlow::SaveProfile(const char* why) {
     if (!UserData::isLoaded || !UserData::current) return;
@@ -227,7 +198,7 @@ void GameFlow::SaveChangesOutsidePlay() {
     // Between level plays (or once the outcome is decided) the shop and the win screen change
     // coins and skins; those are saved as soon as they happen. Coins earned during a play are
     // saved with its outcome.
-    if (isPlaying && !gameEnd) return;
+    if (play_.IsRunning()) return;
     if (!UserData::isLoaded || !UserData::current) return;
     const UserData& p = *UserData::current;
     if (p.coin != savedCoin_ || p.currentHiderId != savedHiderId_ || p.currentSeekerId != savedSeekerId_)
@@ -247,15 +218,16 @@ std::string GameFlow::FormatTime(float seconds) {
 void GameFlow::Update() {
     World& world = GetWorld();
     SaveChangesOutsidePlay();
-    if (isPlaying && !gameEnd && isCountdownPlayingTime) {
-        time -= world.time.deltaTime;
-        if (time < 0.0f) {
-            isPlaying = false;
+    switch (play_.Advance(world.time.deltaTime)) {
+        case LevelPlay::Tick::TimedOut:
             if (PlayView* play = playView.Get()) play->SetTime(0.0f);
             OnTimeOut();
-        } else if (PlayView* play = playView.Get()) {
-            play->SetTime(time);
-        }
+            break;
+        case LevelPlay::Tick::Counting:
+            if (PlayView* play = playView.Get()) play->SetTime(play_.Remaining());
+            break;
+        case LevelPlay::Tick::Idle:
+            break;
     }
     // Developer key: dress hider 0 in one of the first five skins.
     if (world.input.GetKeyDown(Key::Space)) {
@@ -276,89 +248,56 @@ void GameFlow::OnGameStart() {
     // A booster replay starts its play a second after the level loads, and the start screen's
     // buttons can start one in that second too: a second start would set the characters up again
     // over the running play (two countdowns, a seeker chasing where nobody is).
-    if (isPlaying && !gameEnd) {
+    if (play_.IsRunning()) {
         Log::Warning(Str("GameFlow: a level play is already running on level ", ProfileLevel(),
                          "; the second start is ignored"));
         return;
     }
-    gameEnd = false;
-    isPlaying = true;
-    if (Trace::Enabled()) {
-        // Before StartCharacterDelay uses up the granted boosters.
+    LevelController* level = levelInstance.Get();
+    play_.Begin(level ? level->duration : play_.Duration());
+    // Before StartCharacterDelay uses up the granted boosters.
+    if (Trace::Enabled())
         Trace::Emit("play_started",
                     {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters.Names()}});
-    }
     StartLevelSequence(StartCharacterDelay(0.5f));
     if (StartView* start = startView.Get()) start->Close();
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
     PlayView* play = playView.Get();
     if (play) play->seeker = seeker;
+    if (play) play->OnGameStart(mode, play_.Duration());
 
-    LevelController* level = levelInstance.Get();
-    duration = level ? level->duration : duration;
-    time = duration + 0.25f;
-    if (play) play->OnGameStart(mode, duration);
-
-    const quat R = Pitch(cameraPlayAngle);
-    const vec3 f = R * kForward;
-    const vec3 o = -f * cameraPlayDistance;
-    Camera* camera = gameCamera.Get();
-    CameraFollowPlayer* follow = camera ? camera->GetGameObject()->GetComponent<CameraFollowPlayer>() : nullptr;
     Ref<GameFlow> self(this);
-
     if (mode == GameMode::Hide) {
         if (play) play->SetMinCaught(kHiderCount);
-        Hider* player = roster && !roster->hiders.empty() ? roster->hiders[0].Get() : nullptr;
-        if (follow && player) follow->SetTarget(&player->GetTransform(), o);
-        if (camera && player) {
-            Ref<CameraFollowPlayer> followRef(follow);
-            TweenManager& tweens = TweenManager::Of(GetWorld());
-            tweens.Move(camera->GetTransform(), player->GetTransform().Position() + o, 0.75f).SetEase(Ease::OutQuad);
-            tweens.Rotate(camera->GetTransform(), R, 0.75f).OnComplete([followRef] {
-                if (followRef) followRef->SetEnabled(true);
-            });
-        }
+        if (Hider* player = roster && !roster->hiders.empty() ? roster->hiders[0].Get() : nullptr)
+            camera.FollowPlayer(*player);
         StartLevelSequence(Countdown([self] {
             if (!self) return;
             self->ShowRadar(self->StartSeeking());
         }));
         if (TutorialView* tutorial = tutorialView.Get()) tutorial->Open();
-    } else {
-        Log::Info(Str("minCaughtHiderCount------- : ", minCaughtHiderCount));
-        if (play) play->SetMinCaught(minCaughtHiderCount);
-        if (follow && seeker) follow->SetTarget(&seeker->GetTransform(), o);
-        if (camera && seeker) {
-            TweenManager& tweens = TweenManager::Of(GetWorld());
-            tweens.Move(camera->GetTransform(), seeker->GetTransform().Position() - f * cameraStartDistanceSeek, 2.0f)
-                .SetEase(Ease::OutQuad);
-            tweens.Rotate(camera->GetTransform(), R, 2.0f);
-        }
-        StartLevelSequence(Countdown([self] {
-            if (!self) return;
-            Seeker* s = self->StartSeeking();
-            CharacterManager* r = self->characterManager.Get();
-            if (r)
-                for (auto& h : r->hiders)
-                    if (Hider* hider = h.Get()) hider->SetVisibleToSeeker(false);
-            Camera* cam = self->gameCamera.Get();
-            CameraFollowPlayer* fol = cam ? cam->GetGameObject()->GetComponent<CameraFollowPlayer>() : nullptr;
-            if (cam && s) {
-                Ref<CameraFollowPlayer> followRef(fol);
-                Ref<Seeker> seekerRef(s);
-                const vec3 offset = fol ? fol->offset : vec3(0.0f);
-                TweenManager::Of(self->GetWorld())
-                    .Move(cam->GetTransform(), s->GetTransform().Position() + offset, 0.75f)
-                    .OnComplete([self, followRef, seekerRef] {
-                        if (followRef) followRef->SetEnabled(true);
-                        if (self) self->ShowRadar(seekerRef.Get());
-                    });
-            }
-            self->boosters.Use(BoosterKind::IgnoreWall, s);
-            self->boosters.Use(BoosterKind::SpeedUp, s);
-            if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
-        }));
+        return;
     }
+    Log::Info(Str("minCaughtHiderCount------- : ", play_.MinCatches()));
+    if (play) play->SetMinCaught(play_.MinCatches());
+    if (seeker) camera.CloseUpOnSeeker(*seeker);
+    StartLevelSequence(Countdown([self] {
+        if (!self) return;
+        Seeker* s = self->StartSeeking();
+        if (CharacterManager* r = self->characterManager.Get())
+            for (auto& h : r->hiders)
+                if (Hider* hider = h.Get()) hider->SetVisibleToSeeker(false);
+        if (s) {
+            Ref<Seeker> seekerRef(s);
+            self->camera.FollowSeeker(*s, [self, seekerRef] {
+                if (self) self->ShowRadar(seekerRef.Get());
+            });
+        }
+        self->boosters.Use(BoosterKind::IgnoreWall, s);
+        self->boosters.Use(BoosterKind::SpeedUp, s);
+        if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
+    }));
 }
 
 Sequence GameFlow::Countdown(std::function<void()> onCompleted) {
@@ -379,16 +318,20 @@ Sequence GameFlow::Countdown(std::function<void()> onCompleted) {
 
 Sequence GameFlow::StartCharacterDelay(float delay) {
     co_await Wait(delay);
+    SetUpCharacters();
+}
+
+void GameFlow::SetUpCharacters() {
     CharacterManager* roster = characterManager.Get();
-    if (!roster) co_return;
+    if (!roster) return;
     Ref<GameFlow> self(this);
     auto subscribe = [this, self](Hider* hider) {
-        flow_links::Attach(hider->OnGetCaught, this, [self](Hider* h) {
+        hider->OnGetCaught.Add(Callback<Hider*>(this, [self](Hider* h) {
             if (self) self->OnHiderGetCaught(h);
-        });
-        flow_links::Attach(hider->OnGetReleased, this, [self](Hider* subject, Hider* h) {
+        }));
+        hider->OnGetReleased.Add(Callback<Hider*, Hider*>(this, [self](Hider* subject, Hider* h) {
             if (self) self->OnHiderGetReleased(subject, h);
-        });
+        }));
     };
     PlayView* play = playView.Get();
     Seeker* seeker = roster->seeker.Get();
@@ -414,7 +357,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             seeker->isPlayer = true;
             seeker->SetLayerAsPlayer();
         }
-        co_return;
+        return;
     }
 
     if (seeker) {
@@ -446,7 +389,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             boosters.Use(BoosterKind::IgnoreWall, hider);
             boosters.Use(BoosterKind::Invisible, hider);
             if (!hider->seekerInvisibleObjects.empty() && materialOutline)
-                if (GameObject* first = flow_links::Ptr(hider->seekerInvisibleObjects[0]))
+                if (GameObject* first = hider->seekerInvisibleObjects[0].Get())
                     if (auto* renderer = first->GetComponent<Renderer>()) {
                         auto materials = renderer->sharedMaterials;
                         materials.push_back(materialOutline);
@@ -464,13 +407,12 @@ Sequence GameFlow::GameStart() {
 }
 
 void GameFlow::OnTimeOut() {
-    if (gameEnd) return;
-    gameEnd = true;
+    if (!play_.Decide()) return;
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
     PlayView* play = playView.Get();
     const int level = ProfileLevel();
-    const char* result = "win";
+    const bool win = play_.TimeOutWins(mode);
     // The hiders' side wins: a hide-mode win, or a seek-mode loss.
     auto hidersWin = [&] {
         if (roster)
@@ -489,7 +431,7 @@ void GameFlow::OnTimeOut() {
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
         StartLevelSequence(OpenWinViewDelay(3.0f));
         hidersWin();
-    } else if (caughtHiderCount >= minCaughtHiderCount) {
+    } else if (win) {
         if (seeker) {
             seeker->StopGame();
             seeker->ToWinState();
@@ -504,65 +446,57 @@ void GameFlow::OnTimeOut() {
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
         StartLevelSequence(OpenWinViewDelay(3.0f));
     } else {
-        result = "lose";
         if (AudioSource* a = audioSourceLose.Get()) a->Play();
-        if (LoseView* lose = loseView.Get()) {
-            lose->SetMode(GameMode::Seek, loseThisLevelTimeCount >= 1 && level == 1);
-            lose->Open();
-        }
+        OpenLoseView(GameMode::Seek);
         hidersWin();
     }
+    const char* result = win ? "win" : "lose";
     flow_trace::Outcome(*this, result);
-    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ",
-                  caughtHiderCount, " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
-    if (Profile().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, result, GameModeText(mode));
+    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ", play_.Caught(),
+                  " caught of ", play_.MinCatches(), " needed, ", FormatTime(play_.Duration()), " played"));
+    ReportOutcome(result, "a time-out");
+}
+
+void GameFlow::ReportOutcome(const char* result, const char* why) {
+    const int level = ProfileLevel();
+    if (UserData::Loaded().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, result, GameModeText(mode));
     AppEventTracker::PushLevelEvent(level, false, isReplay);
-    SaveProfile("a time-out");
+    SaveProfile(why);
 }
 
 void GameFlow::OnGameEnd() {
-    isPlaying = false;
-    if (Camera* camera = gameCamera.Get())
-        if (auto* follow = camera->GetGameObject()->GetComponent<CameraFollowPlayer>()) follow->SetEnabled(false);
+    play_.Stop();
+    camera.StopFollowing();
 }
 
-}  // namespace hideout
+// --- Continuations -----------------------------------------------------------------------------
 
-namespace hideout {
-
-// --- Shop changes ------------------------------------------------------------------------------
-
-namespace {
-// The template of the profile's selected hider or seeker skin, else the default skin's (logged).
-const Template* SelectedSkinTemplate(CharacterManager& roster, bool seeker) {
-    const std::string& id = seeker ? Profile().currentSeekerId : Profile().currentHiderId;
-    const char* kind = seeker ? "seeker" : "hider";
-    const Template* t = seeker ? roster.GetSeekerTemplate(id) : roster.GetHiderTemplate(id);
-    if (!t)
-        t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId)
-                   : roster.GetHiderTemplate(UserData::kDefaultHiderId);
-    if (!t)
-        Log::Warning(Str("GameFlow: no ", kind, " template for the selected skin '", id, "'"));
-    else if (roster.SkinId(*t) != id)
-        Log::Warning(
-            Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
-    return t;
-}
-}  // namespace
-
-void GameFlow::ReplaceAllHidersWithSelectedSkin() {
-    CharacterManager* roster = characterManager.Get();
-    if (!roster) return;
-    if (const Template* t = SelectedSkinTemplate(*roster, false))
-        for (int i = 0; i < kHiderCount && size_t(i) < roster->hiders.size(); ++i) roster->ReplaceHider(i, *t);
-    SaveProfile("a hider skin change");
+void GameFlow::LeavePlay(const char* choice, const char* why) {
+    OnGameEnd();
+    flow_trace::Continue(choice);
+    SaveProfile(why);
 }
 
-void GameFlow::ReplaceSeekerWithSelectedSkin() {
-    CharacterManager* roster = characterManager.Get();
-    if (!roster) return;
-    if (const Template* t = SelectedSkinTemplate(*roster, true)) roster->ReplaceSeeker(*t);
-    SaveProfile("a seeker skin change");
+void GameFlow::ReloadLevel(std::optional<bool> replay) {
+    if (replay) isReplay = *replay;
+    ClearLevel();
+    LoadLevel();
 }
+
+void GameFlow::StartPlay(bool delayed) {
+    if (delayed) {
+        StartLevelSequence(GameStart());
+        return;
+    }
+    mode = GameMode::Hide;
+    OnGameStart();
+}
+
+bool GameFlow::OnStartScreen() const {
+    const StartView* start = startView.Get();
+    return start && start->inactiveOnPlayGame ? start->inactiveOnPlayGame->ActiveSelf() : !play_.IsRunning();
+}
+
+RateView* GameFlow::RatePrompt() const { return rateView.Get(); }
 
 }  // namespace hideout

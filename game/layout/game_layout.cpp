@@ -237,7 +237,7 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
         flow->levelTemplates.push_back(std::move(t));
     }
     flow->audioMixer = &mixer;
-    flow->gameCamera = camera;
+    flow->camera.camera = camera;
     flow->audioSourceWin = sounds->win;
     flow->audioSourceLose = sounds->lose;
     flow->envBlocks = blocks;

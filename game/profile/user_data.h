@@ -55,6 +55,11 @@ public:
 
     // Loads the profile into `current` unless already loaded; true when it loaded now.
     static bool Load(bool forceReload = false);
+    // The current record, loaded first when it is not yet.
+    static UserData& Loaded() {
+        if (!current) Load(false);
+        return *current;
+    }
     // Writes `current` (stamping lastActiveTime) and saves the preferences atomically. Does
     // nothing before a load. False when the write failed (logged).
     static bool Save();

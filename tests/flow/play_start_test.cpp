@@ -18,7 +18,7 @@ TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
     Flow().OnReplayLevelWithBooster();
     StepFrames(5);
     Flow().OnPlayModeHide();
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
     StepUntil([] { return false; }, 3.0);
     EXPECT_EQ(Count("play_started"), 1);
     EXPECT_EQ(Count("countdown_end"), 1);
@@ -28,7 +28,7 @@ TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
 TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
     Flow().boosters.Grant(BoosterKind::SpeedUp);
     Flow().OnReplayLevelWithBooster();
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
     EXPECT_EQ(Count("play_started"), 1);
 }
 
@@ -37,16 +37,16 @@ TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
 TEST_F(PlayStart, ALevelLoadedDuringTheCountdownLeavesNoCountdownBehind) {
     Flow().OnPlayModeSeek();
     StepUntil([] { return false; }, 1.0);
-    ASSERT_FALSE(Flow().isCountdownPlayingTime);
+    ASSERT_FALSE(Flow().Play().IsClockRunning());
     Flow().OnGameEnd();
     Flow().ClearLevel();
     Flow().LoadLevel();
     StepUntil([] { return false; }, 8.0);
     EXPECT_EQ(Count("countdown_end"), 0);
-    EXPECT_FALSE(Flow().isCountdownPlayingTime);
-    EXPECT_FALSE(Flow().isPlaying);
+    EXPECT_FALSE(Flow().Play().IsClockRunning());
+    EXPECT_FALSE(Flow().Play().IsPlaying());
     Flow().OnPlayModeHide();
-    EXPECT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0)) << "the next play starts as usual";
+    EXPECT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0)) << "the next play starts as usual";
     EXPECT_EQ(Count("countdown_end"), 1);
 }
 
