@@ -21,7 +21,6 @@ public:
     vec3 hearPosition{0.0f};
     bool isSeekingHearTarget = false;
     Ref<Hider> hearTarget;
-    Transform* seekTarget = nullptr;  // unused
 
     void SetUp(Seeker* seekerToDrive, NavMeshAgent* agent);
     void OnStartGame() override;

@@ -112,9 +112,9 @@ void GameFlow::Start() {
     if (Analytics::Tracker::IsReady()) {
         OnAnalyticsReady();
     } else {
-        analyticsToken_ = Analytics::Tracker::AddAnalyticsReady([self] {
+        analyticsReady_ = Analytics::Tracker::AddAnalyticsReady(Callback<>([self] {
             if (self) self->OnAnalyticsReady();
-        });
+        }));
     }
 
     if (LoadingView* loading = loadingView.Get()) {
@@ -148,15 +148,15 @@ void GameFlow::SetMixer(const char* parameter, float db) {
 }
 
 void GameFlow::OnAnalyticsReady() {
-    analyticsToken_ = 0;
+    analyticsReady_ = {};
     if (RemoteConfigControl* remote = RemoteConfigControl::Instance()) remote->InitializeRemoteConfig();
     AppEventTracker::SetUserPropertyLevel(ProfileLevel());
 }
 
 void GameFlow::OnDestroy() {
     CoinController::CoinCollectedEvent.Remove(Callback<Character*, CoinController*>(this, [](auto&&...) {}));
-    if (analyticsToken_) Analytics::Tracker::RemoveAnalyticsReady(analyticsToken_);
-    analyticsToken_ = 0;
+    if (analyticsReady_) Analytics::Tracker::RemoveAnalyticsReady(analyticsReady_);
+    analyticsReady_ = {};
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
 }
 

@@ -21,6 +21,7 @@
 #include "game/flow/continuations.h"
 #include "game/flow/level_play.h"
 #include "game/flow/play_boosters.h"
+#include "game/util/one_listener.h"
 
 namespace hideout {
 
@@ -176,7 +177,7 @@ private:
     int savedCoin_ = 0;
     std::string savedHiderId_;
     std::string savedSeekerId_;
-    uint64_t analyticsToken_ = 0;
+    Callback<> analyticsReady_;  // while waiting for analytics
 };
 
 }  // namespace hideout

@@ -13,7 +13,7 @@ namespace hideout {
 void LoseView::SetMode(GameMode gameMode, bool canNext) {
     screens::SetShown(objectModeHide, gameMode == GameMode::Hide);
     screens::SetShown(objectModeSeek, gameMode == GameMode::Seek);
-    for (GameObject* b : boosterButtons) screens::SetShown(b, false);
+    for (const Ref<GameObject>& b : boosterButtons) screens::SetShown(b, false);
     const int offers = gameMode == GameMode::Hide ? 3 : 2;
     const int pick = GetWorld().random.Range(0, offers);
     if (pick < int(boosterButtons.size())) screens::SetShown(boosterButtons[size_t(pick)], true);

@@ -80,7 +80,7 @@ void ShopView::OnPageChange(int newPageIndex) {
             if (namePage) namePage->text = pageIndex == 0 ? "SEEKER" : "HIDER";
         }
         pageIndex = newPageIndex;
-        SelectionPageView* page = pages[size_t(pageIndex)];
+        SelectionPageView* page = pages[size_t(pageIndex)].Get();
         if (page) {
             page->GetGameObject()->SetActive(true);
             page->OnOpen();
@@ -108,7 +108,7 @@ void ShopView::ButtonUnlockByCashClicked() {
     profile->coin -= kUnlockPrice;
     UpdateTextCash();
     screens::SetShown(blocker, true);
-    GameObject* b = blocker;
+    GameObject* b = blocker.Get();
     pages[size_t(pageIndex)]->UnlockRandom(unlockRandomTimeCurve, [b] { screens::SetShown(b, false); });
 }
 
@@ -132,7 +132,7 @@ void ShopView::ButtonUnlockByAdsClicked() {
 }
 
 void ShopView::OnPageSelect(int page, bool unlockedNow, const std::string& id, int index) {
-    SelectionPageView* view = pages[size_t(page)];
+    SelectionPageView* view = pages[size_t(page)].Get();
     view->currentId = id;
     if (UserData* profile = UserData::current.get()) {
         (page == 0 ? profile->currentHiderId : profile->currentSeekerId) = id;

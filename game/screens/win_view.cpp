@@ -55,7 +55,7 @@ void WinView::Open() {
     screens::SetShown(spinObject, true);
     tweenNeedleRotate.Kill();
     if (needleRect) {
-        RectTransform* needle = needleRect;
+        RectTransform* needle = needleRect.Get();
         needle->GetTransform().SetLocalEulerAngles(vec3(0.0f));
         auto curve = std::make_shared<AnimationCurve>(animCurveNeedle);
         tweenNeedleRotate =
@@ -103,7 +103,7 @@ void WinView::OnSpinClicked() {
             if (v->textTotalReward) v->textTotalReward->text = std::to_string(v->spinMultiply * v->totalReward);
             if (UserData::current) UserData::current->coin += v->totalReward * (v->spinMultiply - 1);
             screens::SetShown(v->coinEffect, true);
-            if (v->startView) v->startView->SetCoinAnimated(v->coinEffect);
+            if (v->startView) v->startView->SetCoinAnimated(v->coinEffect.Get());
             AppEventTracker::PushRewardedAdEvent("spin", true);
         },
         [self] {

@@ -30,7 +30,7 @@ TEST_F(TrackingTest, EventsBeforeReadinessAreDroppedAndNeverSentLater) {
 TEST_F(TrackingTest, AnalyticsReadyFiresOnceAndLateSubscribersAreNotCalled) {
     int early = 0, late = 0;
     Tracker::AddAnalyticsReady([&] { ++early; });
-    const uint64_t removed = Tracker::AddAnalyticsReady([&] { ++early; });
+    const Callback<> removed = Tracker::AddAnalyticsReady([&] { ++early; });
     Tracker::RemoveAnalyticsReady(removed);
     StartTracker();
     EXPECT_EQ(early, 1);
