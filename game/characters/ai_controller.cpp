@@ -33,16 +33,11 @@ void AIController::Attach(Character* character, NavMeshAgent* agent) {
         agent->radius = 0.1f;
         agent->speed *= 1.2f;
     }
-    if (!character) return;
-    character->OnStartGame.Add(Callback<>::Member(this, &AIController::OnStartGame));
-    character->OnStopGame.Add(Callback<>::Member(this, &AIController::OnStopGame));
+    if (character) character->AddPlayListeners(this);
 }
 
 void AIController::OnDestroy() {
-    if (Character* c = Driven()) {
-        c->OnStartGame.Remove(Callback<>::Member(this, &AIController::OnStartGame));
-        c->OnStopGame.Remove(Callback<>::Member(this, &AIController::OnStopGame));
-    }
+    if (Character* c = Driven()) c->RemovePlayListeners(this);
 }
 
 bool AIController::NextHidingPoint(vec3& point, const char* noPointsMessage) {

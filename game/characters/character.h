@@ -49,6 +49,18 @@ public:
     void SetAnimationSpeed(float speed);
     // Puts the character at `position` (world space), then raises OnTeleport.
     void Teleport(const vec3& position);
+    // Has `controller`'s OnStartGame and OnStopGame follow this character's start and stop, and
+    // takes them off again.
+    template <class C>
+    void AddPlayListeners(C* controller) {
+        OnStartGame.Add(Callback<>::Member(controller, &C::OnStartGame));
+        OnStopGame.Add(Callback<>::Member(controller, &C::OnStopGame));
+    }
+    template <class C>
+    void RemovePlayListeners(C* controller) {
+        OnStartGame.Remove(Callback<>::Member(controller, &C::OnStartGame));
+        OnStopGame.Remove(Callback<>::Member(controller, &C::OnStopGame));
+    }
 
     // The roster's hiders (this one too, for a hider); nullptr before StartGame or once the
     // roster is gone.

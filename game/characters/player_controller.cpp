@@ -18,17 +18,12 @@ void PlayerController::Attach(Character* character, CharacterController* cc, flo
         cc->height = 0.8f;
         cc->radius = radius;
     }
-    if (!character) return;
-    character->OnStartGame.Add(Callback<>::Member(this, &PlayerController::OnStartGame));
-    character->OnStopGame.Add(Callback<>::Member(this, &PlayerController::OnStopGame));
+    if (character) character->AddPlayListeners(this);
 }
 
 void PlayerController::OnDestroy() {
     // The stop handler goes too: a handler of a freed controller must never be called.
-    if (Character* c = Steered()) {
-        c->OnStartGame.Remove(Callback<>::Member(this, &PlayerController::OnStartGame));
-        c->OnStopGame.Remove(Callback<>::Member(this, &PlayerController::OnStopGame));
-    }
+    if (Character* c = Steered()) c->RemovePlayListeners(this);
 }
 
 void PlayerController::SetSpeedMultiplier(float value) {

@@ -2,6 +2,20 @@
 
 namespace hideout {
 
+namespace {
+
+// The whole number > 0 after the option, in `out`; false (and `out` untouched) without one.
+template <class T>
+bool PositiveValue(OptionArguments& args, T& out) {
+    T n = 0;
+    const std::string v = args.Value("a number");
+    if (v.empty() || !ParseOptionNumber(v, n) || !(n > 0)) return false;
+    out = n;
+    return true;
+}
+
+}  // namespace
+
 GameOptions ParseGameOptions(int argc, const char* const* argv) {
     GameOptions o;
     o.app = ParseAppOptions(argc, argv, [&o](OptionArguments& args) {
@@ -20,14 +34,10 @@ GameOptions ParseGameOptions(int argc, const char* const* argv) {
             else
                 args.Error("--monkey needs a whole number seed");
         } else if (a == "--memory-every") {
-            uint64_t n = 0;
-            if (auto v = args.Value("a number"); !v.empty() && ParseOptionNumber(v, n) && n > 0)
-                o.memoryEvery = n;
-            else
-                args.Error("--memory-every needs a whole number > 0");
+            if (!PositiveValue(args, o.memoryEvery)) args.Error("--memory-every needs a whole number > 0");
         } else if (a == "--plays") {
             int64_t n = 0;
-            if (auto v = args.Value("a number"); !v.empty() && ParseOptionNumber(v, n) && n > 0)
+            if (PositiveValue(args, n))
                 o.plays = n;
             else
                 args.Error("--plays needs a whole number > 0");
