@@ -120,7 +120,11 @@ void RemoteConfigControl::ReflectProperties() {
     levelRateData = rc.GetString(kLevelRate);
     ParseRateLevelData();
     std::string levels;
-    for (int l : rateLevels) levels += (levels.empty() ? "" : ",") + std::to_string(l);
+    // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) on "text" + a string.
+    for (int l : rateLevels) {
+        if (!levels.empty()) levels += ',';
+        levels += std::to_string(l);
+    }
     Log::Info(Str("remote config: ", kInterval, " = ", interstitialInterval, ", ", kMinLevel, " = ",
                   interstitialMinLevel, ", ", kThreshold, " = ", revenueThreshold, ", ", kLevelRate, " = \"",
                   levelRateData, "\" (levels ", levels, ")"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
@@ -117,7 +118,7 @@ void WinView::Update() {
     spinMultiply = MultiplierAt(needleRect->GetTransform().LocalEulerAngles().z);
     if (spinMultiply == prevSpinMultiply) return;
     prevSpinMultiply = spinMultiply;
-    if (textMultiply) textMultiply->text = "x" + std::to_string(spinMultiply);
+    if (textMultiply) textMultiply->text = Str("x", spinMultiply);
     if (textTotalReward) textTotalReward->text = std::to_string(spinMultiply * totalReward);
 }
 
