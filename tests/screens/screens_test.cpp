@@ -337,9 +337,12 @@ TEST_F(Screens, ShopDrawAlternatesBetweenTwoLockedSkinsAndUnlocksThem) {
     SelectionPageView* page = s.shop->pages[1].Get();
     ASSERT_EQ(s.shop->pageIndex, 1);
     EXPECT_EQ(s.shop->namePage->text, "SEEKER");
-    // Locked portraits are faded and take no taps.
+    // Locked portraits are faded and take no taps: the portrait is on screen and tapped, and the
+    // selection stays.
     EXPECT_LT(page->selectionButtonImages[1]->color.a, 0.3f);
-    EXPECT_FALSE(Tap("seeker_L") && Profile().currentSeekerId == "seeker_L");
+    ASSERT_TRUE(Tap("seeker_L")) << "the locked portrait is on the page";
+    StepFrames(1);
+    EXPECT_NE(Profile().currentSeekerId, "seeker_L");
 
     int coinsSeen = -1;
     s.shop->OnCashUpdated = [&](int c) { coinsSeen = c; };
