@@ -10,7 +10,8 @@ FREE_KB=$(df -Pk . | awk 'NR==2 {print $4}')
 if [ "${FREE_KB:-0}" -lt 6000000 ]; then
   echo "test.sh: only $((FREE_KB / 1024)) MB free here; the builds need about 5 GB" >&2
 fi
-cmake --preset sanitize >/dev/null
+# Warnings fail the build here, so a change that adds one fails CI.
+cmake --preset sanitize -DHIDEOUT_WERROR=ON >/dev/null
 cmake --build --preset sanitize -j "$JOBS"
 ctest --preset sanitize -j "$JOBS"
 scripts/fuzz.sh 5

@@ -7,12 +7,9 @@
 
 namespace hideout::alt {
 
-void StartAlternativeGame(World& world, const AppOptions& options) {
+void StartAlternativeGame(World& world, const ServicesOptions& services) {
     // The outside services, as for the main game: the deployment file and, in a window, drawn
     // advertisements.
-    ServicesOptions services;
-    services.deploymentPath = options.deployment;
-    services.windowed = !options.headless;
     Services::Install(world, services);
     LayerUtils::DefineLayers(world);
     if (SceneCatalogue::Register(world, world.ContentPath("alternative")) == 0)

@@ -39,9 +39,7 @@ using namespace alt;
 class AltStartupTest : public TestWorld {
 protected:
     void Start() {
-        AppOptions options;
-        options.headless = true;
-        StartAlternativeGame(W(), options);
+        StartAlternativeGame(W(), ServicesOptions{});
     }
     GameStartBehaviour* Behaviour() const { return world_->FindObjectOfType<GameStartBehaviour>(); }
     std::shared_ptr<Context> Root() const {

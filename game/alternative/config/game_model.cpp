@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "game/alternative/config/game_config.h"
 #include "game/alternative/core/log.h"
-#include "game/util/action_extentions.h"
+#include "game/util/action_extensions.h"
 
 namespace hideout::alt {
 namespace {
@@ -54,7 +54,7 @@ void GameModel::SetLevel(int level) {
     Save();
 }
 
-void GameModel::SetChanged() { ActionExtentions::SafeInvoke(changed); }
+void GameModel::SetChanged() { ActionExtensions::SafeInvoke(changed); }
 
 void GameModel::Save() {
     Preferences* store = CurrentStore();

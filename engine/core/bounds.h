@@ -1,5 +1,6 @@
 #pragma once
-// Bounds: an axis-aligned box in world space (centre and half extents), as colliders report it.
+// Bounds: an axis-aligned box in world space (centre and half extents), as colliders and
+// renderers report it.
 #include <algorithm>
 
 #include "engine/core/math.h"

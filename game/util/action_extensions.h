@@ -1,11 +1,11 @@
 #pragma once
-// ActionExtentions::SafeInvoke: calls a callback only when it is set. The forms with a last
+// ActionExtensions::SafeInvoke: calls a callback only when it is set. The forms with a last
 // `exceptionAction` also catch whatever the callback throws and hand it over (as a std::exception;
 // anything else becomes a std::runtime_error) instead of letting it propagate.
 //
-//   ActionExtentions::SafeInvoke(OnClose);
-//   ActionExtentions::SafeInvoke(OnScore, 10, "coin");
-//   ActionExtentions::SafeInvoke(onLoaded, data, [](const std::exception& e) { Log::Error(e.what()); });
+//   ActionExtensions::SafeInvoke(OnClose);
+//   ActionExtensions::SafeInvoke(OnScore, 10, "coin");
+//   ActionExtensions::SafeInvoke(onLoaded, data, [](const std::exception& e) { Log::Error(e.what()); });
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -16,7 +16,7 @@
 
 namespace hideout {
 
-class ActionExtentions {
+class ActionExtensions {
 public:
     using ExceptionAction = std::function<void(const std::exception&)>;
 

@@ -1,4 +1,4 @@
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 
 namespace hideout {
 

@@ -1,4 +1,4 @@
-#include "game/boosters/speed_boost_effect.h"
+#include "game/characters/speed_boost_effect.h"
 
 #include "engine/core/game_object.h"
 

@@ -1,4 +1,4 @@
-#include "game/profile/serialize_event_handler.h"
+#include "game/profile/profile_persistence.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,9 +9,9 @@
 
 namespace hideout {
 
-void SerializeEventHandler::Awake() {
+void ProfilePersistence::Awake() {
     World& world = GetWorld();
-    auto* first = world.FindObjectOfType<SerializeEventHandler>(true);
+    auto* first = world.FindObjectOfType<ProfilePersistence>(true);
     if (first && first != this) {
         world.Destroy(GetGameObject());
         return;
@@ -21,13 +21,13 @@ void SerializeEventHandler::Awake() {
     world.DontDestroyOnLoad(GetGameObject());
 }
 
-void SerializeEventHandler::OnApplicationPause(bool paused) {
+void ProfilePersistence::OnApplicationPause(bool paused) {
     if (paused) SaveData("the application pausing");
 }
 
-void SerializeEventHandler::OnApplicationQuit() { SaveData("the application quitting"); }
+void ProfilePersistence::OnApplicationQuit() { SaveData("the application quitting"); }
 
-void SerializeEventHandler::SaveData(const char* why) {
+void ProfilePersistence::SaveData(const char* why) {
     if (!UserData::isLoaded || !UserData::current) return;
     if (UserData::Save() && GamePrefs::Save())
         Trace::Emit("profile_saved", {{"why", why}});

@@ -1,4 +1,4 @@
-#include "game/flow/hide_position_manager.h"
+#include "game/common/hide_position_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

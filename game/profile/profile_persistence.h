@@ -1,5 +1,5 @@
 #pragma once
-// SerializeEventHandler: loads the profile when created and saves it when the application goes
+// ProfilePersistence: loads the profile when created and saves it when the application goes
 // to the background or quits. One per game; a second one removes its own object.
 #include "engine/core/component.h"
 
@@ -7,7 +7,7 @@ namespace hideout {
 
 class UserData;
 
-class SerializeEventHandler final : public Component {
+class ProfilePersistence final : public Component {
 public:
     UserData* userData = nullptr;  // UserData::current once loaded
 
