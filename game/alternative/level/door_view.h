@@ -22,6 +22,7 @@ public:
     float _angleOffset = 15.0f;
     float _lerpFactor = 6.0f;
     float _speedFading = 0.95f;
+    int index = -1;  // the door's place in its level's list (for the trace)
 };
 
 }  // namespace hideout::alt

@@ -52,6 +52,10 @@ struct LevelSceneData {
     std::vector<SceneDoor> doors;
     std::vector<SceneUnit> units;
     std::vector<SceneCoin> coins;
+    // The behaviour graphs of the computer-driven units, files relative to the scene's folder:
+    // the seeker's for unit 0, the hiders' for the others.
+    std::string seekerBehaviour = "behaviours/seeker.json";
+    std::string hiderBehaviour = "behaviours/hider.json";
 
     // The surface height at a ground point (the highest floor there; 0 outside every floor).
     float SurfaceAt(vec2 xz) const;

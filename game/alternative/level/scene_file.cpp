@@ -255,7 +255,8 @@ void ReadStart(Reader& r, const json& doc, StartSceneData& start) {
 
 void ReadLevel(Reader& r, const json& doc, LevelSceneData& level) {
     r.UnknownKeys(doc, "",
-                  {"format", "kind", "comment", "duration", "colours", "floors", "walls", "doors", "units", "coins"});
+                  {"format", "kind", "comment", "duration", "colours", "floors", "walls", "doors", "units", "coins",
+                   "behaviours"});
     r.Number(doc, "duration", "", level.duration, true, 0.0f, 3600.0f);
     if (auto it = doc.find("colours"); it != doc.end() && r.Object(*it, "colours")) {
         r.UnknownKeys(*it, "colours", {"floor", "wall", "door", "ground"});
@@ -265,6 +266,21 @@ void ReadLevel(Reader& r, const json& doc, LevelSceneData& level) {
                                                           {"ground", &level.groundColour}};
         for (auto [key, out] : colours)
             if (it->contains(key)) r.Colour((*it)[key], Str("colours.", key), *out);
+    }
+    if (auto it = doc.find("behaviours"); it != doc.end() && r.Object(*it, "behaviours")) {
+        r.UnknownKeys(*it, "behaviours", {"seeker", "hider"});
+        const std::pair<const char*, std::string*> graphs[] = {{"seeker", &level.seekerBehaviour},
+                                                               {"hider", &level.hiderBehaviour}};
+        for (auto [key, out] : graphs) {
+            std::string file = *out;
+            if (!r.Text(*it, key, "behaviours", file, false)) continue;
+            const std::filesystem::path path(file);
+            if (file.empty() || path.is_absolute() || path.extension() != ".json" ||
+                std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+                r.Error(Str("behaviours.", key), Str("\"", file, "\" is not a .json file inside the scenes' folder"));
+            else
+                *out = file;
+        }
     }
     if (const json* floors = r.List(doc, "floors", true)) {
         if (floors->empty()) r.Error("floors", "is empty; at least one floor is required");
