@@ -25,6 +25,7 @@
 #include "game/alternative/level/game_view.h"
 #include "game/alternative/level/level_scene_builder.h"
 #include "game/alternative/level/level_view.h"
+#include "game/alternative/level/pool_templates.h"
 #include "game/alternative/level/scene_file.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/menu_hud.h"
@@ -45,9 +46,10 @@ inline std::string UnitList(const std::vector<vec3>& units) {
 }
 
 // A level file's text: a square room of `half` metres each way with walls round it, `walls`
-// (more slabs, as text after a comma) and the units.
+// (more slabs, as text after a comma), the units, and `more` fields (text after a comma: doors,
+// coins).
 inline std::string RoomLevel(float half, const std::vector<vec3>& units, const std::string& walls = "",
-                             float duration = 30.0f) {
+                             float duration = 30.0f, const std::string& more = "") {
     const std::string h = Str(half);
     return Str(R"({"kind": "level", "duration": )", duration, R"(,
         "floors": [{"min": [-)",
@@ -61,7 +63,7 @@ inline std::string RoomLevel(float half, const std::vector<vec3>& units, const s
                   {"from": [-)",
                h, ", ", h, "], \"to\": [-", h, ", -", h, "]}", walls, R"(],
         "units": [)",
-               UnitList(units), "]}");
+               UnitList(units), "]", more, "}");
 }
 
 // Drives the framework's timer as the start component does.
@@ -120,9 +122,14 @@ protected:
         const alt::Screens screens = alt::BuildScreens(W(), "TEST");
         screens.game->Show();
         GameObject* game = Create("Game");
+        game->SetActive(false);  // the pools make their copies when it wakes
         gameView = game->AddComponent<alt::GameView>();
         gameView->gameHud = screens.game;
         gameView->menuHud = screens.menu;
+        gameView->cagesPool = Pool(*game, alt::PoolTemplates::Cage(), 2);
+        gameView->sparksEffectPool = Pool(*game, alt::PoolTemplates::Sparks(), 1);
+        gameView->stepsEffectPool = Pool(*game, alt::PoolTemplates::Steps(), 1);
+        game->SetActive(true);
 
         timer = std::make_shared<alt::Timer>(W().GetClock());
         game->AddComponent<TimerDriver>()->timer = timer;
@@ -140,6 +147,21 @@ protected:
         root->InstallComponent(gameView);
         root->ApplyInstall();
         return level;
+    }
+
+    alt::ComponentPoolFactory* Pool(GameObject& game, Template copied, int count) {
+        GameObject* o = Create(copied.name + "Pool", &game.GetTransform());
+        auto* pool = o->AddComponent<alt::ComponentPoolFactory>();
+        pool->_template = std::move(copied);
+        pool->_count = count;
+        return pool;
+    }
+    // Fills the mediator from the root context and mediates `view`.
+    template <class M, class V>
+    std::shared_ptr<M> Attach(std::shared_ptr<M> mediator, V* view) {
+        root->Get<alt::Injector>()->Inject(mediator.get());
+        mediator->Mediate(view);
+        return mediator;
     }
 
 public:

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/alternative/alternative_entry.h"
 #include "game/alternative/core/context.h"
+#include "game/alternative/level/game_view.h"
 #include "game/alternative/level/level_view.h"
 #include "game/alternative/states/game_menu_state.h"
 #include "game/alternative/states/game_play_hide_state.h"
@@ -39,13 +40,15 @@ using nlohmann::json;
 
 class AltPlayTest : public TestWorld {
 protected:
-    // A content folder holding the shipped start scene and behaviour graphs and one level.
-    void UseLevel(const std::string& levelText) {
+    // A content folder holding the shipped start scene and behaviour graphs, one level and
+    // `files` of its own (name, text), and the game started on it.
+    void UseLevel(const std::string& levelText, const std::vector<std::pair<std::string, std::string>>& files = {}) {
         const std::string alt = content_.File("alternative");
         std::filesystem::create_directories(alt + "/behaviours");
         for (const char* f : {"Start.json", "behaviours/seeker.json", "behaviours/hider.json"})
             std::filesystem::copy_file(W().ContentPath(Str("alternative/", f)), alt + "/" + f,
                                        std::filesystem::copy_options::overwrite_existing);
+        for (const auto& [name, text] : files) std::ofstream(alt + "/" + name) << text;
         std::ofstream(alt + "/scenes.json") << R"({"scenes": ["Start.json", "Arena.json"]})";
         std::ofstream(alt + "/Arena.json") << levelText;
         world_.reset();
@@ -87,9 +90,10 @@ protected:
         const auto e = Events(event);
         return e.empty() ? -1.0 : e.front()["t"].get<double>();
     }
-    // Runs until the play has its outcome, at most `seconds`.
+    // Runs until a play has its outcome (one more than so far), at most `seconds`.
     void RunToOutcome(double seconds) {
-        for (int i = 0; i < int(seconds * 60) && Events("alt_outcome").empty(); ++i) StepFrames(1);
+        const size_t before = Events("alt_outcome").size();
+        for (int i = 0; i < int(seconds * 60) && Events("alt_outcome").size() == before; ++i) StepFrames(1);
     }
 
     TempDir content_;
@@ -210,6 +214,108 @@ TEST_F(AltPlayTest, ASeekPlayIsWonWhenThePlayerCatchesEveryHider) {
     EXPECT_TRUE(Events("alt_time_out").empty());
     for (size_t i = 1; i < 7; ++i) EXPECT_TRUE(Unit(i)->_meshRenderers[0]->Enabled()) << "a caught hider is drawn";
     EXPECT_EQ(Unit(0)->GetAnimationType(), AnimationType::Idle);
+}
+
+// A freed unit is caught again, and its cage goes with it. The seeker stands facing north, then
+// turns south; the player frees the hider it caught, which later walks towards the seeker (as
+// every hider does 8 s into its graph).
+TEST_F(AltPlayTest, AFreedUnitIsCaughtAgainAndItsCageGoesWithIt) {
+    const std::string seeker = R"({"layers": [{"states": [
+        {"name": "North", "loop": false, "behaviours": [{"type": "TimeNode", "time": 6}]},
+        {"name": "Turn", "loop": false, "behaviours": [{"type": "RotateByNode", "angle": 180}]},
+        {"name": "South", "loop": false, "behaviours": [{"type": "TimeNode", "time": 1000}]}],
+      "transitions": [{"from": "North", "to": "Turn", "hasExitTime": true, "duration": 0},
+                      {"from": "Turn", "to": "South", "hasExitTime": true, "duration": 0},
+                      {"from": "South", "to": "North", "hasExitTime": true, "duration": 0}]}]})";
+    const std::string hider = R"({"layers": [{"states": [
+        {"name": "Wait", "loop": false, "behaviours": [{"type": "TimeNode", "time": 8}]},
+        {"name": "Go", "loop": false, "behaviours": [{"type": "PathToNode", "position": [0, 0, -2]}]},
+        {"name": "Stay", "loop": false, "behaviours": [{"type": "TimeNode", "time": 1000}]}],
+      "transitions": [{"from": "Wait", "to": "Go", "hasExitTime": true, "duration": 0},
+                      {"from": "Go", "to": "Stay", "hasExitTime": true, "duration": 0},
+                      {"from": "Stay", "to": "Wait", "hasExitTime": true, "duration": 0}]}]})";
+    // Only unit 2 starts where the seeker sees it; the other hiders wait in the far corners of a
+    // room whose walls keep them out of the way.
+    std::string level =
+        RoomLevel(8, {{0, 0, 0}, {4, 4.2f, 0}, {0, 4.2f, 0}, {-7, 7, 0}, {7, 7, 0}, {-7, -7, 0}, {7, -7, 0}},
+                  R"(, {"from": [-8, 5.5], "to": [-5.5, 5.5]}, {"from": [5.5, 5.5], "to": [8, 5.5]},
+                                       {"from": [-8, -5.5], "to": [-5.5, -5.5]}, {"from": [5.5, -5.5], "to": [8, -5.5]})",
+                  40, R"(, "behaviours": {"seeker": "still.json", "hider": "walk.json"})");
+    UseLevel(level, {{"still.json", seeker}, {"walk.json", hider}});
+    Tap("BtnHide");
+    StepSeconds(4.0);
+    ASSERT_EQ(Events("alt_control").size(), 1u);
+    StepFrames(2);
+    ASSERT_TRUE(Unit(2)->IsDied()) << "in the seeker's fan when it entered";
+    ComponentPoolFactory* cages = Root()->Get<GameView>()->cagesPool.Get();
+    auto cageOf = [](UnitView* unit) -> GameObject* {
+        for (Transform* child : unit->GetTransform().Children())
+            if (child->GetGameObject()->name.rfind("Cage", 0) == 0) return child->GetGameObject();
+        return nullptr;
+    };
+    GameObject* cage = cageOf(Unit(2));
+    ASSERT_TRUE(cage);
+    const vec3 firstCatch = Unit(2)->GetTransform().Position();
+
+    // Once the seeker looks south, the player walks over to the caught hider and frees it.
+    StepSeconds(7.0);
+    for (int frame = 0; frame < 5 * 60 && Unit(2)->IsDied(); ++frame) {
+        const vec2 to = Unit(2)->Position() - Unit(1)->Position();
+        W().input.SetGamepadStick(glm::length(to) > 0.1f ? glm::normalize(to) : vec2(0.0f));
+        StepFrames(1);
+    }
+    W().input.SetGamepadStick(vec2(0.0f));
+    std::vector<json> freed;
+    for (const json& e : Events("alt_released"))
+        if (e["unit"] == 2) freed.push_back(e);
+    ASSERT_EQ(freed.size(), 1u);
+    EXPECT_EQ(freed[0]["by"], 1) << "by the player";
+    EXPECT_EQ(cageOf(Unit(2)), nullptr);
+    EXPECT_EQ(cages->CountInstances(), int(Manager()->CaughtCount())) << "its cage went back to the pool";
+    EXPECT_FALSE(Unit(1)->IsDied());
+
+    // Freed, it waits and then walks towards the seeker, and is caught again on the way.
+    for (int frame = 0; frame < 15 * 60 && !Unit(2)->IsDied(); ++frame) StepFrames(1);
+    ASSERT_TRUE(Unit(2)->IsDied());
+    GameObject* again = cageOf(Unit(2));
+    ASSERT_TRUE(again);
+    EXPECT_GT(glm::distance(Unit(2)->GetTransform().Position(), firstCatch), 0.5f) << "somewhere else";
+    EXPECT_NEAR(glm::distance(again->GetTransform().Position(), Unit(2)->GetTransform().Position()), 0.0f, 1e-4f)
+        << "the cage stands where the unit is";
+    EXPECT_EQ(Events("alt_caught").back()["unit"], 2);
+    EXPECT_FALSE(Unit(1)->IsDied()) << "the player stayed out of sight";
+}
+
+// The pools give back every copy at each play's end: after ten plays as many pooled objects live as
+// after the first.
+TEST_F(AltPlayTest, TenLevelPlaysInARowLeaveThePoolsAsTheFirstDid) {
+    UseLevel(RoomLevel(6, {{0, -4, 0}, {0, -1, 180}, {-5, 5, 0}, {5, 5, 0}, {-5, -5, 0}, {5, -5, 0}, {0, 4, 0}}, "", 5,
+                       R"(, "coins": [{"at": [2, 2]}, {"at": [-2, 2]}, {"at": [0, -2]}])"));
+    GameView* view = Root()->Get<GameView>();
+    auto pooled = [view] {
+        int n = 0;
+        for (ComponentPoolFactory* pool :
+             {view->cagesPool.Get(), view->sparksEffectPool.Get(), view->stepsEffectPool.Get()})
+            n += pool->CountInstances() + pool->CountWaiting();
+        return n;
+    };
+    auto inUse = [view] {
+        return view->cagesPool->CountInstances() + view->sparksEffectPool->CountInstances() +
+               view->stepsEffectPool->CountInstances();
+    };
+    std::vector<int> after;
+    for (int play = 0; play < 10; ++play) {
+        for (int i = 0; i < 60 && !In<GameMenuState>(); ++i) StepFrames(1);
+        ASSERT_TRUE(In<GameMenuState>()) << "play " << play;
+        Tap(play % 2 ? "BtnSeek" : "BtnHide");
+        RunToOutcome(20);
+        ASSERT_EQ(int(Events("alt_outcome").size()), play + 1) << "play " << play;
+        StepSeconds(BaseGamePlayState::kOutcomeHold + 0.2);
+        EXPECT_EQ(inUse(), 0) << "play " << play << ": every copy given back";
+        after.push_back(pooled());
+    }
+    EXPECT_EQ(after.back(), after.front()) << "pooled copies after the first play and after the tenth";
+    EXPECT_GE(Events("alt_caught").size(), 5u) << "cages were used";
 }
 
 }  // namespace

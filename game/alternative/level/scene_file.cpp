@@ -241,10 +241,12 @@ void ReadStart(Reader& r, const json& doc, StartSceneData& start) {
     r.UnknownKeys(doc, "", {"format", "kind", "comment", "title", "camera", "background", "light"});
     r.Text(doc, "title", "", start.title, false);
     if (auto it = doc.find("camera"); it != doc.end() && r.Object(*it, "camera")) {
-        r.UnknownKeys(*it, "camera", {"position", "rotation", "zoomDuration"});
+        r.UnknownKeys(*it, "camera", {"position", "rotation", "zoomDuration", "lerpFactor", "radius"});
         if (it->contains("position")) r.Point3((*it)["position"], "camera.position", start.cameraPosition, 1000.0f);
         if (it->contains("rotation")) r.Point3((*it)["rotation"], "camera.rotation", start.cameraRotation, 360.0f);
         r.Number(*it, "zoomDuration", "camera", start.zoomDuration, false, 0.0f, 10.0f);
+        r.Number(*it, "lerpFactor", "camera", start.cameraLerpFactor, false, 0.01f, 1.0f);
+        r.Number(*it, "radius", "camera", start.cameraRadius, false, 1.0f, 1000.0f);
     }
     if (auto it = doc.find("background"); it != doc.end()) r.Colour(*it, "background", start.background);
     if (auto it = doc.find("light"); it != doc.end() && r.Object(*it, "light")) {

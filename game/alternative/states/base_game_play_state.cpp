@@ -1,6 +1,10 @@
 #include "game/alternative/states/base_game_play_state.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/trace.h"
+#include "game/alternative/level/cages_manager.h"
+#include "game/alternative/level/coins_manager.h"
+#include "game/alternative/level/rescue_units_manager.h"
 #include "game/alternative/states/game_unload_state.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/units/unit_view.h"
@@ -19,6 +23,12 @@ void BaseGamePlayState::Initialize() {
         _gameManager->COINS_COLLECTED().Add(
             Callback<UnitView*, int>::Member(this, &BaseGamePlayState::OnCoinsCollected));
     Trace::Emit("alt_play_started", {{"mode", Mode()}, {"level", _gameModel ? _gameModel->Level() : 0}});
+    // The level's rules for the length of the play.
+    if (GameView* view = _gameView.Get()) AddMediator(std::make_shared<CagesManager>(), view);
+    if (LevelView* level = _levelView.Get()) {
+        AddMediator(std::make_shared<RescueUnitsManager>(), level);
+        AddMediator(std::make_shared<CoinsManager>(), level);
+    }
 }
 
 void BaseGamePlayState::Dispose() {
@@ -74,7 +84,14 @@ void BaseGamePlayState::OnOutcomeHeld() {
 }
 
 void BaseGamePlayState::LeavePlay() {
+    Follow(nullptr);
     if (_gameManager) _gameManager->Dispose();
+}
+
+void BaseGamePlayState::Follow(UnitView* unit) {
+    if (GameView* view = _gameView.Get())
+        if (CameraFollower* camera = view->cameraFollower.Get())
+            camera->SetTarget(unit ? unit->GetGameObject() : nullptr);
 }
 
 }  // namespace hideout::alt

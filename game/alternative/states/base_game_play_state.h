@@ -1,7 +1,8 @@
 #pragma once
-// BaseGamePlayState: what the hide and the seek play share. Entering shows the in-play display and
-// sets the end of the start delay; the mediators it adds (AddMediator) are filled from the root
-// injector and shown, and leaving hides the display and unmediates them in the order they came.
+// BaseGamePlayState: what the hide and the seek play share. Entering shows the in-play display,
+// sets the end of the start delay and attaches the level's rules (cages, rescues, coins, in that
+// order); the mediators it adds (AddMediator) are filled from the root injector and shown, and
+// leaving hides the display and unmediates them in the order they came.
 //
 // The outcome (EndPlay) is decided once: from then on the game manager catches and frees no unit,
 // the play is traced ("alt_outcome") and, after a few seconds on the level, the game goes round
@@ -65,8 +66,10 @@ protected:
     // The outcome: the game manager stops catching, the play is traced, and the game goes round
     // after kOutcomeHold.
     void EndPlay(bool won);
-    // Leaves the play's own subscriptions (the states' one-second handlers) and the game manager.
+    // The end of the play for the camera (no target) and the game manager (every controller ends).
     void LeavePlay();
+    // The camera follows `unit`.
+    void Follow(UnitView* unit);
 
     std::shared_ptr<GameManager> _gameManager;
     Ref<LevelView> _levelView;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/trace.h"
+#include "game/alternative/level/hear_steps_manager.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/game_hud_mediator.h"
 #include "game/alternative/units/player_controller.h"
@@ -18,8 +19,10 @@ void GamePlayHideState::Initialize() {
     }
     for (size_t i = 2; i < UnitCount(); ++i) _gameManager->CreateEnemy(Unit(i), true);
     _gameManager->CreatePlayer(Unit(1), true);
+    Follow(Unit(1));
     if (GameView* view = _gameView.Get())
         if (GameHud* hud = view->gameHud.Get()) AddMediator(std::make_shared<GameHudMediator>(true), hud);
+    if (LevelView* level = _levelView.Get()) AddMediator(std::make_shared<HearStepsManager>(false), level);
     if (_timer) {
         _timer->ONE_SECOND_TICK().Add(Callback<>::Member(this, &GamePlayHideState::OnOneSecondTick));
         subscribed_ = true;

@@ -4,7 +4,7 @@
 
 #include "engine/core/trace.h"
 #include "engine/ui/joystick.h"
-#include "game/alternative/states/camera_zoom.h"
+#include "game/alternative/level/hear_steps_manager.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/game_hud_mediator.h"
 #include "game/alternative/units/player_controller.h"
@@ -28,10 +28,12 @@ void GamePlaySeekState::Initialize() {
     }
     ShowJoystick(_gameView.Get(), false);
     for (size_t i = 1; i < UnitCount(); ++i) _gameManager->CreateEnemy(Unit(i), true);
+    Follow(Unit(0));
     if (UnitView* seeker = Unit(0))
         if (GameView* view = _gameView.Get()) seeker->SetOutline(&view->outlineMaterials);
     if (GameView* view = _gameView.Get())
         if (GameHud* hud = view->gameHud.Get()) AddMediator(std::make_shared<GameHudMediator>(false), hud);
+    if (LevelView* level = _levelView.Get()) AddMediator(std::make_shared<HearStepsManager>(true), level);
     if (_timer) {
         _timer->ONE_SECOND_TICK().Add(Callback<>::Member(this, &GamePlaySeekState::OnOneSecondTick));
         subscribed_ = true;
@@ -42,7 +44,8 @@ void GamePlaySeekState::OnOneSecondTick() {
     if (Timer::GameTime() > _startTime) {
         _startTime = std::numeric_limits<double>::max();
         if (GameView* view = _gameView.Get())
-            if (_config) ZoomCamera(*view, _config->GetValue(GameParam::CameraGameZoom), 1.0f);
+            if (CameraFollower* camera = view->cameraFollower.Get())
+                if (_config) camera->ZoomTo(_config->GetValue(GameParam::CameraGameZoom), 1.0f);
         _gameManager->CreatePlayer(Unit(0), false);
         ShowJoystick(_gameView.Get(), true);
         for (size_t i = 1; i < UnitCount(); ++i)
