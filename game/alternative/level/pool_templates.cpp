@@ -82,7 +82,7 @@ Template PoolTemplates::Steps() {
     t.name = "Steps";
     t.build = [](World& w, const nlohmann::json&) {
         GameObject* o = w.CreateObject("Steps");
-        Burst(*o, Color(0.95f, 0.95f, 0.9f, 0.9f), 8, 0.3f, 0.35f, 1.4f);
+        Burst(*o, Color(0.42f, 0.3f, 0.2f, 0.85f), 8, 0.3f, 0.35f, 1.4f);
         return o;
     };
     return t;
