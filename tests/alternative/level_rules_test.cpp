@@ -9,6 +9,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -174,10 +175,15 @@ TEST_F(LevelRulesTest, EveryUnitOnACoinInThatFrameTakesItAndAHiderMakesANoise) {
     EXPECT_EQ(coins->RunningEffects(), 0u);
     EXPECT_EQ(gameView->sparksEffectPool->CountInstances(), 0) << "the burst went back to its pool";
     EXPECT_NEAR(level->coins[0]->GetTransform().LocalScale().x, 0.0f, 1e-4f) << "shaken, then shrunk away";
-    coins->Unmediate();
+    // A pool whose copies have no burst in them gives none: the coin is taken all the same.
+    gameView->sparksEffectPool = gameView->cagesPool;
     Place(2, vec2(-2.0f, 2.0f));
-    StepFrames(2);
-    EXPECT_FALSE(level->coins[1]->IsCollected()) << "no pickups once the play's rules are gone";
+    StepFrames(1);
+    EXPECT_TRUE(level->coins[1]->IsCollected());
+    EXPECT_EQ(credits.size(), 3u);
+    EXPECT_EQ(coins->RunningEffects(), 0u);
+    EXPECT_EQ(gameView->cagesPool->CountInstances(), 0) << "the copy without a burst went back";
+    coins->Unmediate();
 }
 
 // The seeker hears a hider that starts to walk (once, until it stops and starts again) and a
@@ -276,6 +282,18 @@ TEST_F(LevelRulesTest, RescuesKeepTheirReloadTimePayTheRescuerAndMoveTheCages) {
     StepFrames(2);
     EXPECT_EQ(rescued, 2);
 
+    // A victim's collider that is no unit's touches a caught unit: nobody frees it.
+    ASSERT_TRUE(manager->Kill(Unit(3)));
+    Place(2, vec2(-3.0f, -3.0f));
+    GameObject* stray = Create("Stray");
+    stray->SetLayer(AltLayer::Victim);
+    stray->GetTransform().SetPosition(Unit(3)->GetTransform().Position() + vec3(0.0f, 0.2f, 0.0f));
+    stray->AddComponent<BoxCollider>()->size = vec3(0.3f);
+    StepSeconds(3.5);
+    EXPECT_EQ(rescued, 2);
+    EXPECT_TRUE(Unit(3)->IsDied());
+    W().Destroy(stray);
+
     // The player's own unit: refused, unpaid, unheard.
     credits.clear();
     noises.clear();
@@ -288,6 +306,7 @@ TEST_F(LevelRulesTest, RescuesKeepTheirReloadTimePayTheRescuerAndMoveTheCages) {
     EXPECT_TRUE(noises.empty());
 
     rescues->Unmediate();
+    EXPECT_EQ(pool->CountInstances(), 2) << "units 1 and 3 wear cages";
     cages->Unmediate();
     EXPECT_EQ(pool->CountInstances(), 0) << "the play's end takes every cage back";
     EXPECT_EQ(pool->CountWaiting(), 2);
