@@ -134,7 +134,10 @@ void World::RunPhase(FramePhase phase) {
 
 void World::RunStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
+    // The two lists trade buffers, so components that wait on inactive objects frame after frame
+    // cost no allocation.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (!c->IsAlive() || c->started_) continue;
@@ -145,6 +148,7 @@ void World::RunStarts() {
         c->started_ = true;
         GuardedCall("Start", c, [c] { c->Start(); });
     }
+    batch.clear();
 }
 
 // --- Objects ----------------------------------------------------------------------------------

@@ -219,6 +219,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // registration order; nulls compacted at frame end
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its buffer
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<SequenceEntry> sequences_;

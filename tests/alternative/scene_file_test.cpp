@@ -62,6 +62,10 @@ TEST(SceneFileTest, EveryProblemIsReportedWithTheFileAndTheField) {
         {"colour", with("/colours", {{"floor", "red"}}), "Barn.json: colours.floor: \"red\" is not a colour"},
         {"huge coordinate", with("/walls", {{{"from", {0, 1e9}}, {"to", {1, 0}}}}),
          "Barn.json: walls[0].from[1]: value"},
+        {"graph outside the folder", with("/behaviours", {{"seeker", "../seeker.json"}}),
+         "Barn.json: behaviours.seeker: \"../seeker.json\" is not a .json file inside the scenes' folder"},
+        {"graph not a file name", with("/behaviours", {{"hider", 3}}),
+         "Barn.json: behaviours.hider: expected a string, found a number"},
         {"start camera", R"({"kind": "start", "camera": {"position": [0, 1]}})",
          "Barn.json: camera.position: expected [x, y, z], found a list"},
     };

@@ -11,7 +11,6 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences_store.h"
 #include "engine/navigation/navigation_system.h"
-#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/alternative/alternative_entry.h"
@@ -101,7 +100,7 @@ TEST_F(AltStartupTest, StartUpWalksInitializeLoadAndMenuWithTheLevelsName) {
     EXPECT_TRUE(menu->IsShown());
     EXPECT_EQ(menu->txtLevelName->text, "Courtyard");
     EXPECT_FALSE(View()->gameHud->IsShown());
-    EXPECT_EQ(View()->camera->fieldOfView, 88.0f) << "the menu's zoom, at once";
+    EXPECT_EQ(View()->cameraFollower->Zoom(), 88.0f) << "the menu's zoom, at once";
     EXPECT_EQ(W().time.targetFrameRate, 60);
 
     // The root context holds what the states share, and the ground bounds come from the level's
@@ -121,11 +120,11 @@ TEST_F(AltStartupTest, StartUpWalksInitializeLoadAndMenuWithTheLevelsName) {
     EXPECT_FALSE(menu->IsShown());
     EXPECT_TRUE(View()->gameHud->IsShown());
     StepSeconds(0.5);
-    const float midway = View()->camera->fieldOfView;
+    const float midway = View()->cameraFollower->Zoom();
     EXPECT_LT(midway, 88.0f);
     EXPECT_GT(midway, 60.0f);
     StepSeconds(0.6);
-    EXPECT_NEAR(View()->camera->fieldOfView, 60.0f, 0.01f);
+    EXPECT_NEAR(View()->cameraFollower->Zoom(), 60.0f, 0.01f);
 }
 
 TEST_F(AltStartupTest, AStoredLevelOutsideTheBuildListIsBroughtBackToLevelOne) {

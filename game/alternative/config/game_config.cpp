@@ -46,7 +46,9 @@ std::string_view GameParamName(GameParam param) {
 
 GameConfig::GameConfig() {
     paramsMap = {
-        {GameParam::Speed, 1},
+        // The player's top walking speed: the steering rule's own cap of 4 m/s. A hider or seeker
+        // walking a fifth as fast as every computer unit (5 m/s) cannot catch anyone in a seek play.
+        {GameParam::Speed, 4},
         {GameParam::AngleLerpFactor, 10},
         {GameParam::UnitRotateSpeed, 300},
         {GameParam::EnemySpeed, 5.0f},

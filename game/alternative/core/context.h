@@ -37,7 +37,14 @@ public:
     // and skipped.
     template <class... T>
     void Install(const std::shared_ptr<T>&... objects) {
-        (InstallOne(objects), ...);
+        (InstallOne(objects, true), ...);
+    }
+    // Registers each object as Install does, without sharing its ownership: the registration
+    // reads empty once the object is gone. For an object that registers itself in a context it
+    // owns (a controller in its own child context), which would otherwise keep itself alive.
+    template <class... T>
+    void InstallWeak(const std::shared_ptr<T>&... objects) {
+        (InstallOne(objects, false), ...);
     }
     // Registers an engine component (a view) by handle under its exact run-time type. With its
     // own type known (T), its marked fields are filled by ApplyInstall too.
@@ -110,7 +117,7 @@ private:
 
     Context() { entries_.reserve(100); }
     template <class T>
-    void InstallOne(const std::shared_ptr<T>& object) {
+    void InstallOne(const std::shared_ptr<T>& object, bool owned) {
         if (!object) {
             Report("Install: an object to register is missing; skipped");
             return;
@@ -121,8 +128,8 @@ private:
         else
             address = object.get();
         Entry e(typeid(*object));
-        e.owned = std::shared_ptr<void>(object, address);
-        e.weak = e.owned;
+        if (owned) e.owned = std::shared_ptr<void>(object, address);
+        e.weak = std::shared_ptr<void>(object, address);
         e.address = address;
         if (typeid(*object) == typeid(T)) e.inject = &injection::InjectInto<T>;
         Put(std::move(e));

@@ -99,4 +99,20 @@ void InjectInto(Injector& injector, void* object) {
 }
 }  // namespace injection
 
+// An object's own context: a child of `parent` (a snapshot of its registrations) holding `owner`,
+// which owns the child (so the child refers to it weakly), and a new Injector over the child.
+struct OwnedContext {
+    std::shared_ptr<Context> context;
+    std::shared_ptr<Injector> injector;
+};
+template <class T>
+OwnedContext CreateOwnedContext(const std::shared_ptr<Context>& parent, const std::shared_ptr<T>& owner) {
+    OwnedContext own;
+    own.context = Context::Create(parent);
+    own.injector = std::make_shared<Injector>(own.context);
+    own.context->InstallWeak(owner);
+    own.context->Install(own.injector);
+    return own;
+}
+
 }  // namespace hideout::alt

@@ -30,7 +30,8 @@ inline constexpr int Victim = 16;
 
 class LayerUtils {
 public:
-    // Names the table's layers on `world`. Safe to call again.
+    // Names the table's layers on `world` and sets which of them the character mover passes
+    // through (units and doors). Safe to call again.
     static void DefineLayers(World& world);
 
     // "Default" and "Victim": what a door's line finds (the seeker and the hiders).

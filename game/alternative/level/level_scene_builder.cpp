@@ -4,10 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -15,14 +13,13 @@
 #include "game/alternative/level/coin_view.h"
 #include "game/alternative/level/door_view.h"
 #include "game/alternative/level/level_view.h"
+#include "game/alternative/level/unit_builder.h"
 #include "game/alternative/units/unit_view.h"
 
 namespace hideout::alt {
 namespace {
 
 constexpr float kFloorSlab = 0.2f;  // floors are boxes this thick under their top
-constexpr float kUnitRadius = 0.3f;
-constexpr float kUnitHeight = 1.1f;
 
 // The seeker red, the hiders in a row of bright colours.
 const Color kUnitColours[] = {{0.9f, 0.22f, 0.24f, 1.0f},  {0.2f, 0.55f, 1.0f, 1.0f},  {0.3f, 0.8f, 0.35f, 1.0f},
@@ -98,6 +95,7 @@ void BuildDoors(World& w, Transform* parent, const LevelSceneData& level, LevelV
         door->_angleOffset = d.angleOffset;
         door->_lerpFactor = d.lerpFactor;
         door->_speedFading = d.speedFading;
+        door->index = int(i);
         view.doors.push_back(door);
     }
 }
@@ -119,41 +117,23 @@ void BuildCoins(World& w, Transform* parent, const LevelSceneData& level, LevelV
     }
 }
 
-void BuildUnits(World& w, Transform* parent, const LevelSceneData& level, LevelView& view) {
+void BuildUnits(World& w, Transform* parent, const LevelSceneData& level, const LevelBehaviours& behaviours,
+                LevelView& view) {
     GameObject* units = w.CreateObject("Units", parent);
-    auto body = Primitives::Capsule(kUnitRadius, kUnitHeight, 16, 4);
-    auto nose = Primitives::Box(vec3(0.12f, 0.12f, 0.2f));
-    auto noseLook = Material::Create("Standard", Color(0.15f, 0.15f, 0.2f, 1.0f));
     for (size_t i = 0; i < level.units.size(); ++i) {
         const SceneUnit& u = level.units[i];
-        GameObject* o = w.CreateObject(Str("Unit ", i), &units->GetTransform());
-        o->GetTransform().SetPosition(vec3(u.at.x, level.SurfaceAt(u.at), u.at.y));
-        o->GetTransform().SetEulerAngles(vec3(0.0f, u.turn, 0.0f));
-        auto* capsule = o->AddComponent<CapsuleCollider>();
-        capsule->radius = kUnitRadius;
-        capsule->height = kUnitHeight;
-        capsule->center = vec3(0.0f, kUnitHeight * 0.5f, 0.0f);
-        GameObject* bodyObject = w.CreateObject("Body", &o->GetTransform());
-        bodyObject->GetTransform().SetLocalPosition(vec3(0.0f, kUnitHeight * 0.5f, 0.0f));
-        MeshRenderer* bodyLook = AddLook(*bodyObject, body, Material::Create("Standard", kUnitColours[i % 7]));
-        GameObject* front = w.CreateObject("Nose", &bodyObject->GetTransform());
-        front->GetTransform().SetLocalPosition(vec3(0.0f, 0.25f, kUnitRadius));
-        AddLook(*front, nose, noseLook);
-        auto* agent = o->AddComponent<NavMeshAgent>();
-        agent->radius = 0.1f;
-        agent->height = kUnitHeight;
-        auto* unit = o->AddComponent<UnitView>();
-        unit->_meshRenderer = bodyLook;
-        unit->_capsuleCollider = capsule;
-        unit->meshAgent = agent;
-        view.units.push_back(unit);
+        UnitLook look;
+        look.colour = kUnitColours[i % 7];
+        look.behaviour = i == 0 ? behaviours.seeker : behaviours.hider;
+        view.units.push_back(UnitBuilder::Build(w, &units->GetTransform(), int(i),
+                                                vec3(u.at.x, level.SurfaceAt(u.at), u.at.y), u.turn, look));
     }
 }
 
 }  // namespace
 
 GameObject* LevelSceneBuilder::Build(World& world, const LevelSceneData& level,
-                                     std::shared_ptr<const NavMeshData> navigation) {
+                                     std::shared_ptr<const NavMeshData> navigation, const LevelBehaviours& behaviours) {
     GameObject* root = world.CreateObject("Level " + level.name);
     auto* view = root->AddComponent<LevelView>();
     view->duration = level.duration;
@@ -163,7 +143,7 @@ GameObject* LevelSceneBuilder::Build(World& world, const LevelSceneData& level,
     BuildGeometry(world, t, level);
     BuildDoors(world, t, level, *view);
     BuildCoins(world, t, level, *view);
-    BuildUnits(world, t, level, *view);
+    BuildUnits(world, t, level, behaviours, *view);
     return root;
 }
 

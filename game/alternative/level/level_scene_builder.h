@@ -15,12 +15,23 @@ class GameObject;
 class World;
 }  // namespace hideout
 
+namespace hideout {
+class AnimatorController;
+}
+
 namespace hideout::alt {
+
+// The behaviour graphs the level's units get: the seeker's for unit 0, the hiders' for the rest.
+struct LevelBehaviours {
+    std::shared_ptr<AnimatorController> seeker;
+    std::shared_ptr<AnimatorController> hider;
+};
 
 class LevelSceneBuilder {
 public:
     // Returns the root. `navigation` may be null (a failed bake): the level is built without one.
-    static GameObject* Build(World& world, const LevelSceneData& level, std::shared_ptr<const NavMeshData> navigation);
+    static GameObject* Build(World& world, const LevelSceneData& level, std::shared_ptr<const NavMeshData> navigation,
+                             const LevelBehaviours& behaviours);
 
     // What the navigation mesh is baked from: the floors walkable, the walls carved out. Doors are
     // not obstacles: units walk through them.

@@ -1,6 +1,7 @@
 #include "game/alternative/level/scene_catalogue.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/alternative/level/level_scene_builder.h"
 #include "game/alternative/level/scene_file.h"
 #include "game/alternative/level/start_scene_builder.h"
+#include "game/alternative/units/nodes/behaviour_graph.h"
 
 namespace hideout::alt {
 namespace {
@@ -23,6 +25,29 @@ struct CatalogueEntry {
     SceneFileResult result;
     std::shared_ptr<const NavMeshData> navigation;
     bool baked = false;
+    LevelBehaviours behaviours;
+};
+
+// The behaviour graphs, each file read once however many levels use it.
+class GraphCache {
+public:
+    explicit GraphCache(const std::string& dir) : dir_(dir) {}
+    // The graph of `file`, or null with the reasons added to the level's errors.
+    std::shared_ptr<AnimatorController> Get(const std::string& file, const std::string& level, const char* field,
+                                            std::vector<std::string>& errors) {
+        auto [it, added] = graphs_.try_emplace(file);
+        if (added) it->second.controller = BehaviourGraph::Load(dir_ + "/" + file, file, it->second.errors);
+        for (const std::string& e : it->second.errors) errors.push_back(Str(level, ": behaviours.", field, ": ", e));
+        return it->second.controller;
+    }
+
+private:
+    struct Graph {
+        std::shared_ptr<AnimatorController> controller;
+        std::vector<std::string> errors;
+    };
+    std::string dir_;
+    std::map<std::string, Graph> graphs_;
 };
 
 void Report(const SceneFileResult& result) {
@@ -68,6 +93,7 @@ std::vector<std::string> ReadList(const std::string& path) {
 
 int SceneCatalogue::Register(World& world, const std::string& dir) {
     std::vector<std::string> files = ReadList(dir + "/" + kFile);
+    GraphCache graphs(dir);
     int playable = 0;
     if (files.empty()) files.emplace_back();  // the start scene, from its defaults
     for (size_t i = 0; i < files.size(); ++i) {
@@ -79,6 +105,12 @@ int SceneCatalogue::Register(World& world, const std::string& dir) {
             if (entry->result.Ok() && isStart != bool(entry->result.start))
                 entry->result.errors.push_back(Str(entry->file, ": kind: build index ", i, " must be ",
                                                    isStart ? "the start scene" : "a level scene"));
+            if (entry->result.Ok() && entry->result.level) {
+                const LevelSceneData& level = *entry->result.level;
+                auto& errors = entry->result.errors;
+                entry->behaviours.seeker = graphs.Get(level.seekerBehaviour, entry->file, "seeker", errors);
+                entry->behaviours.hider = graphs.Get(level.hiderBehaviour, entry->file, "hider", errors);
+            }
             Report(entry->result);
         }
         if (!isStart && entry->result.Ok()) ++playable;
@@ -103,7 +135,7 @@ int SceneCatalogue::Register(World& world, const std::string& dir) {
                     entry->baked = true;
                     entry->navigation = LevelSceneBuilder::Bake(*entry->result.level);
                 }
-                LevelSceneBuilder::Build(w, *entry->result.level, entry->navigation);
+                LevelSceneBuilder::Build(w, *entry->result.level, entry->navigation, entry->behaviours);
             };
         }
         world.AddSceneToBuildList(name, std::move(builder), entry->file.empty() ? name : dir + "/" + entry->file);

@@ -52,6 +52,10 @@ struct LevelSceneData {
     std::vector<SceneDoor> doors;
     std::vector<SceneUnit> units;
     std::vector<SceneCoin> coins;
+    // The behaviour graphs of the computer-driven units, files relative to the scene's folder:
+    // the seeker's for unit 0, the hiders' for the others.
+    std::string seekerBehaviour = "behaviours/seeker.json";
+    std::string hiderBehaviour = "behaviours/hider.json";
 
     // The surface height at a ground point (the highest floor there; 0 outside every floor).
     float SurfaceAt(vec2 xz) const;
@@ -64,6 +68,8 @@ struct StartSceneData {
     vec3 cameraPosition{0.0f, 16.0f, -12.0f};
     vec3 cameraRotation{55.0f, 0.0f, 0.0f};  // [deg] Euler angles
     float zoomDuration = 1.0f;               // [s]
+    float cameraLerpFactor = 0.12f;          // fraction of the way to the target covered a frame
+    float cameraRadius = 50.0f;              // [m] farthest the camera goes from the world's origin
     Color background{0.36f, 0.55f, 0.75f, 1.0f};
     vec3 lightRotation{50.0f, -30.0f, 0.0f};
 };

@@ -241,10 +241,12 @@ void ReadStart(Reader& r, const json& doc, StartSceneData& start) {
     r.UnknownKeys(doc, "", {"format", "kind", "comment", "title", "camera", "background", "light"});
     r.Text(doc, "title", "", start.title, false);
     if (auto it = doc.find("camera"); it != doc.end() && r.Object(*it, "camera")) {
-        r.UnknownKeys(*it, "camera", {"position", "rotation", "zoomDuration"});
+        r.UnknownKeys(*it, "camera", {"position", "rotation", "zoomDuration", "lerpFactor", "radius"});
         if (it->contains("position")) r.Point3((*it)["position"], "camera.position", start.cameraPosition, 1000.0f);
         if (it->contains("rotation")) r.Point3((*it)["rotation"], "camera.rotation", start.cameraRotation, 360.0f);
         r.Number(*it, "zoomDuration", "camera", start.zoomDuration, false, 0.0f, 10.0f);
+        r.Number(*it, "lerpFactor", "camera", start.cameraLerpFactor, false, 0.01f, 1.0f);
+        r.Number(*it, "radius", "camera", start.cameraRadius, false, 1.0f, 1000.0f);
     }
     if (auto it = doc.find("background"); it != doc.end()) r.Colour(*it, "background", start.background);
     if (auto it = doc.find("light"); it != doc.end() && r.Object(*it, "light")) {
@@ -255,7 +257,8 @@ void ReadStart(Reader& r, const json& doc, StartSceneData& start) {
 
 void ReadLevel(Reader& r, const json& doc, LevelSceneData& level) {
     r.UnknownKeys(doc, "",
-                  {"format", "kind", "comment", "duration", "colours", "floors", "walls", "doors", "units", "coins"});
+                  {"format", "kind", "comment", "duration", "colours", "floors", "walls", "doors", "units", "coins",
+                   "behaviours"});
     r.Number(doc, "duration", "", level.duration, true, 0.0f, 3600.0f);
     if (auto it = doc.find("colours"); it != doc.end() && r.Object(*it, "colours")) {
         r.UnknownKeys(*it, "colours", {"floor", "wall", "door", "ground"});
@@ -265,6 +268,21 @@ void ReadLevel(Reader& r, const json& doc, LevelSceneData& level) {
                                                           {"ground", &level.groundColour}};
         for (auto [key, out] : colours)
             if (it->contains(key)) r.Colour((*it)[key], Str("colours.", key), *out);
+    }
+    if (auto it = doc.find("behaviours"); it != doc.end() && r.Object(*it, "behaviours")) {
+        r.UnknownKeys(*it, "behaviours", {"seeker", "hider"});
+        const std::pair<const char*, std::string*> graphs[] = {{"seeker", &level.seekerBehaviour},
+                                                               {"hider", &level.hiderBehaviour}};
+        for (auto [key, out] : graphs) {
+            std::string file = *out;
+            if (!r.Text(*it, key, "behaviours", file, false)) continue;
+            const std::filesystem::path path(file);
+            if (file.empty() || path.is_absolute() || path.extension() != ".json" ||
+                std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; }))
+                r.Error(Str("behaviours.", key), Str("\"", file, "\" is not a .json file inside the scenes' folder"));
+            else
+                *out = file;
+        }
     }
     if (const json* floors = r.List(doc, "floors", true)) {
         if (floors->empty()) r.Error("floors", "is empty; at least one floor is required");

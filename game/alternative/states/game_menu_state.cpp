@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/alternative/states/camera_zoom.h"
+#include "game/alternative/level/camera_follower.h"
 #include "game/alternative/states/game_play_hide_state.h"
 #include "game/alternative/states/game_play_seek_state.h"
 #include "game/alternative/ui/game_hud.h"
@@ -17,8 +17,10 @@ void GameMenuState::Initialize() {
         Log::Error("GameMenuState: the game view or the configuration is missing; no menu is shown");
         return;
     }
-    ResetCameraToDefault(*view);
-    ZoomCamera(*view, _gameConfig->GetValue(GameParam::CameraMenuZoom), 0.0f);
+    if (CameraFollower* camera = view->cameraFollower.Get()) {
+        camera->ResetToDefaultPosition();
+        camera->ZoomTo(_gameConfig->GetValue(GameParam::CameraMenuZoom), 0.0f);
+    }
     if (GameHud* hud = view->gameHud.Get()) hud->Hide();
     MenuHud* menu = view->menuHud.Get();
     if (!menu) return;
@@ -34,14 +36,18 @@ void GameMenuState::Initialize() {
 void GameMenuState::OnBtnHideClicked() {
     auto manager = _gameStateManager.lock();
     if (!manager || !_gameConfig) return;
-    if (GameView* view = _gameView.Get()) ZoomCamera(*view, _gameConfig->GetValue(GameParam::CameraGameZoom), 1.0f);
+    if (GameView* view = _gameView.Get())
+        if (CameraFollower* camera = view->cameraFollower.Get())
+            camera->ZoomTo(_gameConfig->GetValue(GameParam::CameraGameZoom), 1.0f);
     manager->SwitchToState<GamePlayHideState>();
 }
 
 void GameMenuState::OnBtnSeekClicked() {
     auto manager = _gameStateManager.lock();
     if (!manager || !_gameConfig) return;
-    if (GameView* view = _gameView.Get()) ZoomCamera(*view, _gameConfig->GetValue(GameParam::CameraSeekZoom), 1.0f);
+    if (GameView* view = _gameView.Get())
+        if (CameraFollower* camera = view->cameraFollower.Get())
+            camera->ZoomTo(_gameConfig->GetValue(GameParam::CameraSeekZoom), 1.0f);
     manager->SwitchToState<GamePlaySeekState>();
 }
 

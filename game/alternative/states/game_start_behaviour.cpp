@@ -7,6 +7,7 @@
 #include "game/alternative/core/timer.h"
 #include "game/alternative/states/game_initialize_state.h"
 #include "game/alternative/states/game_state.h"
+#include "game/alternative/units/game_manager.h"
 
 namespace hideout::alt {
 
@@ -19,7 +20,7 @@ void GameStartBehaviour::Start() {
 
     auto context = Context::Create();
     auto stateManager = std::make_shared<GameStateManager>();
-    context->Install(stateManager, std::make_shared<Injector>(context));
+    context->Install(std::make_shared<GameManager>(), stateManager, std::make_shared<Injector>(context));
     for (const auto& component : GetGameObject()->Components())
         if (component->IsAlive()) context->InstallComponent(component.get());
     context->Install(_timer);
@@ -37,9 +38,12 @@ void GameStartBehaviour::LateUpdate() {
 }
 
 void GameStartBehaviour::OnDestroy() {
-    // Leaving the current state takes its listeners and subscriptions off first.
-    if (context_)
+    // Leaving the current state takes its listeners and subscriptions off first, then the level
+    // play's controllers go.
+    if (context_) {
         if (auto manager = context_->Get<GameStateManager>()) manager->Dispose();
+        if (auto units = context_->Get<GameManager>()) units->Dispose();
+    }
     context_.reset();
     _timer.reset();
 }

@@ -51,8 +51,19 @@ GameHud* BuildGame(World& w, Transform* canvas) {
     joystick->mode = Joystick::Mode::Dynamic;
     joystick->background = ring->GetRectTransform();
     joystick->handle = knob->GetRectTransform();
+    // Time, coins and the start countdown sit above the joystick's area and let presses through.
+    Panel(w, "TimeBand", r, kTop, {0, -70}, {320, 110}, kShade);
+    Text* timeLeft = Label(w, "TxtTimeLeft", r, kTop, {0, -70}, {320, 100}, "", 72);
+    Text* coins =
+        Label(w, "TxtCoins", r, {1.0f, 1.0f}, {-120, -70}, {200, 90}, "0", 60, Color(1.0f, 0.85f, 0.2f, 1.0f));
+    Text* caption = Label(w, "TxtTimeToHideLabel", r, kCentre, {0, 260}, {1000, 90}, "", 64);
+    Text* digits = Label(w, "TxtTimeToHide", r, kCentre, {0, 120}, {400, 220}, "", 200);
     auto* hud = root->GetGameObject()->AddComponent<GameHud>();
     hud->joystick = joystick;
+    hud->_txtTimeLeft = timeLeft;
+    hud->_txtCoins = coins;
+    hud->_txtTimeToHideLabel = caption;
+    hud->_txtTimeToHide = digits;
     return hud;
 }
 
