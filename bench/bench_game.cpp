@@ -58,7 +58,7 @@ struct GameRun {
             flow->OnPlayModeHide();
         else
             flow->OnPlayModeSeek();
-        for (int i = 0; i < 600 && !flow->isCountdownPlayingTime; ++i) world->Step(kFrame);
+        for (int i = 0; i < 600 && !flow->Play().IsClockRunning(); ++i) world->Step(kFrame);
     }
     void NextLevel() {
         flow->OnGameEnd();
@@ -80,7 +80,7 @@ void BM_LevelPlayFrame(benchmark::State& state) {
     double seconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
-        if (run.flow->gameEnd) {
+        if (run.flow->Play().IsDecided()) {
             state.PauseTiming();
             run.NextLevel();
             run.Start(GameMode::Hide);
@@ -109,7 +109,7 @@ void BM_HeadlessLevelPlays(benchmark::State& state) {
     bool seek = false;
     for (auto _ : state) {
         run.Start(seek ? GameMode::Seek : GameMode::Hide);
-        for (int i = 0; i < 60 * 180 && !run.flow->gameEnd; ++i) run.world->Step(kFrame);
+        for (int i = 0; i < 60 * 180 && !run.flow->Play().IsDecided(); ++i) run.world->Step(kFrame);
         ++plays;
         seek = !seek;
         run.NextLevel();

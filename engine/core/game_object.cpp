@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -43,20 +44,47 @@ void GameObject::OnParentChanged() {
     RefreshActive(p ? p->GetGameObject()->activeInHierarchy_ : true);
 }
 
+namespace {
+
+// A copy of a list taken before callbacks that may change it: on the stack for a short list (the
+// usual object), so that switching an object on or off costs no allocation; on the heap beyond.
+template <class T, size_t N>
+class Snapshot {
+public:
+    template <class Range, class Get>
+    Snapshot(const Range& range, Get get) : size_(range.size()) {
+        T* out = small_;
+        if (size_ > N) {
+            large_.resize(size_);
+            out = large_.data();
+        }
+        size_t i = 0;
+        for (const auto& item : range) out[i++] = get(item);
+    }
+    const T* begin() const { return size_ > N ? large_.data() : small_; }
+    const T* end() const { return begin() + size_; }
+
+private:
+    T small_[N];
+    std::vector<T> large_;
+    size_t size_;
+};
+
+}  // namespace
+
 void GameObject::RefreshActive(bool parentActive) {
     if (!IsAlive()) return;
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         // Snapshot: callbacks may add components.
-        std::vector<Component*> list;
-        for (auto& c : components_) list.push_back(c.get());
+        const Snapshot<Component*, 16> list(components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
         for (Component* c : list) {
             if (!c->IsAlive()) continue;
             if (now) {
                 if (!c->awoken_) {
                     c->awoken_ = true;
-                    c->Awake();
+                    GuardedCall("Awake", c, [c] { c->Awake(); });
                 }
                 if (c->IsAlive() && c->enabled_ && activeInHierarchy_) world_->CallEnable(c);
             } else {
@@ -65,7 +93,7 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    auto children = transform_.Children();
+    const Snapshot<Transform*, 16> children(transform_.Children(), [](Transform* t) { return t; });
     for (Transform* child : children) child->GetGameObject()->RefreshActive(activeInHierarchy_);
 }
 
@@ -80,7 +108,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
-        raw->Awake();
+        GuardedCall("Awake", raw, [raw] { raw->Awake(); });
         if (raw->IsAlive() && raw->enabled_ && activeInHierarchy_) world_->CallEnable(raw);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/log.h"
 
 namespace hideout {
@@ -28,6 +29,7 @@ World::~World() {
     // Sequences first (their frames may point at components), then objects, then systems.
     for (auto& e : sequences_) e.state->stopped = true;
     sequences_.clear();
+    keptUntilEndOfFrame_.clear();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->GetTransform().Parent()) roots.push_back(o.get());
@@ -84,7 +86,7 @@ void World::Step(double unscaledSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("FixedUpdate", c, [c] { c->FixedUpdate(); });
         }
         RunPhase(FramePhase::PhysicsStep);
         time.inFixedStep = false;
@@ -96,7 +98,7 @@ void World::Step(double unscaledSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("Update", c, [c] { c->Update(); });
         }
     }
     ResumeSequences();
@@ -106,13 +108,18 @@ void World::Step(double unscaledSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("LateUpdate", c, [c] { c->LateUpdate(); });
         }
     }
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::EndOfFrame);
     ReapSequences();
     FlushDestroyed();
+    if (!keptUntilEndOfFrame_.empty()) {
+        // Swapped out first: letting one go may run a destructor that keeps another.
+        std::vector<std::shared_ptr<const void>> kept;
+        kept.swap(keptUntilEndOfFrame_);
+    }
 }
 
 void World::StepSeconds(double seconds, double frame) {
@@ -121,12 +128,16 @@ void World::StepSeconds(double seconds, double frame) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase, *this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardedCall("A system's frame phase", nullptr, [&] { systems_[i]->OnPhase(phase, *this); });
 }
 
 void World::RunStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
+    // The two lists trade buffers, so components that wait on inactive objects frame after frame
+    // cost no allocation.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         if (!c->IsAlive() || c->started_) continue;
@@ -135,8 +146,9 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
-        c->Start();
+        GuardedCall("Start", c, [c] { c->Start(); });
     }
+    batch.clear();
 }
 
 // --- Objects ----------------------------------------------------------------------------------
@@ -339,9 +351,37 @@ int World::SceneCount() const {
     return n;
 }
 
-int World::AddSceneToBuildList(std::string name, SceneBuilder builder) {
-    buildList_.push_back({std::move(name), std::move(builder)});
+int World::AddSceneToBuildList(std::string name, SceneBuilder builder, std::string path) {
+    if (path.empty()) path = name;
+    buildList_.push_back({std::move(name), std::move(builder), std::move(path)});
     return int(buildList_.size()) - 1;
+}
+
+std::string World::ScenePathByBuildIndex(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
+        Log::Warning(Str("ScenePathByBuildIndex: build index ", buildIndex, " is not in the build list (0..",
+                         int(buildList_.size()) - 1, ")"));
+        return {};
+    }
+    return buildList_[size_t(buildIndex)].path;
+}
+
+Scene* World::GetSceneAt(int index) {
+    if (index < 0) return nullptr;
+    for (auto& s : scenes_)
+        if (s.handle != keepScene_ && s.isLoaded && index-- == 0) return &s;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::GetRootGameObjects(int sceneHandle) const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->GetTransform().Parent() && o->scene_ == sceneHandle) roots.push_back(o.get());
+    return roots;
+}
+
+void World::KeepUntilEndOfFrame(std::shared_ptr<const void> object) {
+    if (object) keptUntilEndOfFrame_.push_back(std::move(object));
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
@@ -391,7 +431,7 @@ void World::UnloadSceneNow(int handle) {
                 break;
             }
     }
-    sceneUnloaded.Raise(copy);
+    GuardedCall("A scene-unloaded handler", nullptr, [&] { sceneUnloaded.Raise(copy); });
 }
 
 void World::ProcessSceneOps() {
@@ -423,7 +463,7 @@ void World::ProcessSceneOps() {
             op.op->sceneHandle = s.handle;
             // Handlers get a copy: one that creates scenes would move the list under the others.
             const Scene done = *loaded;
-            sceneLoaded.Raise(done, op.mode);
+            GuardedCall("A scene-loaded handler", nullptr, [&] { sceneLoaded.Raise(done, op.mode); });
         }
         op.op->isDone = true;
         op.op->progress = 1.0f;

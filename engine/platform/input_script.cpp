@@ -34,7 +34,13 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
         script.errors.push_back(Str(fileName, ":", number, ": ", msg));
         script.errorLines.push_back(number);
     };
-    auto quote = [](const std::string& word) { return "'" + BoundedJson::Shorten(word, 40) + "'"; };
+    // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) on "text" + a string.
+    auto quote = [](const std::string& word) {
+        std::string q(1, '\'');
+        q += BoundedJson::Shorten(word, 40);
+        q += '\'';
+        return q;
+    };
     if (text.size() > InputScript::kMaxScriptBytes) {
         fail(Str(text.size(), " bytes, larger than the limit of ", InputScript::kMaxScriptBytes, "; no command is read"));
         return script;

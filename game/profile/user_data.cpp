@@ -146,7 +146,7 @@ nlohmann::ordered_json UserData::ToJson() const {
     }
     j["rewardedAdCounters"] = std::move(counters);
     ojson temp = ojson::object();
-    temp["eventLoggedDayActive"] = tempData.eventLoggedDayActive;
+    temp["eventLoggedDayActive"] = dailyEventLog.eventLoggedDayActive;
     j["tempData"] = std::move(temp);
     return j;
 }
@@ -227,7 +227,7 @@ std::unique_ptr<UserData> UserData::FromJson(const nlohmann::ordered_json& root,
                         continue;
                     }
                     if (!note.empty()) tr.Note("\"eventLoggedDayActive\" holds " + note);
-                    u->tempData.eventLoggedDayActive.push_back(n);
+                    u->dailyEventLog.eventLoggedDayActive.push_back(n);
                 }
             }
             if (!sub.empty()) r.Note("tempData: " + sub);

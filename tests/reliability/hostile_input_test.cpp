@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/app_options.h"
-#include "game/layout/game_entry.h"
+#include "game/entry/game_entry.h"
+#include "game/entry/game_options.h"
 #include "misbehave/misbehave_fixture.h"
 #include "support/unreadable_file.h"
 
@@ -84,7 +84,7 @@ public:
         W().screen.height = 960;
         W().time.fixedDeltaTime = 0.05f;
         Log::OpenFile(dataDir_.File("test.log"));
-        options.headless = true;
+        options.app.headless = true;
         StartGame(W(), options);
         refs_.flow = W().FindObjectOfType<GameFlow>();
         ASSERT_NE(refs_.flow, nullptr);
@@ -132,7 +132,7 @@ public:
         return longest;
     }
 
-    AppOptions options;
+    GameOptions options;
     TempDir content_;
     std::unique_ptr<UnreadableFile> locked_;
 };
@@ -259,8 +259,8 @@ TEST_F(HostileInput, EveryOutsideFileDamagedOrHostileLeavesThePlayerAPlayableGam
          "taichi_Threshold = 1e+300 is outside 0..1e+06; 1e+06 used", kEarnedCoins, kEarnedLevel,
          [](HostileInput& t) {
              t.Wait(2.0);  // the fetch completes
-             EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 0);
-             EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 1);
+             EXPECT_EQ(RemoteConfigControl::interstitialInterval, 0);
+             EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, 1);
              EXPECT_TRUE(t.Logged("interstitialAds_Interval = -5 is outside 0..2147483647; 0 used"));
              t.WinAndNext();
          }},
@@ -293,14 +293,14 @@ TEST_F(HostileInput, EveryOutsideFileDamagedOrHostileLeavesThePlayerAPlayableGam
              t.options.inputScript = t.Data("bad.script");
          },
          "bad.script: 49900 more lines with problems were skipped"},
-        {"trace file on a full disk", [](HostileInput& t) { t.options.trace = "/dev/full"; },
+        {"trace file on a full disk", [](HostileInput& t) { t.options.app.trace = "/dev/full"; },
          "Cannot write the trace file '/dev/full': No space left on device"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         contentDir_.clear();
         for (const auto& entry : fs::directory_iterator(content_.Path())) fs::remove_all(entry);
-        options = AppOptions{};
+        options = GameOptions{};
         locked_.reset();
         Fresh();
         Earn();
