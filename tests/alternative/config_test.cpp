@@ -1,4 +1,5 @@
 // The alternative game's tuning values and its model of the level play.
+#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
@@ -83,30 +84,45 @@ TEST_F(GameModelTest, TheStoredLevelIsReadBackAndABadRecordStartsAtLevelOne) {
     EXPECT_EQ(GameModel(config).Level(), 1);
     EXPECT_EQ(GameModel::Load(config)->Level(), 1) << "the first start";
     struct Case {
-        const char* stored;
+        std::string stored;
         int level;
         bool reported;
+        const char* says = nullptr;  // part of the warning
     };
     const Case cases[] = {
         {R"({"Level": 3})", 3, false},
         {R"({"Level": 0})", 0, false},  // out of the build list: the load state brings it in
         {R"({"Level": -4})", -4, false},
         {R"({"Level": 3, "Extra": true})", 3, false},
-        {R"({"Level": "3"})", 1, true},
+        {R"({"Level": "3"})", 1, true, "has no whole-number \"Level\""},
         {R"({"Level": 2.5})", 1, true},
         {R"({"Level": 99999999999})", 1, true},
         {R"({})", 1, true},
         {R"([3])", 1, true},
-        {"{\"Level\": 3", 1, true},
+        {"{\"Level\": 3", 1, true, "cannot be read: parse error"},
         {"", 1, true},
+        // A hand-made record: refused before any value is built, and not repeated whole.
+        {std::string(1000, '[') + std::string(1000, ']'), 1, true, "nested deeper than the limit of 4"},
+        {std::string(1'000'000, ' ') + R"({"Level": 3})", 1, true, "bytes, larger than the limit of 4096"},
     };
+    TempDir logs;
     for (const Case& c : cases) {
+        const std::string what = c.stored.substr(0, 40);
         Store().SetString("model", c.stored);
         const int problems = Log::ProblemCount();
+        const std::string log = logs.File("model.log");
+        Log::OpenFile(log);
         auto model = GameModel::Load(config);
-        EXPECT_EQ(model->Level(), c.level) << c.stored;
-        EXPECT_EQ(Log::ProblemCount() > problems, c.reported) << c.stored;
+        Log::OpenFile("");
+        EXPECT_EQ(model->Level(), c.level) << what;
+        EXPECT_EQ(Log::ProblemCount() > problems, c.reported) << what;
         EXPECT_FALSE(model->isTimeOut);
+        const std::string text = ReadAll(log);
+        if (c.says) {
+            EXPECT_NE(text.find(c.says), std::string::npos) << what << ": " << text.substr(0, 300);
+        }
+        EXPECT_LT(text.size(), 400u) << what;
+        std::filesystem::remove(log);
     }
 }
 

@@ -41,6 +41,8 @@ TEST(SceneFileTest, EveryProblemIsReportedWithTheFileAndTheField) {
     six["units"].erase(6);
     const Case cases[] = {
         {"not JSON", "{\"kind\": ", "Barn.json: file: is not valid JSON"},
+        {"nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'),
+         "Barn.json: file: is not valid JSON (nested deeper than the limit of 32"},
         {"not an object", "[1, 2]", "Barn.json: file: expected an object, found a list"},
         {"no kind", R"({"duration": 3})", "Barn.json: kind: missing (a string is required)"},
         {"unknown kind", R"({"kind": "arena"})", "Barn.json: kind: \"arena\" is not a scene kind"},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/preferences_store.h"
 #include "engine/core/world.h"
 #include "game/alternative/config/game_config.h"
@@ -14,6 +15,9 @@ namespace hideout::alt {
 namespace {
 
 std::string Record(int level) { return nlohmann::json{{"Level", level}}.dump(); }
+
+// The record is one member: far less than these is ever written.
+constexpr JsonLimits kRecordLimits{4096, 4};
 
 Preferences* CurrentStore() {
     if (!World::HasCurrent()) return nullptr;
@@ -33,12 +37,15 @@ std::shared_ptr<GameModel> GameModel::Load(const GameConfig& config, Preferences
     auto model = std::make_shared<GameModel>(config);
     if (!store.HasKey(kPreferenceKey)) return model;
     const std::string text = store.GetString(kPreferenceKey);
-    const auto record = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json record;
+    std::string why;
+    const bool parsed = BoundedJson::Parse(text, kRecordLimits, record, &why);
     const auto level = record.is_object() ? record.find("Level") : record.end();
     if (!record.is_object() || level == record.end() || !level->is_number_integer() ||
         level->get<int64_t>() < INT32_MIN || level->get<int64_t>() > INT32_MAX) {
-        Log::Warning(Str("GameModel: the stored \"model\" (", text.substr(0, 80),
-                         ") has no whole-number \"Level\"; starting at level 1"));
+        Log::Warning(Str("GameModel: the stored \"model\" (", BoundedJson::Shorten(text, 80), ") ",
+                         parsed ? std::string("has no whole-number \"Level\"") : Str("cannot be read: ", why),
+                         "; starting at level 1"));
         // Written over at once, so the damaged record is reported once and not at every start.
         store.SetString(kPreferenceKey, Record(model->level_));
         store.Save();

@@ -1,14 +1,14 @@
 #include "game/alternative/level/scene_catalogue.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "engine/core/world.h"
 #include "game/alternative/level/level_scene_builder.h"
 #include "game/alternative/level/scene_file.h"
@@ -56,19 +56,18 @@ void Report(const SceneFileResult& result) {
 }
 
 std::vector<std::string> ReadList(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(Str(SceneCatalogue::kFile, ": cannot be read (", path, "); the alternative game has no level"));
+    const TextFile file = ReadTextFile(path, SceneFile::kMaxFileBytes);
+    if (!file.Ok()) {
+        Log::Error(Str(SceneCatalogue::kFile, ": cannot be read (", path, ": ", file.error,
+                       "); the alternative game has no level"));
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    if (text.size() > SceneFile::kMaxFileBytes) {
-        Log::Error(Str(SceneCatalogue::kFile, ": file: is larger than ", SceneFile::kMaxFileBytes, " bytes"));
+    nlohmann::json doc;
+    std::string why;
+    if (!BoundedJson::Parse(file.text, JsonLimits{SceneFile::kMaxFileBytes, SceneFile::kMaxDepth}, doc, &why)) {
+        Log::Error(Str(SceneCatalogue::kFile, ": file: is not valid JSON (", why, "); the alternative game has no level"));
         return {};
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
     const auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
     if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) {
         Log::Error(Str(SceneCatalogue::kFile,

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 #include "game/alternative/level/level_view.h"
 
 namespace hideout::alt {
@@ -373,9 +373,10 @@ SceneFileResult SceneFile::FromText(std::string_view text, const std::string& fi
         r.Error("file", Str("is ", text.size(), " bytes; at most ", kMaxFileBytes, " are accepted"));
         return result;
     }
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        r.Error("file", "is not valid JSON");
+    json doc;
+    std::string why;
+    if (!BoundedJson::Parse(text, JsonLimits{kMaxFileBytes, kMaxDepth}, doc, &why)) {
+        r.Error("file", Str("is not valid JSON (", why, ")"));
         return result;
     }
     if (!r.Object(doc, "file")) return result;
@@ -404,23 +405,13 @@ SceneFileResult SceneFile::FromText(std::string_view text, const std::string& fi
 
 SceneFileResult SceneFile::FromFile(const std::string& path) {
     const std::string file = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const TextFile text = ReadTextFile(path, kMaxFileBytes);
+    if (!text.Ok()) {
         SceneFileResult result;
-        result.errors.push_back(Str(file, ": file: cannot be read (", path, ")"));
+        result.errors.push_back(Str(file, ": file: cannot be read (", path, ": ", text.error, ")"));
         return result;
     }
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size > std::streamoff(kMaxFileBytes)) {
-        SceneFileResult result;
-        result.errors.push_back(Str(file, ": file: is ", size, " bytes; at most ", kMaxFileBytes, " are accepted"));
-        return result;
-    }
-    in.seekg(0);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromText(ss.str(), file, SceneNameOf(path));
+    return FromText(text.text, file, SceneNameOf(path));
 }
 
 }  // namespace hideout::alt

@@ -24,6 +24,8 @@ public:
     static constexpr size_t kMaxFileBytes = 1u << 20;
     static constexpr float kMaxCoordinate = 1000.0f;
     static constexpr size_t kMaxListLength = 4096;
+    // Deepest nesting of lists and objects read (a scene needs four).
+    static constexpr int kMaxDepth = 32;
 
     // `file` names the source in the messages; `name` becomes the scene's name.
     static SceneFileResult FromText(std::string_view text, const std::string& file, const std::string& name);

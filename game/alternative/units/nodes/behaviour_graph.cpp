@@ -1,15 +1,15 @@
 #include "game/alternative/units/nodes/behaviour_graph.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animator_controller.h"
+#include "engine/core/bounded_json.h"
+#include "engine/core/text_file.h"
 #include "game/alternative/core/log.h"
 #include "game/alternative/units/nodes/go_to_last_seen_player_position_node.h"
 #include "game/alternative/units/nodes/go_to_random_point_in_radius_node.h"
@@ -23,6 +23,7 @@ namespace hideout::alt {
 namespace {
 
 constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr int kMaxDepth = 32;  // a graph nests six levels deep
 constexpr float kMaxValue = 3600.0f;  // seconds, degrees and metres alike
 
 // Unknown settings are warned about, so a misspelt one is not silently ignored.
@@ -115,19 +116,17 @@ void BehaviourGraph::RegisterNodeTypes() {
 std::shared_ptr<AnimatorController> BehaviourGraph::Load(const std::string& path, const std::string& name,
                                                          std::vector<std::string>& errors) {
     RegisterNodeTypes();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(Str(name, ": file: cannot be read"));
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
+    if (!file.Ok()) {
+        errors.push_back(Str(name, ": file: cannot be read (", file.error, ")"));
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    if (text.size() > kMaxFileBytes) {
-        errors.push_back(Str(name, ": file: is larger than ", kMaxFileBytes, " bytes"));
+    nlohmann::json doc;
+    std::string why;
+    if (!BoundedJson::Parse(file.text, JsonLimits{kMaxFileBytes, kMaxDepth}, doc, &why)) {
+        errors.push_back(Str(name, ": file: is not valid JSON (", why, ")"));
         return nullptr;
     }
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array() || doc["layers"].empty()) {
         errors.push_back(Str(name, ": layers: expected an animator controller with at least one layer"));
         return nullptr;
