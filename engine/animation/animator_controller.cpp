@@ -1,12 +1,13 @@
 #include "engine/animation/animator_controller.h"
 
 #include <array>
-#include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/text_file.h"
 
 namespace hideout {
 
@@ -378,24 +379,20 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error(Str("Animator controller file '", path, "' cannot be opened; using an empty controller"));
-        auto c = std::make_shared<AnimatorController>();
-        c->name = path;
-        return c;
-    }
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(
-            Str("Animator controller file '", path, "' is not valid JSON (", e.what(), "); using an empty controller"));
-        auto c = std::make_shared<AnimatorController>();
-        c->name = path;
-        return c;
+    std::string why;
+    if (!file.Ok()) {
+        Log::Error(Str("Animator controller file '", path, "' cannot be opened (", file.error,
+                       "); using an empty controller"));
+    } else if (!BoundedJson::Parse(file.text, JsonLimits{kMaxFileBytes, kMaxDepth}, j, &why)) {
+        Log::Error(Str("Animator controller file '", path, "' is not valid JSON (", why, "); using an empty controller"));
+    } else {
+        return FromJson(j, path);
     }
-    return FromJson(j, path);
+    auto c = std::make_shared<AnimatorController>();
+    c->name = path;
+    return c;
 }
 
 }  // namespace hideout

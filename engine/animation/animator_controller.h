@@ -13,6 +13,7 @@
 //        "transitions": [ {"from": "idle" | "any", "to": "walk", "hasExitTime": false, "exitTime": 1,
 //                          "duration": 0.25, "fixedDuration": false, "offset": 0, "canTransitionToSelf": true,
 //                          "conditions": [ {"parameter": "speed", "mode": "Greater", "threshold": 0.1} ]} ] } ] }
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -136,7 +137,11 @@ public:
     // and skipped. Never null.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data,
                                                         std::string_view source = "controller");
+    // A file that cannot be read, is past the size or nesting limit or is not JSON is logged
+    // and gives an empty controller.
     static std::shared_ptr<AnimatorController> Load(const std::string& path);
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+    static constexpr int kMaxDepth = 32;
 
     // Behaviour types that JSON can name: "behaviours": [{"type": name, ...}] calls the factory
     // with the whole entry, once per Animator. Register at start-up, before loading.

@@ -368,6 +368,12 @@ TEST_F(AnimatorTest, ControllersLoadFromJsonAndDropBadReferences) {
     std::ofstream(dir.File("bad.json")) << "{ \"layers\": [ ";
     EXPECT_EQ(AnimatorController::Load(dir.File("bad.json"))->LayerCount(), 0);
     EXPECT_EQ(Log::ProblemCount(), before + 2);
+    // A number past a double's range and a file nested 100,000 deep: logged, never thrown.
+    std::ofstream(dir.File("huge.json")) << "{ \"layers\": [], \"speed\": 1e4444 }";
+    EXPECT_EQ(AnimatorController::Load(dir.File("huge.json"))->LayerCount(), 0);
+    std::ofstream(dir.File("deep.json")) << std::string(100000, '[') << std::string(100000, ']');
+    EXPECT_EQ(AnimatorController::Load(dir.File("deep.json"))->LayerCount(), 0);
+    EXPECT_EQ(Log::ProblemCount(), before + 4);
     EXPECT_EQ(missing->LayerCount(), 0);
     Animator* empty = Make(missing, "empty");
     StepFrames(1);
