@@ -6,13 +6,14 @@
 # checked-in seeds stay as they are.
 #
 # Long runs: FUZZ_RUNS=N runs N inputs per job instead (SECONDS is then ignored) in FUZZ_JOBS
-# parallel jobs (default 1) that share the corpus, so N x FUZZ_JOBS inputs in all;
-# FUZZ_TARGETS="level user_data" picks targets.
+# parallel jobs (default 1) that share the corpus, so N x FUZZ_JOBS inputs in all; FUZZ_JOBS
+# without FUZZ_RUNS runs that many jobs for SECONDS each; FUZZ_TARGETS="level user_data" picks
+# targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 SECONDS_EACH=${1:-5}
-read -r -a TARGETS <<<"${FUZZ_TARGETS:-preferences user_data level deployment remote_config ad_network analytics input_script}"
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-preferences user_data level scene deployment remote_config ad_network analytics input_script}"
 MAX_LEN=1048576
 BUILD=build/fuzz
 JOBS=${FUZZ_BUILD_JOBS:-$(nproc)}
@@ -49,6 +50,7 @@ for t in "${TARGETS[@]}"; do
     echo "fuzz_$t: $FUZZ_RUNS runs"
   else
     limit=(-max_total_time="$SECONDS_EACH")
+    [[ -n ${FUZZ_JOBS:-} ]] && limit+=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
     echo "fuzz_$t: ${SECONDS_EACH}s"
   fi
   # Parallel jobs write a log each (fuzz-N.log) into the working directory: a folder per target.
