@@ -1,6 +1,8 @@
 // The cost of a level play: one frame with the six hiders, the seeker, their controllers, the
-// catch, hearing, rescue and ground probes, the agents and the triggers; and how many whole level
-// plays a headless run gets through per second with the autoplay bot steering.
+// catch, hearing, rescue and ground probes, the agents and the triggers (the game logic of a
+// frame); the same frame with the screens up and the autoplay bot playing, in both modes; the heap
+// allocations of those steady frames (the goal is none); and how many whole level plays a headless
+// run gets through per second with the bot steering.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/bot/autoplay_bot.h"
@@ -30,7 +33,7 @@ struct GameRun {
     std::unique_ptr<World> world;
     GameFlow* flow = nullptr;
 
-    explicit GameRun(uint64_t seed) {
+    explicit GameRun(uint64_t seed, bool withScreens = false) {
         char pattern[] = "/tmp/hideout-bench-XXXXXX";
         dir = mkdtemp(pattern) ? pattern : "/tmp";
         UserData::Unload();
@@ -42,7 +45,7 @@ struct GameRun {
         s.dataDir = dir;
         world = std::make_unique<World>(s);
         GameLayoutOptions layout;
-        layout.withScreens = false;
+        layout.withScreens = withScreens;
         flow = BuildGameScene(*world, layout).flow;
         world->Step(kFrame);
     }
@@ -79,6 +82,8 @@ void BM_LevelPlayFrame(benchmark::State& state) {
     run.Start(GameMode::Hide);
     double seconds = 0.0;
     int64_t frames = 0;
+    bench::FrameAllocations allocations;
+    allocations.Reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         if (run.flow->gameEnd) {
             state.PauseTiming();
@@ -86,16 +91,67 @@ void BM_LevelPlayFrame(benchmark::State& state) {
             run.Start(GameMode::Hide);
             state.ResumeTiming();
         }
+        const int64_t a0 = bench::Allocations().load(std::memory_order_relaxed);
         const auto t0 = std::chrono::steady_clock::now();
         run.world->Step(kFrame);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocations.Add(bench::Allocations().load(std::memory_order_relaxed) - a0);
         ++frames;
     }
     const double perFrame = frames ? seconds / double(frames) : 0.0;
     state.counters["us_per_frame"] = perFrame * 1e6;
     state.counters["ratio_frame_vs_budget"] = perFrame / kBudgetSeconds;
+    state.counters["allocs_median"] = allocations.Median();
+    state.counters["alloc_free_share"] = allocations.FreeShare();
 }
 BENCHMARK(BM_LevelPlayFrame)->Unit(benchmark::kMicrosecond);
+
+// What a player's session costs a frame: the screens up and the bot playing through them, level
+// after level in whichever mode it picks. Steady frames are those of a running level play (after
+// the countdown, before the end) whose frame before was one too; each mode gets its own figures.
+void BM_BotLevelPlayFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    GameRun run(7, true);
+    if (!run.flow) {
+        state.SkipWithError("the game scene has no game controller");
+        return;
+    }
+    run.world->AddSystem<AutoplayBot>(7);
+    struct ModeFigures {
+        bench::FrameAllocations allocations;
+        double seconds = 0.0;
+    } figures[2];
+    for (auto& f : figures) f.allocations.Reserve(size_t(state.max_iterations));
+    double seconds = 0.0;
+    bool wasSteady = false;
+    for (auto _ : state) {
+        const int64_t a0 = bench::Allocations().load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        run.world->Step(kFrame);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const int64_t made = bench::Allocations().load(std::memory_order_relaxed) - a0;
+        seconds += s;
+        const bool steady = run.flow->isCountdownPlayingTime && !run.flow->gameEnd;
+        if (steady && wasSteady) {
+            ModeFigures& f = figures[run.flow->mode == GameMode::Seek ? 1 : 0];
+            f.allocations.Add(made);
+            f.seconds += s;
+        }
+        wasSteady = steady;
+    }
+    state.counters["us_per_frame"] = seconds / double(state.iterations()) * 1e6;
+    const char* names[2] = {"hide", "seek"};
+    for (int m = 0; m < 2; ++m) {
+        ModeFigures& f = figures[m];
+        const std::string n = names[m];
+        state.counters[n + "_steady_frames"] = double(f.allocations.Frames());
+        state.counters[n + "_us_per_frame"] =
+            f.allocations.Frames() ? f.seconds / double(f.allocations.Frames()) * 1e6 : 0.0;
+        state.counters[n + "_allocs_median"] = f.allocations.Median();
+        state.counters[n + "_alloc_free_share"] = f.allocations.FreeShare();
+    }
+}
+BENCHMARK(BM_BotLevelPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 void BM_HeadlessLevelPlays(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
