@@ -17,11 +17,15 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !IsAlive()) return;
     enabled_ = enabled;
+    if (!gameObject_) return;  // set before the component was added
+    World& world = GetWorld();
+    world.RefreshCallbacks(this);
+    if (enabled && !started_) world.MayStart();
     if (!awoken_) return;
     if (enabled && gameObject_->ActiveInHierarchy())
-        GetWorld().CallEnable(this);
+        world.CallEnable(this);
     else if (!enabled)
-        GetWorld().CallDisable(this);
+        world.CallDisable(this);
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {

@@ -1,6 +1,8 @@
 #pragma once
 // Component: behaviour attached to a GameObject. The world calls the callbacks below in the
 // frame order documented in world.h. A destroyed component gets no callback after OnDestroy.
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -12,6 +14,10 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+
+// The per-frame callbacks the world runs passes of; a component is on a pass only while it is
+// started, active and enabled, and only if its type overrides the callback.
+enum FrameCallback : uint8_t { kFixedUpdateCallback = 1, kUpdateCallback = 2, kLateUpdateCallback = 4 };
 
 class Component : public Object {
 public:
@@ -50,11 +56,30 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t order_ = 0;          // registration order, the order of every per-frame pass
+    uint8_t callbacks_ = 0;       // the per-frame callbacks the type overrides (FrameCallback bits)
+    uint8_t listed_ = 0;          // the per-frame passes it is on now (same bits)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     std::vector<uint64_t> sequences_;
 };
+
+// Which per-frame callbacks T overrides, known when the component is added. A callback counts as
+// overridden unless T inherits Component's own, seen through the type of `&T::Callback`: a member
+// T or a base between declares is a member of that class. Anything the test cannot see through
+// (a private override, an overload set) counts as overridden, which only costs a visit.
+template <class T>
+constexpr uint8_t OverriddenFrameCallbacks() {
+    uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        bits |= kFixedUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        bits |= kUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        bits |= kLateUpdateCallback;
+    return bits;
+}
 
 }  // namespace hideout

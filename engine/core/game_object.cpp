@@ -48,6 +48,10 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        for (auto& c : components_) {
+            world_->RefreshCallbacks(c.get());
+            if (now && !c->started_) world_->MayStart();
+        }
         // Snapshot: callbacks may add components.
         std::vector<Component*> list;
         for (auto& c : components_) list.push_back(c.get());

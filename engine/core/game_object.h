@@ -38,8 +38,10 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->callbacks_ = OverriddenFrameCallbacks<T>();
         Attach(std::move(c));
         return raw;
     }

@@ -81,34 +81,18 @@ void World::Step(double unscaledSeconds) {
         time.fixedTime += fixedStep;
         time.inFixedStep = true;
         time.deltaTime = float(fixedStep);
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPass(fixedUpdates_, [](Component* c) { c->FixedUpdate(); });
         RunPhase(FramePhase::PhysicsStep);
         time.inFixedStep = false;
         time.deltaTime = scaled;
     }
 
     RunStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
-        }
-    }
+    RunPass(updates_, [](Component* c) { c->Update(); });
     ResumeSequences();
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::Tweens);
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-        }
-    }
+    RunPass(lateUpdates_, [](Component* c) { c->LateUpdate(); });
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::EndOfFrame);
     ReapSequences();
@@ -124,19 +108,68 @@ void World::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase, *this);
 }
 
+// Runs over the pending components in their order, starting those that are active and enabled when
+// their turn comes and keeping the others, in order, behind whatever registers meanwhile. Nothing
+// can become ready without registering, being enabled or being activated, which is what sets
+// startPending_, so the other frames skip the walk.
 void World::RunStarts() {
-    if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    for (Component* c : batch) {
+    if (!startPending_) return;
+    startPending_ = false;
+    startBatch_.swap(pendingStart_);
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i];
         if (!c->IsAlive() || c->started_) continue;
         if (!c->IsActiveAndEnabled()) {
             pendingStart_.push_back(c);
             continue;
         }
         c->started_ = true;
+        RefreshCallbacks(c);
         c->Start();
     }
+    startBatch_.clear();
+}
+
+template <class F>
+void World::RunPass(CallbackList& list, F&& call) {
+    list.next = 0;
+    list.lastOrder = 0;
+    list.running = true;
+    while (list.next < list.items.size()) {
+        Component* c = list.items[list.next++];
+        list.lastOrder = c->order_;
+        assert(c->started_ && c->IsActiveAndEnabled() && "a per-frame list holds a component it should not");
+        call(c);
+    }
+    list.running = false;
+}
+
+void World::ListInsert(CallbackList& list, Component* c) {
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c->order_,
+                               [](const Component* a, uint64_t order) { return a->order_ < order; });
+    list.items.insert(at, c);
+    // One that comes before the component running now is not visited in this pass.
+    if (list.running && c->order_ <= list.lastOrder) ++list.next;
+}
+
+void World::ListRemove(CallbackList& list, Component* c) {
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c->order_,
+                               [](const Component* a, uint64_t order) { return a->order_ < order; });
+    assert(at != list.items.end() && *at == c);
+    if (at == list.items.end() || *at != c) return;
+    if (list.running && size_t(at - list.items.begin()) < list.next) --list.next;
+    list.items.erase(at);
+}
+
+void World::RefreshCallbacks(Component* c) {
+    const uint8_t want = c->started_ && c->IsActiveAndEnabled() ? c->callbacks_ : uint8_t(0);
+    const uint8_t change = want ^ c->listed_;
+    if (!change) return;
+    c->listed_ = want;
+    const std::pair<FrameCallback, CallbackList*> lists[] = {
+        {kFixedUpdateCallback, &fixedUpdates_}, {kUpdateCallback, &updates_}, {kLateUpdateCallback, &lateUpdates_}};
+    for (const auto& [bit, list] : lists)
+        if (change & bit) (want & bit) ? ListInsert(*list, c) : ListRemove(*list, c);
 }
 
 // --- Objects ----------------------------------------------------------------------------------
@@ -155,8 +188,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
+    c->order_ = nextComponentOrder_++;
     components_.push_back(c);
     pendingStart_.push_back(c);
+    MayStart();
 }
 
 void World::CallEnable(Component* c) {
@@ -196,6 +231,7 @@ void World::Destroy(Object* object) {
                 if (!c->IsAlive()) continue;
                 const bool wasEnabled = c->enableCalled_;
                 c->MarkDead();
+                RefreshCallbacks(c);
                 if (wasEnabled) {
                     c->enableCalled_ = false;
                     c->OnDisable();
@@ -210,6 +246,7 @@ void World::Destroy(Object* object) {
         for (uint64_t id : c->sequences_) StopSequence(id);
         const bool wasEnabled = c->enableCalled_;
         c->MarkDead();
+        RefreshCallbacks(c);
         if (wasEnabled) {
             c->enableCalled_ = false;
             c->OnDisable();

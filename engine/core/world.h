@@ -18,6 +18,12 @@
 //  11. end          systems' EndOfFrame phase (screenshots), then destroyed objects are freed
 // Every loop over components runs over the list as it stood when the loop began, so components
 // added during a loop wait for the next pass and destroyed ones are skipped.
+//
+// The FixedUpdate, Update and LateUpdate passes visit only the components on their list: started,
+// active, enabled, and of a type that overrides the callback (docs/core.md). The lists are kept in
+// registration order as components start, are enabled, disabled, activated, deactivated and
+// destroyed; one that joins during a pass is visited in it when it comes after the component
+// running then, as it would be walking every component.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,7 +191,24 @@ private:
         SceneBuilder builder;
     };
 
+    // A per-frame pass's components in registration order; `next` is where a running pass is.
+    struct CallbackList {
+        std::vector<Component*> items;
+        size_t next = 0;         // items before it are those with order_ <= lastOrder
+        uint64_t lastOrder = 0;  // the component visited last in the running pass
+        bool running = false;
+    };
+
     void RegisterComponent(Component* c);
+    // Puts a component on or takes it off the per-frame lists after anything that decides them
+    // changed (started, enabled, active in the hierarchy, destroyed).
+    void RefreshCallbacks(Component* c);
+    void ListInsert(CallbackList& list, Component* c);
+    void ListRemove(CallbackList& list, Component* c);
+    template <class F>
+    void RunPass(CallbackList& list, F&& call);
+    // Notes that a component not yet started may start at the next Start pass.
+    void MayStart() { startPending_ = true; }
     void RunPhase(FramePhase phase);
     void RunStarts();
     void ResumeSequences();
@@ -200,7 +223,11 @@ private:
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // registration order; nulls compacted at frame end
-    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingStart_;  // not started yet, in the order they start
+    std::vector<Component*> startBatch_;    // the Start pass's copy (kept for its storage)
+    CallbackList fixedUpdates_, updates_, lateUpdates_;
+    uint64_t nextComponentOrder_ = 1;
+    bool startPending_ = false;  // a pending component may have become ready to start
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<SequenceEntry> sequences_;
