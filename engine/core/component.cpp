@@ -5,6 +5,11 @@
 
 namespace hideout {
 
+int detail::NextComponentQueryIndex() {
+    static int next = 0;
+    return next++;
+}
+
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }

@@ -187,9 +187,24 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
+const std::vector<Component*>& World::TypeList(int query, bool (*is)(Component*)) const {
+    if (size_t(query) >= typeLists_.size()) typeLists_.resize(size_t(query) + 1);
+    std::unique_ptr<TypeEntry>& slot = typeLists_[size_t(query)];
+    if (!slot) slot = std::make_unique<TypeEntry>();
+    TypeEntry& entry = *slot;
+    if (!entry.is) {
+        entry.is = is;
+        for (Component* c : components_)
+            if (is(c)) entry.items.push_back(c);
+    }
+    return entry.items;
+}
+
 void World::RegisterComponent(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    for (auto& entry : typeLists_)
+        if (entry && entry->is(c)) entry->items.push_back(c);
     pendingStart_.push_back(c);
     MayStart();
 }
@@ -260,9 +275,10 @@ void World::Destroy(Object* object) {
 void World::FlushDestroyed() {
     if (!destroyedThisFrame_) return;
     destroyedThisFrame_ = false;
-    components_.erase(
-        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c || !c->IsAlive(); }),
-        components_.end());
+    auto gone = [](Component* c) { return !c->IsAlive(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    for (auto& entry : typeLists_)
+        if (entry) entry->items.erase(std::remove_if(entry->items.begin(), entry->items.end(), gone), entry->items.end());
     pendingStart_.erase(
         std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->IsAlive(); }),
         pendingStart_.end());

@@ -103,20 +103,49 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
 
+    // Components of type T (any class: a component, a base or an interface) in registration order,
+    // alive and, unless includeInactive, active and enabled. Each type asked for gets a list of its
+    // own, kept from then on as components are added and freed, so a search visits only its kind.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled())) return ComponentCast<T>(c);
+        }
+        return nullptr;
+    }
+    // The first for which match(T*) holds.
+    template <class T, class P>
+    T* FindFirstObjectOfType(P&& match, bool includeInactive = false) const {
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
+                if (T* t = ComponentCast<T>(c); match(t)) return t;
+        }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        FindObjectsOfType<T>(out, includeInactive);
         return out;
+    }
+    // Into reused storage: `out` is cleared first.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        ForEachObjectOfType<T>([&out](T* t) { out.push_back(t); }, includeInactive);
+    }
+    // Calls f(T*) for each, without a list; f may add components (they are not visited).
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled())) f(ComponentCast<T>(c));
+        }
     }
     template <class F>
     void ForEachRoot(F&& f) const {
@@ -199,6 +228,13 @@ private:
         bool running = false;
     };
 
+    template <class T>
+    static bool IsComponentOf(Component* c) {
+        return ComponentCast<T>(c) != nullptr;
+    }
+    // The registered components (destroyed ones until the frame ends) that are of a query type.
+    const std::vector<Component*>& TypeList(int query, bool (*is)(Component*)) const;
+
     void RegisterComponent(Component* c);
     // Puts a component on or takes it off the per-frame lists after anything that decides them
     // changed (started, enabled, active in the hierarchy, destroyed).
@@ -222,7 +258,12 @@ private:
     WorldSettings settings_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // registration order; nulls compacted at frame end
+    std::vector<Component*> components_;  // registration order; destroyed ones leave at frame end
+    struct TypeEntry {
+        bool (*is)(Component*) = nullptr;  // null: nobody asked for the type yet
+        std::vector<Component*> items;     // registration order
+    };
+    mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;  // by query index; entries never move
     std::vector<Component*> pendingStart_;  // not started yet, in the order they start
     std::vector<Component*> startBatch_;    // the Start pass's copy (kept for its storage)
     CallbackList fixedUpdates_, updates_, lateUpdates_;

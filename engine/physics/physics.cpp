@@ -146,7 +146,7 @@ void Physics::QueueEvent(const TriggerPair& p, bool enter) {
 void Physics::OnObjectDestroyed(GameObject& object) {
     // Colliders leave in their OnDisable; this catches any that did not get one.
     for (auto& comp : object.Components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this)
+        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this)
             Unregister(c, true);
 }
 
@@ -380,7 +380,7 @@ void Physics::SyncTransforms() { Sync(true); }
 // After a mover moved its own object in a world that was in sync, only that hierarchy needs work.
 void Physics::SyncSubtree(Transform& root) {
     for (auto& comp : root.GetGameObject()->Components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
+        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
     for (Transform* child : root.Children())
         if (child->GetGameObject()->IsAlive()) SyncSubtree(*child);
 }
