@@ -155,6 +155,7 @@ void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
         return;
     }
     RenderSystem& rs = RenderSystem::Get(*f.world);
+    rs.measureCpuTime = true;
     for (int i = 0; i < 5; ++i) {  // warm up: uploads and shader compiles
         f.world->Step(1.0 / 60.0);
         f.context->SwapBuffers();
@@ -183,6 +184,7 @@ void BM_LevelFrame_NullBackend(benchmark::State& state) {
     world.screen.height = kHeight;
     BuildLevel(world);
     RenderSystem& rs = RenderSystem::Get(world);
+    rs.measureCpuTime = true;
     double renderMs = 0, renderWallMs = 0, seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 #pragma once
-// RenderBackend: what the render system asks of a graphics API. The render system does all the
-// bookkeeping (culling, sorting, particles, statistics) and hands the backend ready lists, so the
-// null backend (headless) and the OpenGL backend see exactly the same frame.
+// RenderBackend: what the render system asks of a graphics API. The render system does the
+// bookkeeping (culling, sorting, particles, statistics) and hands the backend ready lists. For the
+// null backend (headless), which draws nothing, it keeps the statistics without building the lists.
 #include <cstdint>
 #include <memory>
 #include <vector>
