@@ -37,6 +37,32 @@ public:
 private:
     TextSettings Settings() const;
     mutable TextLayoutResult layout_;
+
+    // The quads of the last Populate and everything they were made from, so an unchanged label
+    // costs a comparison instead of a layout. Quads keep no texture (the atlas is set as they are
+    // copied out), so the cache does not hold a font page the font would otherwise let go.
+    struct DrawKey {
+        const Font* font = nullptr;
+        float fontSize = 0.0f;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        float lineSpacing = 0.0f;
+        Color color{0.0f};
+        GraphicContext context;
+        bool operator==(const DrawKey& o) const;
+    };
+    struct DrawCache {
+        bool valid = false;
+        DrawKey key;
+        std::string text;
+        bool hasGlyphs = false;   // the layout placed glyphs (the atlas is asked for)
+        uint64_t atlasId = 0;     // the atlas page and its revision the quads were made against
+        uint64_t atlasRevision = 0;
+        std::vector<Quad2D> quads;
+    };
+    mutable DrawCache drawCache_;
 };
 
 }  // namespace hideout

@@ -375,8 +375,16 @@ void UiSystem::RoutePointers(World& world) {
     } else {
         PointerState& mouse = StateFor(kMouse);
         const bool held = in.PointerHeld();
-        if (in.PointerDown() && !held && !mouse.down) RoutePointer(world, mouse, true, in.PointerPosition());
-        RoutePointer(world, StateFor(kMouse), held || (in.PointerDown() && !in.PointerUp()), in.PointerPosition());
+        const bool nowDown = held || (in.PointerDown() && !in.PointerUp());
+        // A mouse that neither moved nor changed buttons has nothing to deliver: routing it would
+        // only hit-test again. (Hover follows the pointer; a control moving under a still mouse is
+        // highlighted once the mouse moves.)
+        if (!mouse.routed || in.PointerDown() || in.PointerUp() || nowDown != mouse.down ||
+            in.PointerPosition() != mouse.position) {
+            mouse.routed = true;
+            if (in.PointerDown() && !held && !mouse.down) RoutePointer(world, mouse, true, in.PointerPosition());
+            RoutePointer(world, StateFor(kMouse), nowDown, in.PointerPosition());
+        }
         for (auto& p : pointers_)
             if (p.id != kMouse && p.down) RoutePointer(world, p, false, p.position);
     }
