@@ -43,8 +43,8 @@ void Component::StopSequence(SequenceHandle handle) {
 }
 
 void Component::StopAllSequences() {
-    auto ids = sequences_;
-    for (uint64_t id : ids) GetWorld().StopSequence(id);
+    // Stopping only marks them (the list changes when they are reaped at the end of the frame).
+    for (uint64_t id : sequences_) GetWorld().StopSequence(id);
 }
 
 }  // namespace hideout

@@ -52,10 +52,13 @@ void GameObject::RefreshActive(bool parentActive) {
             world_->RefreshCallbacks(c.get());
             if (now && !c->started_) world_->MayStart();
         }
-        // Snapshot: callbacks may add components.
-        std::vector<Component*> list;
+        // Snapshot: callbacks may add components (on the world's scratch stack, see world.h).
+        std::vector<Component*>& list = world_->componentScratch_;
+        const size_t base = list.size();
         for (auto& c : components_) list.push_back(c.get());
-        for (Component* c : list) {
+        const size_t end = list.size();
+        for (size_t i = base; i < end; ++i) {
+            Component* c = list[i];
             if (!c->IsAlive()) continue;
             if (now) {
                 if (!c->awoken_) {
@@ -68,9 +71,14 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->StopAllSequences();
             }
         }
+        list.resize(base);
     }
-    auto children = transform_.Children();
-    for (Transform* child : children) child->GetGameObject()->RefreshActive(activeInHierarchy_);
+    std::vector<Transform*>& children = world_->transformScratch_;
+    const size_t base = children.size();
+    children.insert(children.end(), transform_.Children().begin(), transform_.Children().end());
+    const size_t end = children.size();
+    for (size_t i = base; i < end; ++i) children[i]->GetGameObject()->RefreshActive(activeInHierarchy_);
+    children.resize(base);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -225,11 +225,14 @@ void World::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;
     destroyedThisFrame_ = true;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        // Mark the whole hierarchy first so every handle reads empty during the callbacks.
-        std::vector<GameObject*> stack{go}, all;
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
+        // Mark the whole hierarchy first so every handle reads empty during the callbacks. The lists
+        // live on the world's scratch stacks (callbacks may destroy more, stacking theirs above).
+        std::vector<GameObject*>& all = objectScratch_;
+        const size_t allBase = all.size();
+        destroyStack_.push_back(go);
+        while (!destroyStack_.empty()) {
+            GameObject* g = destroyStack_.back();
+            destroyStack_.pop_back();
             if (!g->IsAlive()) continue;
             all.push_back(g);
             g->MarkDead();
@@ -237,12 +240,17 @@ void World::Destroy(Object* object) {
                 if (c->IsAlive()) {
                     for (uint64_t id : c->sequences_) StopSequence(id);
                 }
-            for (Transform* t : g->transform_.Children()) stack.push_back(t->GetGameObject());
+            for (Transform* t : g->transform_.Children()) destroyStack_.push_back(t->GetGameObject());
         }
-        for (GameObject* g : all) {
-            std::vector<Component*> list;
+        const size_t allEnd = all.size();
+        for (size_t i = allBase; i < allEnd; ++i) {
+            GameObject* g = all[i];
+            std::vector<Component*>& list = componentScratch_;
+            const size_t base = list.size();
             for (auto& c : g->components_) list.push_back(c.get());
-            for (Component* c : list) {
+            const size_t end = list.size();
+            for (size_t k = base; k < end; ++k) {
+                Component* c = list[k];
                 if (!c->IsAlive()) continue;
                 const bool wasEnabled = c->enableCalled_;
                 c->MarkDead();
@@ -253,8 +261,10 @@ void World::Destroy(Object* object) {
                 }
                 if (c->awoken_) c->OnDestroy();
             }
+            list.resize(base);
             for (auto& s : systems_) s->OnObjectDestroyed(*g);
         }
+        all.resize(allBase);
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
@@ -292,7 +302,7 @@ void World::FlushDestroyed() {
                 kids.end());
         }
     }
-    std::vector<std::unique_ptr<GameObject>> dead;
+    std::vector<std::unique_ptr<GameObject>>& dead = flushDead_;
     for (auto& o : objects_)
         if (!o->IsAlive()) dead.push_back(std::move(o));
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
@@ -580,16 +590,22 @@ void World::ReapSequences() {
     for (auto& e : sequences_)
         if (e.state->stopped || e.state->finished) any = true;
     if (!any) return;
-    std::vector<SequenceEntry> done;
-    std::vector<SequenceEntry> keep;
-    for (auto& e : sequences_) (e.state->stopped || e.state->finished ? done : keep).push_back(std::move(e));
-    sequences_ = std::move(keep);
-    for (auto& e : done)
+    // The finished ones move to reaped_ (kept for its storage) and the rest close up in order.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceEntry& e = sequences_[i];
+        if (e.state->stopped || e.state->finished)
+            reaped_.push_back(std::move(e));
+        else if (kept++ != i)
+            sequences_[kept - 1] = std::move(e);
+    }
+    sequences_.erase(sequences_.begin() + long(kept), sequences_.end());
+    for (auto& e : reaped_)
         if (Component* c = e.owner.Get()) {
             auto& ids = c->sequences_;
             ids.erase(std::remove(ids.begin(), ids.end(), e.state->id), ids.end());
         }
-    done.clear();  // frees the coroutine frames
+    reaped_.clear();  // frees the coroutine frames
 }
 
 }  // namespace hideout

@@ -266,12 +266,20 @@ private:
     mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;  // by query index; entries never move
     std::vector<Component*> pendingStart_;  // not started yet, in the order they start
     std::vector<Component*> startBatch_;    // the Start pass's copy (kept for its storage)
+    // Scratch stacks for walks whose callbacks may start the same walk again: each keeps its part
+    // above where the stack stood and gives it back, so none of them allocates once warm.
+    std::vector<Component*> componentScratch_;
+    std::vector<GameObject*> objectScratch_;
+    std::vector<GameObject*> destroyStack_;
+    std::vector<Transform*> transformScratch_;
+    std::vector<std::unique_ptr<GameObject>> flushDead_;  // FlushDestroyed's, emptied each time
     CallbackList fixedUpdates_, updates_, lateUpdates_;
     uint64_t nextComponentOrder_ = 1;
     bool startPending_ = false;  // a pending component may have become ready to start
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<SequenceEntry> sequences_;
+    std::vector<SequenceEntry> reaped_;  // ReapSequences's storage
     uint64_t nextSequenceId_ = 1;
     std::vector<Scene> scenes_;
     std::vector<BuildEntry> buildList_;

@@ -26,7 +26,6 @@ public:
     // Axis-aligned rectangle helper.
     void SubmitRect(vec2 topLeft, vec2 size, Color color, TextureRef texture = {});
     const std::vector<Quad2D>& Quads() const { return quads_; }
-    Quad2D& LastQuad() { return quads_.back(); }
     void Clear() { quads_.clear(); }
 
 private:

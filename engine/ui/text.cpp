@@ -71,12 +71,10 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     DrawCache& cache = drawCache_;
     if (cache.valid && cache.key == key && cache.text == text) {
         if (!cache.hasGlyphs) return;
-        const TextureRef atlas = f.Atlas(pixelSize, bold);  // marks the page used, as drawing it does
-        if (atlas.texture && atlas.texture->Id() == cache.atlasId && atlas.texture->Revision() == cache.atlasRevision) {
-            for (const Quad2D& cached : cache.quads) {
-                out.Submit(cached);
-                out.LastQuad().texture = atlas;
-            }
+        // The page held is the font's page of this size (a held page is never dropped); new
+        // glyphs or growth since change its revision.
+        if (cache.page.texture && cache.page.texture->Revision() == cache.pageRevision) {
+            for (const Quad2D& cached : cache.quads) out.Submit(cached);
             return;
         }
     }
@@ -85,6 +83,7 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     cache.text = text;
     cache.quads.clear();
     cache.hasGlyphs = false;
+    cache.page = {};
 
     TextSettings st;
     st.fontSize = fontSize;
@@ -102,8 +101,8 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     const TextureRef atlas = f.Atlas(pixelSize, st.bold);
     // Glyphs rastered below change the page (growing it moves every uv, so this frame's first
     // quads may be stale): keyed on the page as it was, the quads are made again next frame.
-    cache.atlasId = atlas.texture ? atlas.texture->Id() : 0;
-    cache.atlasRevision = atlas.texture ? atlas.texture->Revision() : 0;
+    cache.page = atlas;
+    cache.pageRevision = atlas.texture ? atlas.texture->Revision() : 0;
     const bool axisAligned = cx.toScreen.ax.y == 0.0f && cx.toScreen.ay.x == 0.0f;
     const float top = cx.rect.y + cx.rect.height;
     for (const PlacedGlyph& pg : layout_.glyphs) {
@@ -131,8 +130,8 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
         q.color = c;
         q.alphaMask = false;  // the atlas is white with coverage in alpha
         q.clip = cx.clip;
-        cache.quads.push_back(q);
         q.texture = atlas;
+        cache.quads.push_back(q);
         out.Submit(q);
     }
 }

@@ -39,8 +39,8 @@ private:
     mutable TextLayoutResult layout_;
 
     // The quads of the last Populate and everything they were made from, so an unchanged label
-    // costs a comparison instead of a layout. Quads keep no texture (the atlas is set as they are
-    // copied out), so the cache does not hold a font page the font would otherwise let go.
+    // costs a comparison instead of a layout. Holding the atlas page also keeps it from being
+    // dropped while the label lives, so a label shown again does not raster its glyphs again.
     struct DrawKey {
         const Font* font = nullptr;
         float fontSize = 0.0f;
@@ -57,9 +57,9 @@ private:
         bool valid = false;
         DrawKey key;
         std::string text;
-        bool hasGlyphs = false;   // the layout placed glyphs (the atlas is asked for)
-        uint64_t atlasId = 0;     // the atlas page and its revision the quads were made against
-        uint64_t atlasRevision = 0;
+        bool hasGlyphs = false;         // the layout placed glyphs (so the atlas page is in use)
+        TextureRef page;                // that page, and its revision the quads were made against
+        uint64_t pageRevision = 0;
         std::vector<Quad2D> quads;
     };
     mutable DrawCache drawCache_;
