@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/render_quality.h"
+
 namespace hideout {
 namespace {
 template <class T>
@@ -45,6 +47,14 @@ AppOptions ParseAppOptions(int argc, const char* const* argv) {
             o.errors.emplace_back("--alternative: the alternative game is not part of this build");
         } else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--uncapped")
+            o.uncapped = true;
+        else if (a == "--quality") {
+            o.quality = value("auto, high, medium, low, lowest or SAMPLES[@SCALE]");
+            bool automatic = false;
+            if (std::string why; !o.quality.empty() && !RenderQuality::Parse(o.quality, automatic, why))
+                o.errors.emplace_back("--quality: " + why);
+        }
         else if (a == "--frames") {
             int64_t n = 0;
             if (auto v = value("a number"); !v.empty() && ParseNumber(v, n) && n >= 0)
@@ -148,6 +158,10 @@ Options:
   --deployment FILE      deployment settings instead of content/deployment.json
   --size WxH             window or virtual screen size in pixels (default 540x960)
   --fullscreen           start in fullscreen
+  --quality Q            render quality: auto (default: chosen from the frame times), high (4x
+                         multisampling), medium (2x), low (none), lowest (none, half scale), or
+                         SAMPLES[@SCALE] such as 2 or 0@0.75; also "render_quality" in prefs.json
+  --uncapped             in a window, run frames back to back instead of at 60 a second
   --monkey SEED          send random input (taps, drags, keys, pauses, resizes) for stress runs
   --plays N              with --autoplay: stop after N completed level plays
   --memory-report FILE   write peak and current memory (Linux) at frame 10000, at the end and,

@@ -34,6 +34,8 @@ struct AppOptions {
     std::string memoryReport;         // file for peak and current memory during the run
     uint64_t memoryEvery = 0;         // also report every N frames (0 = frame 10,000 and the end)
     std::optional<int64_t> plays;     // with autoplay: stop after this many completed level plays
+    std::string quality;              // render quality (RenderQuality::Parse); empty = settings file or auto
+    bool uncapped = false;            // a window runs frames back to back, without the 60 fps pacing
     std::vector<std::string> errors;  // unusable arguments, reported by the program
 };
 

@@ -267,13 +267,14 @@ void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& v
                       item.sortDistance = glm::dot(d, d);
                       items_.push_back(item);
                   });
-    // Opaque front to back grouped by shader; transparent back to front after them.
+    // Opaque front to back, so the depth test spares the pixels behind (a software rasteriser pays
+    // for every shaded pixel), ties grouped by shader; transparent back to front after them.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const int qa = a.material->renderQueue, qb = b.material->renderQueue;
         if (qa != qb) return qa < qb;
         if (IsTransparent(*a.material)) return a.sortDistance > b.sortDistance;
-        if (a.shader != b.shader) return a.shader->Id() < b.shader->Id();
-        return a.sortDistance < b.sortDistance;
+        if (a.sortDistance != b.sortDistance) return a.sortDistance < b.sortDistance;
+        return a.shader->Id() < b.shader->Id();
     });
 }
 
