@@ -254,9 +254,17 @@ bool FinitePrim(const Prim& p) {
 }  // namespace
 
 namespace {
-SyncKey MakeKey(Collider& c) {
+// `stamp` is the transform chain's LastChange().
+SyncKey MakeKey(Collider& c, const ColliderBody& b, uint64_t stamp) {
     SyncKey k;
-    WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    // The world pose is the dear part; a chain that has not changed since gives the same one.
+    if (b.poseKnown && stamp == b.poseStamp) {
+        k.pos = b.key.pos;
+        k.rot = b.key.rot;
+        k.lossy = b.key.lossy;
+    } else {
+        WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    }
     k.center = c.center;
     k.layer = c.GetGameObject()->Layer();
     k.trigger = c.isTrigger;
@@ -287,7 +295,10 @@ SyncKey MakeKey(Collider& c) {
 
 void Physics::SyncOne(Collider* c) {
     ColliderBody& b = *c->body_;
-    const SyncKey key = MakeKey(*c);
+    const uint64_t stamp = c->GetTransform().LastChange();
+    const SyncKey key = MakeKey(*c, b, stamp);
+    b.poseStamp = stamp;
+    b.poseKnown = true;
     if (b.inWorld && key == b.key) return;
     b.key = key;
     Prim p = BuildPrim(*c);
