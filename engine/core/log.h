@@ -1,9 +1,11 @@
 #pragma once
 // The engine's log: every line goes to stderr and, once a file is opened, to the log file in the
 // data directory. Str() builds a message from any streamable values.
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace hideout {
 
@@ -24,8 +26,51 @@ public:
     static int ProblemCount();
 };
 
+namespace detail {
+// Parts Str() writes itself, exactly as a stream would: text, single characters and whole numbers
+// (in decimal). Anything else (floating point, manipulators, types with operator<<) goes through
+// a stream, so the text is always the stream's.
+template <class T>
+constexpr bool kPlainStrPart =
+    std::is_convertible_v<const T&, std::string_view> || std::is_same_v<T, char> ||
+    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, signed char> &&
+     !std::is_same_v<T, unsigned char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+     !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>);
+
+// A null C string, which a stream writes nothing for (and then nothing after it).
+template <class T>
+bool NullText(const T& part) {
+    if constexpr (std::is_pointer_v<T>)
+        return part == nullptr;
+    else
+        return false;
+}
+
+template <class T>
+void AppendStrPart(std::string& out, const T& part) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out.append(std::string_view(part));
+    } else if constexpr (std::is_same_v<T, char>) {
+        out.push_back(part);
+    } else {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, part);
+        out.append(buf, r.ptr);
+    }
+}
+}  // namespace detail
+
+// Builds text from the parts as `stream << a << b ...` would; plain text and numbers skip the
+// stream (making one is most of the cost of a short message).
 template <class... A>
 std::string Str(A&&... parts) {
+    if constexpr ((detail::kPlainStrPart<std::remove_cvref_t<A>> && ...)) {
+        if (!(detail::NullText(parts) || ...)) {
+            std::string s;
+            (detail::AppendStrPart(s, parts), ...);
+            return s;
+        }
+    }
     std::ostringstream s;
     (s << ... << parts);
     return s.str();
