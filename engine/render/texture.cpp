@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/render_backend.h"
@@ -152,14 +153,28 @@ void Texture::Fill(Color c) {
         return;
     }
     const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
+    if (b[0] == b[1] && b[1] == b[2] && b[2] == b[3]) {  // white, black, clear: one byte throughout
+        std::fill(pixels_.begin(), pixels_.end(), b[0]);
+        return;
+    }
+    uint32_t pattern;
+    std::memcpy(&pattern, b, 4);
+    for (size_t i = 0; i + 4 <= pixels_.size(); i += 4) std::memcpy(&pixels_[i], &pattern, 4);
 }
 
 void Texture::Resize(int width, int height, Color fill) {
     pendingPng_.clear();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(size_t(width_) * size_t(height_) * size_t(BytesPerPixel()), 0);
+    const size_t bytes = size_t(width_) * size_t(height_) * size_t(BytesPerPixel());
+    // A uniform fill (white, black, clear: how textures made in code start) is written once.
+    const uint8_t a = ToByte(fill.a);
+    if (format_ == TextureFormat::Alpha8 || (ToByte(fill.r) == a && ToByte(fill.g) == a && ToByte(fill.b) == a)) {
+        pixels_.assign(bytes, a);
+        MarkChanged();
+        return;
+    }
+    pixels_.assign(bytes, 0);
     Fill(fill);
 }
 
