@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/content_location.h"
 #include "game/balance/balance_run.h"
 
 using namespace hideout;
@@ -45,7 +46,8 @@ const char* kHelp =
     "  --modes LIST     hide, seek or hide,seek (default hide,seek)\n"
     "  --jobs J         worker processes (default: the number of processors)\n"
     "  --seed BASE      play i of a level and mode uses seed BASE + i (default 1)\n"
-    "  --content DIR    content directory (default: the built-in path)\n"
+    "  --content DIR    content directory (default: share/hideout beside the program's folder,\n"
+    "                   else the source tree's content/)\n"
     "  --markdown       print a Markdown table\n"
     "  --results FILE   also write one line per play (see docs/balance.md)\n"
     "  --duration S     tuning: play every level for S seconds instead of its own duration\n"
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!o.verbose) Log::SetConsoleLevel(LogLevel::Warning);
+    o.contentDir = ResolveContentDir(o.contentDir);
 
     std::vector<BalancePlayConfig> plan;
     for (int level = o.firstLevel; level <= o.lastLevel; ++level)

@@ -1,15 +1,17 @@
-// The Hideout program: parses the shared options and runs the game through the Application
-// (window or headless, frame loop, screenshots).
+// The Hideout program: parses its options and runs the game through the Application (window or
+// headless, frame loop, screenshots).
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "engine/core/log.h"
-#include "engine/platform/app_options.h"
 #include "engine/platform/application.h"
 #include "engine/platform/memory_report.h"
+#include "game/alternative/alternative_entry.h"
 #include "game/bot/autoplay_bot.h"
-#include "game/layout/game_entry.h"
+#include "game/bot/game_hooks.h"
+#include "game/entry/game_entry.h"
+#include "game/entry/game_options.h"
 
 using namespace hideout;
 
@@ -40,27 +42,51 @@ private:
     int64_t completed_ = 0;
 };
 
+// The alternative game with the same trace, input script and monkey options. Its bot is not part
+// of this build: --autoplay is reported and nobody plays.
+void StartAlternative(World& world, const GameOptions& options) {
+    ServicesOptions services;
+    services.deploymentPath = options.deployment;
+    services.windowed = !options.app.headless;
+    alt::StartAlternativeGame(world, services);
+    if (options.autoplay) Log::Warning("--autoplay: the alternative game has no bot in this build; nobody plays");
+    HookOptions hooks;
+    hooks.trace = options.app.trace;
+    hooks.inputScript = options.inputScript;
+    hooks.monkey = options.monkey;
+    InstallGameHooks(world, hooks);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppOptions options = ParseAppOptions(argc, argv);
-    if (options.help) {
-        std::printf("%s", AppHelpText("hideout").c_str());
+    GameOptions options = ParseGameOptions(argc, argv);
+    if (options.app.help) {
+        std::printf("%s", GameHelpText("hideout").c_str());
         return 0;
     }
-    for (auto& e : options.errors) Log::Error(e);
-    if (!options.errors.empty()) {
+    for (auto& e : options.app.errors) Log::Error(e);
+    if (!options.app.errors.empty()) {
         std::fprintf(stderr, "Try 'hideout --help'.\n");
         return 2;
     }
-    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.app.dataDir.empty()) options.app.dataDir = DefaultDataDir("hideout");
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    Log::OpenFile(options.dataDir + "/hideout.log");
+    std::filesystem::create_directories(options.app.dataDir, ec);
+    Log::OpenFile(options.app.dataDir + "/hideout.log");
 
-    Application app(std::move(options));
-    return app.Run([](World& world, const AppOptions& opts) {
-        StartGame(world, opts);
-        if (opts.autoplay && (opts.plays || !opts.memoryReport.empty())) world.AddSystem<PlayCounter>(opts.plays);
-    });
+    Application app(options.app);
+    return app.Run(
+        [&options](World& world, const AppOptions&) {
+            if (options.alternative) {
+                StartAlternative(world, options);
+                return;
+            }
+            StartGame(world, options);
+            if (options.autoplay && (options.plays || !options.memoryReport.empty()))
+                world.AddSystem<PlayCounter>(options.plays);
+        },
+        [&options](World& world) {
+            if (!options.alternative) EndGame(world);
+        });
 }

@@ -61,7 +61,7 @@ struct GameRun {
             flow->OnPlayModeHide();
         else
             flow->OnPlayModeSeek();
-        for (int i = 0; i < 600 && !flow->isCountdownPlayingTime; ++i) world->Step(kFrame);
+        for (int i = 0; i < 600 && !flow->Play().IsClockRunning(); ++i) world->Step(kFrame);
     }
     void NextLevel() {
         flow->OnGameEnd();
@@ -85,7 +85,7 @@ void BM_LevelPlayFrame(benchmark::State& state) {
     bench::FrameAllocations allocations;
     allocations.Reserve(size_t(state.max_iterations));
     for (auto _ : state) {
-        if (run.flow->gameEnd) {
+        if (run.flow->Play().IsDecided()) {
             state.PauseTiming();
             run.NextLevel();
             run.Start(GameMode::Hide);
@@ -131,7 +131,7 @@ void BM_BotLevelPlayFrame(benchmark::State& state) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const int64_t made = bench::Allocations().load(std::memory_order_relaxed) - a0;
         seconds += s;
-        const bool steady = run.flow->isCountdownPlayingTime && !run.flow->gameEnd;
+        const bool steady = run.flow->Play().IsClockRunning() && !run.flow->Play().IsDecided();
         if (steady && wasSteady) {
             ModeFigures& f = figures[run.flow->mode == GameMode::Seek ? 1 : 0];
             f.allocations.Add(made);
@@ -165,7 +165,7 @@ void BM_HeadlessLevelPlays(benchmark::State& state) {
     bool seek = false;
     for (auto _ : state) {
         run.Start(seek ? GameMode::Seek : GameMode::Hide);
-        for (int i = 0; i < 60 * 180 && !run.flow->gameEnd; ++i) run.world->Step(kFrame);
+        for (int i = 0; i < 60 * 180 && !run.flow->Play().IsDecided(); ++i) run.world->Step(kFrame);
         ++plays;
         seek = !seek;
         run.NextLevel();

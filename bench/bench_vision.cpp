@@ -12,7 +12,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/vision/radar_controller.h"
 
 #include "allocation_counter.h"

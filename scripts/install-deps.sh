@@ -7,6 +7,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev sox
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

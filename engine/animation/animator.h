@@ -172,8 +172,8 @@ private:
     std::shared_ptr<AnimatorController> controller_;
     std::vector<LayerRuntime> layers_;
     std::vector<ParameterValue> params_;
-    // [layer][state] -> this animator's behaviour instances
-    std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
+    // [layer][state] -> this animator's behaviour instances, shared so that Handle() works
+    std::vector<std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>>> behaviours_;
     mutable std::vector<std::string> warned_;
     uint64_t boundRevision_ = 0;
     int updateDepth_ = 0;

@@ -23,8 +23,8 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 }
 constexpr auto kCrcTable = MakeCrcTable();
 
-std::map<std::string, AnimatorController::JsonBehaviourFactory, std::less<>>& BehaviourTypes() {
-    static std::map<std::string, AnimatorController::JsonBehaviourFactory, std::less<>> types;
+std::map<std::string, AnimatorController::JsonBehaviourReader, std::less<>>& BehaviourTypes() {
+    static std::map<std::string, AnimatorController::JsonBehaviourReader, std::less<>> types;
     return types;
 }
 
@@ -219,7 +219,14 @@ void AnimatorController::Prepare() {
 }
 
 void AnimatorController::RegisterBehaviourType(std::string typeName, JsonBehaviourFactory factory) {
-    BehaviourTypes()[std::move(typeName)] = std::move(factory);
+    RegisterBehaviourReader(std::move(typeName),
+                            [factory = std::move(factory)](const nlohmann::json& settings, const std::string&) {
+                                return StateMachineBehaviourFactory([factory, settings] { return factory(settings); });
+                            });
+}
+
+void AnimatorController::RegisterBehaviourReader(std::string typeName, JsonBehaviourReader reader) {
+    BehaviourTypes()[std::move(typeName)] = std::move(reader);
 }
 
 namespace {
@@ -311,17 +318,26 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 s.motion = Field<std::string>(sj, "motion", "", where);
                 s.tag = Field<std::string>(sj, "tag", "", where);
                 if (auto bs = sj.find("behaviours"); bs != sj.end() && bs->is_array()) {
-                    for (const auto& bj : *bs) {
-                        std::string type = Field<std::string>(bj, "type", "", where);
+                    for (size_t bi = 0; bi < bs->size(); ++bi) {
+                        const auto& bj = (*bs)[bi];
+                        const std::string bwhere = Str(where, ".behaviours[", bi, "]");
+                        if (!bj.is_object()) {
+                            Log::Warning(bwhere + ": a behaviour must be an object with a 'type'; skipped");
+                            continue;
+                        }
+                        std::string type = Field<std::string>(bj, "type", "", bwhere);
                         auto& types = BehaviourTypes();
                         auto found = types.find(type);
                         if (found == types.end()) {
-                            Log::Warning(where + ": unknown behaviour type '" + type + "'; skipped");
+                            Log::Warning(bwhere + ": unknown behaviour type '" + type + "'; skipped");
                             continue;
                         }
-                        JsonBehaviourFactory f = found->second;
-                        nlohmann::json settings = bj;
-                        s.behaviours.push_back([f, settings] { return f(settings); });
+                        // Read once, here; the factory it gives makes every Animator's instance.
+                        StateMachineBehaviourFactory factory = found->second(bj, bwhere);
+                        if (factory)
+                            s.behaviours.push_back(std::move(factory));
+                        else
+                            Log::Warning(bwhere + ": the '" + type + "' behaviour cannot be made; skipped");
                     }
                 }
             }

@@ -139,9 +139,16 @@ public:
     static std::shared_ptr<AnimatorController> Load(const std::string& path);
 
     // Behaviour types that JSON can name: "behaviours": [{"type": name, ...}] calls the factory
-    // with the whole entry. Register at start-up, before loading.
+    // with the whole entry, once per Animator. Register at start-up, before loading.
     using JsonBehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviour>(const nlohmann::json& settings)>;
     static void RegisterBehaviourType(std::string typeName, JsonBehaviourFactory factory);
+    // The same for a type that reads its settings once, when the controller is loaded: the reader
+    // gets the whole entry and where it stands ("file: layers[0].states[2].behaviours[0]", for
+    // its messages about bad settings) and returns the factory of every Animator's instance, or
+    // an empty one to drop the entry (it says why).
+    using JsonBehaviourReader =
+        std::function<StateMachineBehaviourFactory(const nlohmann::json& settings, const std::string& where)>;
+    static void RegisterBehaviourReader(std::string typeName, JsonBehaviourReader reader);
 
 private:
     std::vector<AnimatorControllerParameter> parameters_;

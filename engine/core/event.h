@@ -45,17 +45,23 @@ public:
         return n;
     }
     void Raise(Args... args) {
-        ++raising_;
+        // Ends the raise on every way out, a handler's error included, so the list is compacted.
+        struct RaiseScope {
+            Event& event;
+            explicit RaiseScope(Event& e) : event(e) { ++event.raising_; }
+            ~RaiseScope() {
+                if (--event.raising_ == 0 && event.dirty_) {
+                    std::erase_if(event.entries_, [](const std::shared_ptr<Entry>& e) { return e->token == 0; });
+                    event.dirty_ = false;
+                }
+            }
+        } scope(*this);
         const size_t n = entries_.size();
         for (size_t i = 0; i < n && i < entries_.size(); ++i) {
             // The local reference keeps the handler alive if it unsubscribes itself or the list
             // grows while it runs.
             std::shared_ptr<Entry> e = entries_[i];
             if (e->token && e->handler) e->handler(args...);
-        }
-        if (--raising_ == 0 && dirty_) {
-            std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->token == 0; });
-            dirty_ = false;
         }
     }
 

@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -63,7 +64,7 @@ void GameObject::RefreshActive(bool parentActive) {
             if (now) {
                 if (!c->awoken_) {
                     c->awoken_ = true;
-                    c->Awake();
+                    GuardedCall("Awake", c, [c] { c->Awake(); });
                 }
                 if (c->IsAlive() && c->enabled_ && activeInHierarchy_) world_->CallEnable(c);
             } else {
@@ -92,7 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
-        raw->Awake();
+        GuardedCall("Awake", raw, [raw] { raw->Awake(); });
         if (raw->IsAlive() && raw->enabled_ && activeInHierarchy_) world_->CallEnable(raw);
     }
 }

@@ -52,4 +52,8 @@ void Log::OpenFile(const std::string& path) {
 void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = level; }
 int Log::ProblemCount() { return g_problems; }
 
+namespace detail {
+void AppendText(std::string& out, std::string_view text) { out.append(text); }
+}  // namespace detail
+
 }  // namespace hideout

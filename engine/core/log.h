@@ -46,10 +46,13 @@ bool NullText(const T& part) {
         return false;
 }
 
+// Out of line: GCC 12 warns falsely (-Warray-bounds) on a long literal appended inline.
+void AppendText(std::string& out, std::string_view text);
+
 template <class T>
 void AppendStrPart(std::string& out, const T& part) {
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        out.append(std::string_view(part));
+        AppendText(out, std::string_view(part));
     } else if constexpr (std::is_same_v<T, char>) {
         out.push_back(part);
     } else {
@@ -64,16 +67,20 @@ void AppendStrPart(std::string& out, const T& part) {
 // stream (making one is most of the cost of a short message).
 template <class... A>
 std::string Str(A&&... parts) {
-    if constexpr ((detail::kPlainStrPart<std::remove_cvref_t<A>> && ...)) {
-        if (!(detail::NullText(parts) || ...)) {
-            std::string s;
-            (detail::AppendStrPart(s, parts), ...);
-            return s;
+    if constexpr (sizeof...(A) == 0) {
+        return {};
+    } else {
+        if constexpr ((detail::kPlainStrPart<std::remove_cvref_t<A>> && ...)) {
+            if (!(detail::NullText(parts) || ...)) {
+                std::string s;
+                (detail::AppendStrPart(s, parts), ...);
+                return s;
+            }
         }
+        std::ostringstream s;
+        (s << ... << parts);
+        return s.str();
     }
-    std::ostringstream s;
-    (s << ... << parts);
-    return s.str();
 }
 
 }  // namespace hideout

@@ -1,8 +1,9 @@
 #pragma once
 // Scenes and templates.
 //  - A scene is a set of root objects with a name and a build index. The world's scene manager
-//    holds a build list (index -> name -> builder) and loads scenes additively or alone,
+//    holds a build list (index -> name, path, builder) and loads scenes additively or alone,
 //    asynchronously: the builder runs on a later frame, then scene-loaded handlers are raised.
+//    Loaded scenes are counted and indexed in load order (World::SceneCount, GetSceneAt).
 //  - A template is data plus a builder: instantiating it builds a fresh hierarchy.
 #include <functional>
 #include <memory>

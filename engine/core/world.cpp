@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guarded_call.h"
 #include "engine/core/log.h"
 
 namespace hideout {
@@ -28,6 +29,7 @@ World::~World() {
     // Sequences first (their frames may point at components), then objects, then systems.
     for (auto& e : sequences_) e.state->stopped = true;
     sequences_.clear();
+    keptUntilEndOfFrame_.clear();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->GetTransform().Parent()) roots.push_back(o.get());
@@ -81,22 +83,27 @@ void World::Step(double unscaledSeconds) {
         time.fixedTime += fixedStep;
         time.inFixedStep = true;
         time.deltaTime = float(fixedStep);
-        RunPass(fixedUpdates_, [](Component* c) { c->FixedUpdate(); });
+        RunPass(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunPhase(FramePhase::PhysicsStep);
         time.inFixedStep = false;
         time.deltaTime = scaled;
     }
 
     RunStarts();
-    RunPass(updates_, [](Component* c) { c->Update(); });
+    RunPass(updates_, "Update", [](Component* c) { c->Update(); });
     ResumeSequences();
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::Tweens);
-    RunPass(lateUpdates_, [](Component* c) { c->LateUpdate(); });
+    RunPass(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::EndOfFrame);
     ReapSequences();
     FlushDestroyed();
+    if (!keptUntilEndOfFrame_.empty()) {
+        // Swapped out first: letting one go may run a destructor that keeps another.
+        std::vector<std::shared_ptr<const void>> kept;
+        kept.swap(keptUntilEndOfFrame_);
+    }
 }
 
 void World::StepSeconds(double seconds, double frame) {
@@ -105,7 +112,8 @@ void World::StepSeconds(double seconds, double frame) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(phase, *this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        GuardedCall("A system's frame phase", nullptr, [&] { systems_[i]->OnPhase(phase, *this); });
 }
 
 // Runs over the pending components in their order, starting those that are active and enabled when
@@ -125,13 +133,13 @@ void World::RunStarts() {
         }
         c->started_ = true;
         RefreshCallbacks(c);
-        c->Start();
+        GuardedCall("Start", c, [c] { c->Start(); });
     }
     startBatch_.clear();
 }
 
 template <class F>
-void World::RunPass(CallbackList& list, F&& call) {
+void World::RunPass(CallbackList& list, std::string_view what, F&& call) {
     list.next = 0;
     list.lastOrder = 0;
     list.running = true;
@@ -139,7 +147,7 @@ void World::RunPass(CallbackList& list, F&& call) {
         Component* c = list.items[list.next++];
         list.lastOrder = c->order_;
         assert(c->started_ && c->IsActiveAndEnabled() && "a per-frame list holds a component it should not");
-        call(c);
+        GuardedCall(what, c, [&] { call(c); });
     }
     list.running = false;
 }
@@ -402,9 +410,37 @@ int World::SceneCount() const {
     return n;
 }
 
-int World::AddSceneToBuildList(std::string name, SceneBuilder builder) {
-    buildList_.push_back({std::move(name), std::move(builder)});
+int World::AddSceneToBuildList(std::string name, SceneBuilder builder, std::string path) {
+    if (path.empty()) path = name;
+    buildList_.push_back({std::move(name), std::move(builder), std::move(path)});
     return int(buildList_.size()) - 1;
+}
+
+std::string World::ScenePathByBuildIndex(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
+        Log::Warning(Str("ScenePathByBuildIndex: build index ", buildIndex, " is not in the build list (0..",
+                         int(buildList_.size()) - 1, ")"));
+        return {};
+    }
+    return buildList_[size_t(buildIndex)].path;
+}
+
+Scene* World::GetSceneAt(int index) {
+    if (index < 0) return nullptr;
+    for (auto& s : scenes_)
+        if (s.handle != keepScene_ && s.isLoaded && index-- == 0) return &s;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::GetRootGameObjects(int sceneHandle) const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->GetTransform().Parent() && o->scene_ == sceneHandle) roots.push_back(o.get());
+    return roots;
+}
+
+void World::KeepUntilEndOfFrame(std::shared_ptr<const void> object) {
+    if (object) keptUntilEndOfFrame_.push_back(std::move(object));
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
@@ -454,7 +490,7 @@ void World::UnloadSceneNow(int handle) {
                 break;
             }
     }
-    sceneUnloaded.Raise(copy);
+    GuardedCall("A scene-unloaded handler", nullptr, [&] { sceneUnloaded.Raise(copy); });
 }
 
 void World::ProcessSceneOps() {
@@ -486,7 +522,7 @@ void World::ProcessSceneOps() {
             op.op->sceneHandle = s.handle;
             // Handlers get a copy: one that creates scenes would move the list under the others.
             const Scene done = *loaded;
-            sceneLoaded.Raise(done, op.mode);
+            GuardedCall("A scene-loaded handler", nullptr, [&] { sceneLoaded.Raise(done, op.mode); });
         }
         op.op->isDone = true;
         op.op->progress = 1.0f;

@@ -16,6 +16,7 @@
 //   9. LateUpdate
 //  10. render       systems' Render phase (rendering, audio mixing bookkeeping)
 //  11. end          systems' EndOfFrame phase (screenshots), then destroyed objects are freed
+//                   and objects kept until the end of the frame are let go
 // Every loop over components runs over the list as it stood when the loop began, so components
 // added during a loop wait for the next pass and destroyed ones are skipped.
 //
@@ -174,7 +175,13 @@ public:
     }
 
     // --- Scenes ---
-    int AddSceneToBuildList(std::string name, SceneBuilder builder);  // returns the build index
+    // Appends a scene to the build list and returns its build index. `path` is where its data
+    // comes from (empty: the name); the build list is what LoadSceneAsync can load.
+    int AddSceneToBuildList(std::string name, SceneBuilder builder, std::string path = {});
+    // Scenes in the build list; valid build indices are 0 .. BuildSceneCount() - 1.
+    int BuildSceneCount() const { return int(buildList_.size()); }
+    // The path (or, without one, the name) of a build-list entry; "" (logged) outside the list.
+    std::string ScenePathByBuildIndex(int buildIndex) const;
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int sceneHandle);
@@ -185,6 +192,11 @@ public:
     Scene& ActiveScene();
     bool SetActiveScene(int handle);
     int SceneCount() const;  // loaded scenes, the keep-across-scenes one excluded
+    // The loaded scene at `index` (0 .. SceneCount() - 1) in the order the scenes were loaded, the
+    // keep-across-scenes one excluded; nullptr outside that range.
+    Scene* GetSceneAt(int index);
+    // The root objects of a scene, in the order they were created.
+    std::vector<GameObject*> GetRootGameObjects(int sceneHandle) const;
     Event<const Scene&, LoadSceneMode> sceneLoaded;
     Event<const Scene&> sceneUnloaded;
 
@@ -192,6 +204,11 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
     bool IsPaused() const { return paused_; }
+
+    // Holds a shared object until the end of this frame, after the frame's last callback, so code
+    // of an object that was just let go of (a state left from inside its own handler) stays valid
+    // until it returns.
+    void KeepUntilEndOfFrame(std::shared_ptr<const void> object);
 
     // --- Sequences (used by Component) ---
     SequenceHandle StartSequence(Component* owner, Sequence sequence);
@@ -218,6 +235,7 @@ private:
     struct BuildEntry {
         std::string name;
         SceneBuilder builder;
+        std::string path;
     };
 
     // A per-frame pass's components in registration order; `next` is where a running pass is.
@@ -242,7 +260,7 @@ private:
     void ListInsert(CallbackList& list, Component* c);
     void ListRemove(CallbackList& list, Component* c);
     template <class F>
-    void RunPass(CallbackList& list, F&& call);
+    void RunPass(CallbackList& list, std::string_view what, F&& call);
     // Notes that a component not yet started may start at the next Start pass.
     void MayStart() { startPending_ = true; }
     void RunPhase(FramePhase phase);
@@ -284,6 +302,7 @@ private:
     std::vector<Scene> scenes_;
     std::vector<BuildEntry> buildList_;
     std::vector<PendingSceneOp> sceneOps_;
+    std::vector<std::shared_ptr<const void>> keptUntilEndOfFrame_;
     int nextSceneHandle_ = 1;
     int activeScene_ = 0;
     int keepScene_ = 0;

@@ -5,9 +5,9 @@
 // query or step (see docs/physics.md for exactly when).
 #include <memory>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
 
 namespace hideout {
 

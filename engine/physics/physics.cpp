@@ -483,19 +483,27 @@ bool CheckRay(const char* what, const vec3& origin, const vec3& direction, float
     return maxDistance > 0;
 }
 
+// A ray query from `origin` along `direction` (as given: callers normalise it) for `length`.
+RayQuery Ray(const vec3& origin, const vec3& direction, float length, LayerMask mask, bool triggers) {
+    RayQuery cb;
+    cb.o = origin;
+    cb.d = direction;
+    cb.len = length;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    return cb;
+}
+
+void Cast(btCollisionWorld& world, RayQuery& cb) { world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb); }
+
 }  // namespace
 
 bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggerInteraction q) {
     if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
     Sync(false);
-    RayQuery cb;
-    cb.o = origin;
-    cb.d = glm::normalize(direction);
-    cb.len = std::min(maxDistance, kMaxRayLength);
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    RayQuery cb = Ray(origin, glm::normalize(direction), std::min(maxDistance, kMaxRayLength), mask, HitsTriggers(q));
+    Cast(impl_->world, cb);
     if (!cb.found) return false;
     hit = cb.best;
     FillHit(hit);
@@ -505,14 +513,9 @@ bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit
 bool Physics::RaycastExcluding(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
                                const Transform* exclude, RaycastHit& hit) {
     Sync(false);
-    RayQuery cb;
-    cb.o = origin;
-    cb.d = direction;
-    cb.len = maxDistance;
-    cb.mask = mask;
-    cb.triggers = false;
+    RayQuery cb = Ray(origin, direction, maxDistance, mask, false);
     cb.exclude = exclude;
-    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    Cast(impl_->world, cb);
     if (!cb.found) return false;
     hit = cb.best;
     return true;
@@ -536,15 +539,10 @@ std::vector<RaycastHit> Physics::RaycastAll(const vec3& origin, const vec3& dire
 void Physics::CollectRayHits(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
                              QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
     Sync(false);
-    RayQuery cb;
-    cb.o = origin;
-    cb.d = glm::normalize(direction);
-    cb.len = std::min(maxDistance, kMaxRayLength);
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    RayQuery cb = Ray(origin, glm::normalize(direction), std::min(maxDistance, kMaxRayLength), mask, HitsTriggers(q));
     cb.all = true;
     cb.out = &out;
-    impl_->world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb);
+    Cast(impl_->world, cb);
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
@@ -618,6 +616,22 @@ bool RunOverlap(PhysicsImpl& impl, const Prim& shape, OverlapQuery& cb) {
     return cb.count > 0;
 }
 
+// An overlap query of the colliders on `mask` (triggers too when `triggers`).
+OverlapQuery Overlaps(LayerMask mask, bool triggers) {
+    OverlapQuery cb;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    return cb;
+}
+
+// Whether anything of the query's kind overlaps `shape`; stops at the first.
+bool AnyOverlap(PhysicsImpl& impl, const Prim& shape, OverlapQuery cb) {
+    cb.stopAtFirst = true;
+    Collider* one[1];
+    cb.out = one;
+    return RunOverlap(impl, shape, cb);
+}
+
 bool CheckSphereArgs(const char* what, const vec3& c, float r) {
     if (!IsFinite(c) || !Finite(r) || r < 0) {
         Log::Warning(Str("Physics.", what, ": non-finite centre or bad radius ", r, "; nothing overlaps"));
@@ -640,9 +654,7 @@ std::vector<Collider*> Physics::OverlapSphere(const vec3& center, float radius, 
     std::vector<Collider*> out;
     if (!CheckSphereArgs("OverlapSphere", center, radius)) return out;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    OverlapQuery cb = Overlaps(mask, HitsTriggers(q));
     cb.grow = &out;
     RunOverlap(*impl_, SpherePrim(center, radius), cb);
     return out;
@@ -652,9 +664,7 @@ int Physics::OverlapSphereNonAlloc(const vec3& center, float radius, std::span<C
                                    QueryTriggerInteraction q) {
     if (results.empty() || !CheckSphereArgs("OverlapSphereNonAlloc", center, radius)) return 0;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    OverlapQuery cb = Overlaps(mask, HitsTriggers(q));
     cb.out = results;
     RunOverlap(*impl_, SpherePrim(center, radius), cb);
     return cb.count;
@@ -665,9 +675,7 @@ std::vector<Collider*> Physics::OverlapBox(const vec3& center, const vec3& halfE
     std::vector<Collider*> out;
     if (!CheckBoxArgs("OverlapBox", center, halfExtents, rotation)) return out;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    OverlapQuery cb = Overlaps(mask, HitsTriggers(q));
     cb.grow = &out;
     RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
     return out;
@@ -677,9 +685,7 @@ int Physics::OverlapBoxNonAlloc(const vec3& center, const vec3& halfExtents, std
                                 const quat& rotation, LayerMask mask, QueryTriggerInteraction q) {
     if (results.empty() || !CheckBoxArgs("OverlapBoxNonAlloc", center, halfExtents, rotation)) return 0;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    OverlapQuery cb = Overlaps(mask, HitsTriggers(q));
     cb.out = results;
     RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
     return cb.count;
@@ -688,26 +694,14 @@ int Physics::OverlapBoxNonAlloc(const vec3& center, const vec3& halfExtents, std
 bool Physics::CheckSphere(const vec3& center, float radius, LayerMask mask, QueryTriggerInteraction q) {
     if (!CheckSphereArgs("CheckSphere", center, radius)) return false;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.stopAtFirst = true;
-    Collider* one[1];
-    cb.out = one;
-    return RunOverlap(*impl_, SpherePrim(center, radius), cb);
+    return AnyOverlap(*impl_, SpherePrim(center, radius), Overlaps(mask, HitsTriggers(q)));
 }
 
 bool Physics::CheckBox(const vec3& center, const vec3& halfExtents, const quat& rotation, LayerMask mask,
                        QueryTriggerInteraction q) {
     if (!CheckBoxArgs("CheckBox", center, halfExtents, rotation)) return false;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.stopAtFirst = true;
-    Collider* one[1];
-    cb.out = one;
-    return RunOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), cb);
+    return AnyOverlap(*impl_, BoxPrim(center, halfExtents, glm::normalize(rotation)), Overlaps(mask, HitsTriggers(q)));
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const vec3& point0, const vec3& point1, float radius, LayerMask mask,
@@ -715,9 +709,7 @@ std::vector<Collider*> Physics::OverlapCapsule(const vec3& point0, const vec3& p
     std::vector<Collider*> out;
     if (!IsFinite(point1) || !CheckSphereArgs("OverlapCapsule", point0, radius)) return out;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
+    OverlapQuery cb = Overlaps(mask, HitsTriggers(q));
     cb.grow = &out;
     RunOverlap(*impl_, CapsuleBetween(point0, point1, radius), cb);
     return out;
@@ -727,13 +719,7 @@ bool Physics::CheckCapsule(const vec3& point0, const vec3& point1, float radius,
                            QueryTriggerInteraction q) {
     if (!IsFinite(point1) || !CheckSphereArgs("CheckCapsule", point0, radius)) return false;
     Sync(false);
-    OverlapQuery cb;
-    cb.mask = mask;
-    cb.triggers = HitsTriggers(q);
-    cb.stopAtFirst = true;
-    Collider* one[1];
-    cb.out = one;
-    return RunOverlap(*impl_, CapsuleBetween(point0, point1, radius), cb);
+    return AnyOverlap(*impl_, CapsuleBetween(point0, point1, radius), Overlaps(mask, HitsTriggers(q)));
 }
 
 // --- Sphere cast -----------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // overlap tests between primitives (touching counts) and bounds. Internal to the physics module.
 #include <glm/mat3x3.hpp>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
 #include "engine/physics/collider.h"
 
 class btBvhTriangleMeshShape;

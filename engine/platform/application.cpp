@@ -9,17 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
-#include "engine/platform/memory_report.h"
+#include "engine/platform/content_location.h"
 #include "engine/platform/quality_governor.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
-
-#if __has_include("engine/audio/audio_system.h")
-#include "engine/audio/audio_system.h"
-#define HIDEOUT_HAS_AUDIO 1
-#endif
 
 namespace hideout {
 namespace {
@@ -41,7 +37,7 @@ void Application::CreateWorld() {
     settings.seed = options_.seedGiven ? options_.seed : uint64_t(SteadyTime::now().time_since_epoch().count());
     settings.virtualClock = headless_;
     settings.dataDir = options_.dataDir;
-    settings.contentDir = options_.contentDir;
+    settings.contentDir = ResolveContentDir(options_.contentDir);
     world_ = std::make_unique<World>(settings);
     world_->screen.width = options_.width;
     world_->screen.height = options_.height;
@@ -59,12 +55,7 @@ void Application::CreateWorld() {
     } else {
         world_->AddSystem<RenderSystem>();
     }
-#ifdef HIDEOUT_HAS_AUDIO
     world_->AddSystem<AudioSystem>(headless_);
-#else
-    Log::Warning("This build has no audio module; running silent");
-#endif
-    if (!options_.memoryReport.empty()) world_->AddSystem<MemoryReport>(options_.memoryReport, options_.memoryEvery);
 }
 
 RenderQuality Application::ChooseQuality() {
@@ -122,7 +113,7 @@ void Application::TakeDueScreenshots(bool final) {
     }
 }
 
-int Application::Run(const StartCallback& startGame) {
+int Application::Run(const StartCallback& startGame, const StopCallback& stopGame) {
     headless_ = options_.headless;
     if (!headless_) {
         window_ = std::make_unique<Window>();
@@ -189,7 +180,7 @@ int Application::Run(const StartCallback& startGame) {
         }
     }
     TakeDueScreenshots(true);
-    if (MemoryReport* report = world.GetSystem<MemoryReport>()) report->End(world);
+    if (stopGame) stopGame(world);
     world.SendApplicationQuit();
     if (headless_) {
         Log::Info(Str("Stopped after ", world.time.frameCount, " frames"));

@@ -1,8 +1,7 @@
 #pragma once
 // Application: builds the world from the program options, adds the engine systems (renderer
 // first: OpenGL in a window, null headless; then audio), lets the game start, and runs the frame
-// loop until quit or the --frames / --seconds limit, taking the requested screenshots and writing
-// the memory report (--memory-report).
+// loop until quit or the --frames / --seconds limit, taking the requested screenshots.
 // In a window the steady clock drives time and frames are limited to time.targetFrameRate
 // (60 when -1; --uncapped runs them back to back), and the render quality is the one asked for
 // (--quality, else "render_quality" in prefs.json) or chosen from the frame times (auto, see
@@ -23,12 +22,14 @@ class Window;
 class Application {
 public:
     using StartCallback = std::function<void(World&, const AppOptions&)>;
+    using StopCallback = std::function<void(World&)>;
 
     explicit Application(AppOptions options);
     ~Application();
 
-    // Runs the whole program; returns the process exit code.
-    int Run(const StartCallback& startGame);
+    // Runs the whole program; returns the process exit code. `stopGame` runs after the last
+    // frame, before the world hears of the quit.
+    int Run(const StartCallback& startGame, const StopCallback& stopGame = {});
 
     World* GetWorld() { return world_.get(); }
     bool IsHeadless() const { return headless_; }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
-#include "engine/physics/bounds.h"
 
 namespace hideout {
 

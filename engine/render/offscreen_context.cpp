@@ -20,6 +20,17 @@ void KeepGraphicsDriversLoaded() {
         nullptr);
 }
 
+void RequestGlContext(int alphaBits) {
+    static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (alphaBits > 0) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
+}
+
 OffscreenContext::OffscreenContext(int width, int height) : width_(width), height_(height) {
     // Without a display the offscreen driver gives a GL context through EGL (Mesa llvmpipe).
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -28,16 +39,7 @@ OffscreenContext::OffscreenContext(int width, int height) : width_(width), heigh
         return;
     }
     sdlInit_ = true;
-    // One extra reference keeps the GL driver loaded until exit: Mesa keeps process-wide state,
-    // and unloading it between contexts would turn that state into unattributable leak reports.
-    static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)driverPinned;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    RequestGlContext(8);
     window_ = SDL_CreateWindow("hideout-offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) {
         error_ = Str("no window for a GL context: ", SDL_GetError());

@@ -13,6 +13,11 @@ namespace hideout {
 // into leak reports without a name (the sanitizers' suppressions match library names).
 void KeepGraphicsDriversLoaded();
 
+// Before a GL window is made: keeps the GL driver loaded until exit (one extra reference, for the
+// same reason) and asks for the context the renderer needs: OpenGL 3.3 core, double-buffered,
+// a 24-bit depth buffer and, when `alphaBits` > 0, that many bits of alpha.
+void RequestGlContext(int alphaBits = 0);
+
 class OffscreenContext {
 public:
     explicit OffscreenContext(int width = 64, int height = 64);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/component.h"
-#include "engine/physics/bounds.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 

@@ -45,6 +45,13 @@ bool IsPackageId(const std::string& s) {
     return AllOf(s, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_'; });
 }
 
+// A level number as a key is written: "12" (no sign, no leading zero, at most 9 digits); else -1.
+int LevelNumber(const std::string& key) {
+    if (key.empty() || key.size() > 9 || key[0] == '0') return -1;
+    if (!AllOf(key, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) return -1;
+    return std::stoi(key);
+}
+
 // Reads one string member; a missing, mistyped or malformed one is logged and leaves `out`.
 void ReadString(const json& obj, const std::string& file, const std::string& key, const char* form, const Check& valid,
                 std::string& out) {
@@ -98,29 +105,20 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& text, const std:
 
     auto levels = root.find("attributionLevelTokens");
     if (levels == root.end()) {
-        Log::Warning(Str(file, ": missing \"attributionLevelTokens\"; no level milestone is sent"));
+        Log::Warning(Str(file, ": missing \"attributionLevelTokens\"; no level token is set"));
     } else if (!levels->is_object()) {
         Log::Warning(Str(file, ": \"attributionLevelTokens\" must be an object of level -> token"));
     } else {
-        for (size_t i = 0; i < kMilestoneLevels.size(); ++i) {
-            const std::string key = std::to_string(kMilestoneLevels[i]);
-            auto it = levels->find(key);
-            const std::string name = "attributionLevelTokens." + key;
-            if (it == levels->end()) {
-                Log::Warning(Str(file, ": missing \"", name, "\"; that milestone is not sent"));
-            } else if (!it->is_string() || !IsToken(it->get<std::string>())) {
-                Log::Warning(
-                    Str(file, ": \"", name, "\" is not 6 lower-case letters or digits; that milestone is not sent"));
-            } else {
-                d.levelTokens[i] = it->get<std::string>();
-            }
-        }
         for (auto it = levels->begin(); it != levels->end(); ++it) {
-            bool known = false;
-            for (int l : kMilestoneLevels) known |= it.key() == std::to_string(l);
-            if (!known)
+            const std::string name = "attributionLevelTokens." + it.key();
+            const int level = LevelNumber(it.key());
+            if (level < 1)
+                Log::Warning(Str(file, ": \"", name, "\" is not a level number; ignored"));
+            else if (!it->is_string() || !IsToken(it->get<std::string>()))
                 Log::Warning(
-                    Str(file, ": \"attributionLevelTokens.", it.key(), "\" is not a milestone level; ignored"));
+                    Str(file, ": \"", name, "\" is not 6 lower-case letters or digits; that level's token is not set"));
+            else
+                d.levelTokens[level] = it->get<std::string>();
         }
     }
 
@@ -144,9 +142,8 @@ bool DeploymentSettings::AdsConfigured() const {
 
 const std::string& DeploymentSettings::LevelToken(int level) const {
     static const std::string kNone;
-    for (size_t i = 0; i < kMilestoneLevels.size(); ++i)
-        if (kMilestoneLevels[i] == level) return levelTokens[i];
-    return kNone;
+    auto it = levelTokens.find(level);
+    return it == levelTokens.end() ? kNone : it->second;
 }
 
 std::string DeploymentSettings::StoreUrl() const {

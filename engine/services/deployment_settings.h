@@ -4,21 +4,18 @@
 // content/deployment.json or an override path; a missing or malformed member is logged with the
 // file and the member name and keeps its built-in default (empty), which leaves the service that
 // needs it uninitialised while the game stays playable.
-#include <array>
+#include <map>
 #include <string>
 
 namespace hideout {
 
 struct DeploymentSettings {
-    // Completed levels that send an attribution milestone, in the order of `levelTokens`.
-    static constexpr std::array<int, 8> kMilestoneLevels{2, 3, 5, 7, 10, 12, 15, 20};
-
     std::string adServiceKey;                // 86 characters of [A-Za-z0-9_-]
     std::string interstitialAdUnitId;        // 16 lower-case hex digits
     std::string rewardedAdUnitId;            // 16 lower-case hex digits
     std::string bannerAdUnitId;              // 16 lower-case hex digits
     std::string thresholdToken;              // 6 characters: revenue threshold event
-    std::array<std::string, 8> levelTokens;  // 6 characters each, for kMilestoneLevels
+    std::map<int, std::string> levelTokens;  // completed level -> its 6-character attribution token
     std::string privacyUrl;                  // http(s) address of the privacy page
     std::string storePackageId;              // e.g. "com.example.game"
     bool analyticsFails = false;             // the local analytics reports its dependencies missing
@@ -33,7 +30,7 @@ struct DeploymentSettings {
 
     // True when the account key and all three unit ids are present.
     bool AdsConfigured() const;
-    // The milestone token for completed level `level`, or "" when that level has none.
+    // The attribution token for completed level `level`, or "" when that level has none.
     const std::string& LevelToken(int level) const;
     // "market://details?id=" + storePackageId ("" when no package id is set).
     std::string StoreUrl() const;

@@ -120,7 +120,10 @@ void Image::Populate(const GraphicContext& cx, Draw2DList& out) const {
         if (t < 0) t += 360.0f;
         if (t > 1e-4f && t < sweep - 1e-4f) cuts[n++] = t;
     }
-    std::sort(cuts + 1, cuts + n);
+    // At most four cuts, sorted by insertion (std::sort over this small array trips a false
+    // -Warray-bounds in GCC 12).
+    for (int i = 2; i < n; ++i)
+        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     cuts[n++] = sweep;
     const vec2 centre = r.Center();
     for (int i = 0; i + 1 < n; ++i) {

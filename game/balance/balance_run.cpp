@@ -111,7 +111,7 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
 
             double t = 0.0;
             // The loading screen, then the start screen of the asked level.
-            while (t < 60.0 && !(flow->levelInstance && !flow->isPlaying)) {
+            while (t < 60.0 && !(flow->levelInstance && !flow->Play().IsPlaying())) {
                 w.Step(kFrame);
                 t += kFrame;
             }
@@ -119,14 +119,14 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
                 if (config.durationOverride > 0.0f) level->duration = config.durationOverride;
                 r.duration = level->duration;
             }
-            r.minCatches = flow->minCaughtHiderCount;
+            r.minCatches = flow->Play().MinCatches();
             if (flow->levelInstance) {
                 if (config.mode == GameMode::Hide)
                     flow->OnPlayModeHide();
                 else
                     flow->OnPlayModeSeek();
                 t = 0.0;
-                while (t < config.timeLimit && !flow->gameEnd) {
+                while (t < config.timeLimit && !flow->Play().IsDecided()) {
                     w.Step(kFrame);
                     t += kFrame;
                 }
@@ -140,7 +140,7 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
                         r.endZ = at.z;
                     }
                 }
-                if (!flow->gameEnd)
+                if (!flow->Play().IsDecided())
                     Log::Warning(Str("balance: level ", config.level, " (", GameModeText(config.mode), ") seed ",
                                      config.seed, " reached no outcome in ", config.timeLimit, " s"));
             } else {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/game_mode.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 

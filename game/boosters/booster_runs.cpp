@@ -16,7 +16,7 @@ std::string NameOf(const Character* target) {
 
 }  // namespace
 
-BoosterRuns::Id BoosterRuns::Start(const char* kind, const Character* target, BoosterSource source,
+BoosterRuns::Id BoosterRuns::Start(BoosterKind kind, const Character* target, BoosterSource source,
                                    std::function<void()> undo) {
     Run run;
     run.id = next_++;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/boosters/booster_source.h"
+#include "game/common/booster_kind.h"
 
 namespace hideout {
 
@@ -19,7 +20,7 @@ public:
 
     // Writes the "start" line for `target` and keeps `undo` for the end. The target's name is
     // taken now: at a level clear the characters are gone before their boosters are stopped.
-    Id Start(const char* kind, const Character* target, BoosterSource source, std::function<void()> undo);
+    Id Start(BoosterKind kind, const Character* target, BoosterSource source, std::function<void()> undo);
     // Ends one run: undoes it and writes its "end" line. A run that already ended does nothing.
     void End(Id id);
     // Ends every run, the latest first, so stacked runs put back what each found in turn.
@@ -31,7 +32,7 @@ public:
 private:
     struct Run {
         Id id = 0;
-        const char* kind = "";
+        BoosterKind kind = BoosterKind::Invisible;
         std::string target;
         BoosterSource source = BoosterSource::Reward;
         std::function<void()> undo;

@@ -4,10 +4,11 @@
 
 namespace hideout {
 
-void TraceBooster(const char* kind, const std::string& target, BoosterSource source, const char* phase) {
+void TraceBooster(BoosterKind kind, const std::string& target, BoosterSource source, const char* phase) {
     if (!Trace::Enabled()) return;
-    Trace::Emit("booster",
-                {{"kind", kind}, {"target", target}, {"source", BoosterSourceName(source)}, {"phase", phase}});
+    Trace::Emit(
+        "booster",
+        {{"kind", BoosterKindName(kind)}, {"target", target}, {"source", BoosterSourceName(source)}, {"phase", phase}});
 }
 
 }  // namespace hideout

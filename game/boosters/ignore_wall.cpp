@@ -6,39 +6,18 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "game/boosters/booster_material.h"
-#include "game/characters/hider.h"
-#include "game/characters/seeker.h"
+#include "game/characters/character.h"
 
 namespace hideout {
 
-namespace {
-
-SkinnedMeshRenderer* BodyOf(Character* c) {
-    if (auto* h = dynamic_cast<Hider*>(c)) return h->bodyRenderers.empty() ? nullptr : h->bodyRenderers[0].Get();
-    if (auto* s = dynamic_cast<Seeker*>(c)) return s->bodyRenderer.Get();
-    return nullptr;
-}
-
-Collider* TriggerOf(Character* c) {
-    if (auto* h = dynamic_cast<Hider*>(c)) return h->mainCollider.Get();
-    if (auto* s = dynamic_cast<Seeker*>(c)) return s->mainCollider.Get();
-    return nullptr;
-}
-
-}  // namespace
-
 void IgnoreWall::Awake() {
     SceneSingleton<IgnoreWall>::Awake();
-    if (isDuplicateIntance) return;
+    if (isDuplicateInstance) return;
     if (!material) material = MakeBoosterMaterial(Color(0.45f, 1.0f, 0.55f, 0.45f));
 }
 
-void IgnoreWall::ApplyToTarget(Hider* hider, BoosterSource source) {
-    if (hider) StartSequence(MakeHiderInvisibleForSeconds(hider, duration, source));
-}
-
-void IgnoreWall::ApplyToTarget(Seeker* seeker, BoosterSource source) {
-    if (seeker) StartSequence(MakeHiderInvisibleForSeconds(seeker, duration, source));
+void IgnoreWall::ApplyTo(Character& character, BoosterSource source) {
+    StartSequence(MakeHiderInvisibleForSeconds(&character, duration, source));
 }
 
 void IgnoreWall::SwitchCollisions(int ownLayer, int triggerLayer, bool ignore) {
@@ -51,26 +30,26 @@ void IgnoreWall::SwitchCollisions(int ownLayer, int triggerLayer, bool ignore) {
 Sequence IgnoreWall::MakeHiderInvisibleForSeconds(Character* target, float seconds, BoosterSource source) {
     if (!target) co_return;
     Ref<Character> character(target);
-    Ref<SkinnedMeshRenderer> renderer(BodyOf(target));
+    Ref<SkinnedMeshRenderer> renderer(target->BodyRenderer());
     std::shared_ptr<Material> previous;
     if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && material) {
         previous = r->sharedMaterials[0];
         r->sharedMaterials[0] = material;
     }
     const int ownLayer = target->GetGameObject()->Layer();
-    Collider* trigger = TriggerOf(target);
+    Collider* trigger = target->mainCollider.Get();
     const int triggerLayer = trigger ? trigger->GetGameObject()->Layer() : ownLayer;
     SwitchCollisions(ownLayer, triggerLayer, true);
     // The undo lives in runs_, so it never outlives this component.
     const BoosterRuns::Id run =
-        runs_.Start("ignore_wall", target, source, [this, character, renderer, previous, ownLayer, triggerLayer] {
+        runs_.Start(Kind(), target, source, [this, character, renderer, previous, ownLayer, triggerLayer] {
             // The pairs switched off are switched back on, and so are those of the layers the
             // character has now: it may have changed hands meanwhile. At a level clear it is
             // already gone and only the first are left.
             SwitchCollisions(ownLayer, triggerLayer, false);
             if (Character* c = character.Get()) {
                 const int own = c->GetGameObject()->Layer();
-                const Collider* t = TriggerOf(c);
+                const Collider* t = c->mainCollider.Get();
                 const int trig = t ? t->GetGameObject()->Layer() : triggerLayer;
                 if (own != ownLayer || trig != triggerLayer) SwitchCollisions(own, trig, false);
             }

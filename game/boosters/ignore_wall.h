@@ -6,31 +6,29 @@
 #include <memory>
 
 #include "engine/core/sequence.h"
+#include "game/boosters/booster.h"
 #include "game/boosters/booster_runs.h"
 #include "game/util/scene_singleton.h"
 
 namespace hideout {
 
 class Character;
-class Hider;
 class Material;
-class Seeker;
 
-class IgnoreWall : public SceneSingleton<IgnoreWall> {
+class IgnoreWall : public SceneSingleton<IgnoreWall>, public Booster {
 public:
     static constexpr float kDefaultDuration = 8.0f;  // [s] see docs/decisions.md
     float duration = kDefaultDuration;
     std::shared_ptr<Material> material;
 
-    void ApplyToTarget(Hider* hider, BoosterSource source = BoosterSource::Reward);
-    void ApplyToTarget(Seeker* seeker, BoosterSource source = BoosterSource::Reward);
+    BoosterKind Kind() const override { return BoosterKind::IgnoreWall; }
+    void ApplyTo(Character& character, BoosterSource source = BoosterSource::Reward) override;
+    // At the end the layer pairs are switched back on and the material put back.
+    void Stop() override;
+    // Pass-throughs in effect (each has its layer pairs switched off).
+    int RunningCount() const override { return runs_.Count(); }
     Sequence MakeHiderInvisibleForSeconds(Character* character, float seconds,
                                           BoosterSource source = BoosterSource::Reward);
-    // Ends every running pass-through at once as its natural end would (the level is being
-    // cleared): the layer pairs are switched back on, materials put back, end lines written.
-    void Stop();
-    // Pass-throughs in effect (each has its layer pairs switched off).
-    int RunningCount() const { return runs_.Count(); }
 
     void Awake() override;
 

@@ -9,27 +9,28 @@ namespace hideout {
 
 void Invisibility::Awake() {
     SceneSingleton<Invisibility>::Awake();
-    if (isDuplicateIntance) return;
+    if (isDuplicateInstance) return;
     if (!material) material = MakeBoosterMaterial(Color(0.75f, 0.9f, 1.0f, 0.35f));
 }
 
-void Invisibility::ApplyToTarget(Hider* hider, BoosterSource source) {
-    if (!hider) return;
-    StartSequence(MakeHiderInvisibleForSeconds(hider, duration, source));
+bool Invisibility::AppliesTo(const Character& character) const { return dynamic_cast<const Hider*>(&character); }
+
+void Invisibility::ApplyTo(Character& character, BoosterSource source) {
+    if (auto* hider = dynamic_cast<Hider*>(&character))
+        StartSequence(MakeHiderInvisibleForSeconds(hider, duration, source));
 }
 
 Sequence Invisibility::MakeHiderInvisibleForSeconds(Hider* target, float seconds, BoosterSource source) {
     if (!target) co_return;
     Ref<Hider> hider(target);
-    Ref<SkinnedMeshRenderer> renderer;
+    Ref<SkinnedMeshRenderer> renderer(target->BodyRenderer());
     std::shared_ptr<Material> previous;
-    if (!target->bodyRenderers.empty()) renderer = target->bodyRenderers[0];
     if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && material) {
         previous = r->sharedMaterials[0];
         r->sharedMaterials[0] = material;
     }
     target->canBeCaught = false;
-    const BoosterRuns::Id run = runs_.Start("invisible", target, source, [hider, renderer, previous] {
+    const BoosterRuns::Id run = runs_.Start(Kind(), target, source, [hider, renderer, previous] {
         if (SkinnedMeshRenderer* r = renderer.Get(); r && !r->sharedMaterials.empty() && previous)
             r->sharedMaterials[0] = previous;
         if (Hider* h = hider.Get()) h->canBeCaught = true;

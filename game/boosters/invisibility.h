@@ -1,11 +1,11 @@
 #pragma once
 // Invisibility: the booster that makes the user's hider uncatchable for a while (it can still be
-// heard), shown by a see-through body material.
+// heard), shown by a see-through body material. It acts on hiders only.
 #include <memory>
 
 #include "engine/core/sequence.h"
+#include "game/boosters/booster.h"
 #include "game/boosters/booster_runs.h"
-#include "game/boosters/booster_source.h"
 #include "game/util/scene_singleton.h"
 
 namespace hideout {
@@ -13,19 +13,19 @@ namespace hideout {
 class Hider;
 class Material;
 
-class Invisibility : public SceneSingleton<Invisibility> {
+class Invisibility : public SceneSingleton<Invisibility>, public Booster {
 public:
     float duration = 5.0f;  // [s]
     std::shared_ptr<Material> material;
 
-    // Starts the invisibility sequence on `hider` for `duration`.
-    void ApplyToTarget(Hider* hider, BoosterSource source = BoosterSource::Reward);
+    BoosterKind Kind() const override { return BoosterKind::Invisible; }
+    bool AppliesTo(const Character& character) const override;
+    // Starts the invisibility sequence on a hider for `duration`.
+    void ApplyTo(Character& character, BoosterSource source = BoosterSource::Reward) override;
+    void Stop() override;
+    int RunningCount() const override { return runs_.Count(); }
     // Swaps the body's first material, clears canBeCaught, waits, then puts both back.
     Sequence MakeHiderInvisibleForSeconds(Hider* hider, float seconds, BoosterSource source = BoosterSource::Reward);
-    // Ends every running invisibility at once as its natural end would (the level is being
-    // cleared): materials and canBeCaught are put back and each writes its end line.
-    void Stop();
-    int RunningCount() const { return runs_.Count(); }
 
     void Awake() override;
 

@@ -17,8 +17,8 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/common/hide_position_manager.h"
 #include "game/flow/character_manager.h"
-#include "game/flow/hide_position_manager.h"
 #include "game/paint/foot_step_particle_controller.h"
 
 namespace hideout {
@@ -364,7 +364,7 @@ bool AutoplayBot::PlanSeek(World& world, Seeker& self, vec3& goal) {
     if (!skill.onlyWhatIsOnScreen) {
         float nearest = 1e9f;
         bool found = false;
-        ForEachHider(self.hiders ? self.hiders : &CharacterManager::Instance()->hiders, [&](Hider* h) {
+        ForEachHider(self.Hiders() ? self.Hiders() : &CharacterManager::Instance()->hiders, [&](Hider* h) {
             if (h->state == Hider::State::Caught || !h->GetGameObject()->ActiveInHierarchy()) return;
             const vec3 q = h->GetTransform().Position();
             if (const float d = Flat(q, p); d < nearest) {

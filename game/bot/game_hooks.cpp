@@ -53,7 +53,7 @@ InputHooks MakeGameInputHooks(World& world) {
     return hooks;
 }
 
-void InstallGameHooks(World& world, const AppOptions& options) {
+void InstallGameHooks(World& world, const HookOptions& options) {
     Trace::Open(options.trace);  // logs a file it cannot write; an empty path means no trace
     TraceAdvertisements(world);
 

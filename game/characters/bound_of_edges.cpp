@@ -4,8 +4,8 @@
 
 namespace hideout {
 
-void BoundOfEdges::CaculateBorder(float aspect) {
-    const float x = stardardPostionX + (aspect - standardAspect) * 64.0f / 10.0f;
+void BoundOfEdges::CalculateBorder(float aspect) {
+    const float x = standardPositionX + (aspect - standardAspect) * 64.0f / 10.0f;
     if (GameObject* l = left.Get()) {
         Transform& t = l->GetTransform();
         t.SetLocalPosition(vec3(-x, t.LocalPosition().y, 0.0f));

@@ -12,9 +12,9 @@ class BoundOfEdges : public SceneSingleton<BoundOfEdges> {
 public:
     Ref<GameObject> top, bottom, left, right;  // only left and right move
     float standardAspect = 0.5625f;
-    float stardardPostionX = 4.1f;
+    float standardPositionX = 4.1f;
 
-    void CaculateBorder(float aspect);
+    void CalculateBorder(float aspect);
 };
 
 }  // namespace hideout

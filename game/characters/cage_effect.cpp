@@ -20,7 +20,7 @@ void CageEffect::Play() {
 
 void CageEffect::Stop() {
     ShowCage(false);
-    if (ParticleSystem* recure = particleRecure.Get()) recure->Play();
+    if (ParticleSystem* rescue = particleRescue.Get()) rescue->Play();
     if (AudioSource* audio = audioSourceRescued.Get()) audio->Play();
     if (particleTextPlaySequence) {
         StopSequence(particleTextPlaySequence);

@@ -16,7 +16,7 @@ public:
     Ref<GameObject> cageMeshObject;
     Ref<ParticleSystem> particleSmoke;
     Ref<ParticleSystem> particleText;
-    Ref<ParticleSystem> particleRecure;
+    Ref<ParticleSystem> particleRescue;
     Ref<AudioSource> audioSourceCaught;
     Ref<AudioSource> audioSourceRescued;
     SequenceHandle particleTextPlaySequence;

@@ -20,12 +20,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/boosters/speed_boost_effect.h"
 #include "game/characters/cage_effect.h"
 #include "game/characters/character_trigger.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
-#include "game/layout/game_layers.h"
+#include "game/characters/speed_boost_effect.h"
+#include "game/common/game_layers.h"
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_setup.h"
 
@@ -324,7 +324,7 @@ CageEffect* MakeCage(World& world, GameObject& root, float height) {
                                  Color(1.0f, 0.95f, 0.3f, 1.0f), 6, 0.25f, 0.6f, 1.2f);
     text->GetGameObject()->SetActive(false);
     cage->particleText = text;
-    cage->particleRecure = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0),
+    cage->particleRescue = Burst(world, holder->GetTransform(), "Freed", vec3(0, 0.4f, 0),
                                  Color(0.4f, 1.0f, 0.5f, 1.0f), 24, 0.2f, 2.5f, 0.7f);
     cage->audioSourceCaught = EffectSound(world, *holder, ShippedSound(world, "caught"));
     cage->audioSourceRescued = EffectSound(world, *holder, ShippedSound(world, "rescued"));
@@ -555,6 +555,11 @@ const std::vector<json>& SeekerSkinRecords() {
     return records;
 }
 
+FootStepParticleController* AttachHiderFootSteps(Hider& hider) {
+    Ref<Hider> self(&hider);
+    return AttachFootSteps(*hider.GetGameObject(), [self] { return self && self->isOnLand; });
+}
+
 GameObject* BuildCharacter(World& world, const json& record) {
     if (!record.is_object()) {
         Log::Error("character skin: the record is not an object; nothing is built");
@@ -603,7 +608,7 @@ GameObject* BuildCharacter(World& world, const json& record) {
     hider->cageEffect = MakeCage(world, *root, height);
     GameObject* moving = MakeMovingEffect(world, *root, parts, accent);
     hider->movingEffect = moving->GetComponent<MovingEffect>();
-    AttachFootSteps(*hider);
+    AttachHiderFootSteps(*hider);
     hider->particleRewardRescue = Burst(world, root->GetTransform(), "Rescue", vec3(0, height * 0.6f, 0),
                                         Color(0.4f, 1.0f, 0.6f, 1.0f), 16, 0.18f, 2.0f, 0.6f);
     return root;

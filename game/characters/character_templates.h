@@ -21,7 +21,9 @@
 
 namespace hideout {
 
+class FootStepParticleController;
 class GameObject;
+class Hider;
 class World;
 
 // The skin records the game ships, in shop order.
@@ -38,5 +40,9 @@ Template MakeCharacterTemplate(const nlohmann::json& record);
 
 // Builds the character of a skin record as a new top-level object.
 GameObject* BuildCharacter(World& world, const nlohmann::json& record);
+
+// Gives a hider the footprint trail of the paint puddles (on its root object), printing while the
+// hider stands on land.
+FootStepParticleController* AttachHiderFootSteps(Hider& hider);
 
 }  // namespace hideout

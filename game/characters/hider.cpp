@@ -8,41 +8,27 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "game/characters/cage_effect.h"
-#include "game/characters/roster_link.h"
 #include "game/characters/seeker.h"
+#include "game/characters/speed_boost_effect.h"
 #include "game/paint/moving_effect.h"
 
 namespace hideout {
 
 void Hider::Awake() {
-    cachedTransform = &GetTransform();
+    Character::Awake();
     const Layers& layers = GetWorld().layers;
-    waterLayer = layers.NameToLayer("Water");
     layerInvisible = layers.NameToLayer("Invisible");
     layerDefault = layers.NameToLayer("Default");
-    layerMaskGround = layers.GetMask({"Floor", "Water", "Wall"});
 }
 
-void Hider::SetLayers(const char* own, const char* trigger) {
-    const Layers& layers = GetWorld().layers;
-    GetGameObject()->SetLayer(layers.NameToLayer(own));
-    if (Collider* c = mainCollider.Get()) c->GetGameObject()->SetLayer(layers.NameToLayer(trigger));
-}
+void Hider::PrepareForPlay() { seeker = roster ? roster->seeker.Get() : nullptr; }
 
-void Hider::SetLayerAsPlayer() { SetLayers("Player", "PlayerTrigger"); }
-void Hider::SetLayerAsAI() { SetLayers("AI", "AITrigger"); }
+SkinnedMeshRenderer* Hider::BodyRenderer() const { return bodyRenderers.empty() ? nullptr : bodyRenderers[0].Get(); }
 
-void Hider::StartGame() {
-    isPlaying = true;
-    const RosterView roster = CurrentRoster();
-    seeker = roster.seeker;
-    hiders = roster.hiders;
-    OnStartGame.Invoke();
-}
-
-void Hider::StopGame() {
-    isPlaying = false;
-    OnStopGame.Invoke();
+SpeedBoostEffect* Hider::SpeedTrails() const {
+    // The trails sit on the moving-effect object; a hider without one may carry them elsewhere.
+    if (MovingEffect* moving = movingEffect.Get()) return moving->GetGameObject()->GetComponent<SpeedBoostEffect>();
+    return GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
 }
 
 void Hider::PlayFromStart(const char* stateName) {
@@ -92,39 +78,19 @@ void Hider::SetVisibleToSeeker(bool flag) {
         if (GameObject* o = object.Get()) o->SetLayer(layer);
 }
 
-void Hider::SetAnimationSpeed(float speed) {
-    if (Animator* a = animator.Get()) a->speed = speed;
-}
-
 void Hider::Update() {
     if (isPlaying && state != State::Caught && canRescueOthers) CheckRescueHiders();
 }
 
 void Hider::CheckRescueHiders() {
     const vec3 here = cachedTransform->Position();
-    ForEachHider(hiders, [&](Hider* other) {
+    ForEachHider(Hiders(), [&](Hider* other) {
         if (other == this || other->state != State::Caught || !other->canBeRescued) return;
         if (glm::distance(here, other->GetTransform().Position()) < rescueDistance) {
             other->GetReleased(this);
             if (ParticleSystem* p = particleRewardRescue.Get()) p->Play();
         }
     });
-}
-
-void Hider::FixedUpdate() {
-    if ((fixedUpdateFrameCount & 3) == 0) {
-        RaycastHit hit;
-        const vec3 origin = cachedTransform->Position() + kUp;
-        if (Physics::Get(GetWorld()).Raycast(origin, -kUp, hit, 1.5f, layerMaskGround)) {
-            const bool water = hit.collider && hit.collider->GetGameObject()->Layer() == waterLayer;
-            if (water) {
-                if (isOnLand) SetOnLand(false);
-            } else if (!isOnLand) {
-                SetOnLand(true);
-            }
-        }
-    }
-    ++fixedUpdateFrameCount;
 }
 
 }  // namespace hideout

@@ -1,8 +1,7 @@
 #pragma once
 // Hider: one of the six figures that hide. Keeps its state (idle, moving, caught, winning) and
-// plays the matching animation, frees caught hiders that come within reach, probes the ground to
-// tell land from water, switches its layers by who controls it, and reports catches and
-// releases. Controllers move it; the seeker decides when it is caught.
+// plays the matching animation, frees caught hiders that come within reach, shows its cage and
+// reports catches and releases. Controllers move it; the seeker decides when it is caught.
 #include <string>
 #include <vector>
 
@@ -11,21 +10,12 @@
 
 namespace hideout {
 
-class Animator;
 class CageEffect;
 class CharacterPoser;
-class Collider;
 class GameObject;
 class MovingEffect;
 class ParticleSystem;
 class Seeker;
-class SkinnedMeshRenderer;
-class Transform;
-class Hider;
-
-// The roster's list of the hiders of a level play (CharacterManager::hiders). Characters keep a
-// pointer to it, so replacements in the roster are seen at once.
-using HiderList = std::vector<Ref<Hider>>;
 
 class Hider : public Character {
 public:
@@ -39,48 +29,37 @@ public:
     Ref<CageEffect> cageEffect;
     Ref<MovingEffect> movingEffect;
     Ref<ParticleSystem> particleRewardRescue;
-    Ref<Animator> animator;
-    Ref<Collider> mainCollider;  // the trigger collider on a child object
     std::vector<Ref<SkinnedMeshRenderer>> bodyRenderers;
     OneListener<Hider*> OnGetCaught;
     OneListener<Hider*, Hider*> OnGetReleased;  // freeing hider, freed hider
-    OneListener<> OnStartGame;
-    OneListener<> OnStopGame;
     int layerInvisible = 0;
     int layerDefault = 0;
-    bool isOnLand = false;
-    LayerMask layerMaskGround = 0;  // "Floor", "Water", "Wall"
-    int fixedUpdateFrameCount = 0;
-    int waterLayer = 0;
     State state = State::Idle;
-    Ref<Seeker> seeker;
-    const HiderList* hiders = nullptr;  // the roster's list, this hider included
+    Ref<Seeker> seeker;  // the roster's seeker, taken at StartGame
     std::vector<Ref<GameObject>> seekerInvisibleObjects;
-    Transform* cachedTransform = nullptr;
     // Poses the "caught" slump while the graph plays idle (optional).
     Ref<CharacterPoser> poser;
 
-    void SetLayerAsPlayer();
-    void SetLayerAsAI();
-    virtual void StartGame();
-    virtual void StopGame();
     void ToIdleState();
     void ToMoveState();
     void ToWinState();
     virtual void GetCaught();
     virtual void GetReleased(Hider* subject);
-    void SetOnLand(bool flag);
+    // Also restarts the walk, in the way of the new ground.
+    void SetOnLand(bool flag) override;
     void SetVisibleToSeeker(bool flag);
-    void SetAnimationSpeed(float speed);
     void CheckRescueHiders();
+    SkinnedMeshRenderer* BodyRenderer() const override;
+    SpeedBoostEffect* SpeedTrails() const override;
 
     void Awake() override;
     void Update() override;
-    void FixedUpdate() override;
+
+protected:
+    void PrepareForPlay() override;
 
 private:
     void PlayFromStart(const char* stateName);
-    void SetLayers(const char* own, const char* trigger);
 };
 
 }  // namespace hideout

@@ -1,37 +1,28 @@
 #include "game/characters/hider_ai_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/characters/hider.h"
-#include "game/characters/seeker_ai_controller.h"
-#include "game/flow/hide_position_manager.h"
 
 namespace hideout {
 
-void HiderAIController::Setup(Hider* hiderToDrive, NavMeshAgent* mna) {
+void HiderAIController::SetUp(Hider* hiderToDrive, NavMeshAgent* mna) {
     hider = hiderToDrive;
-    navAgent = mna;
-    if (mna) {
-        mna->updateRotation = false;
-        mna->radius = 0.1f;
-        mna->speed *= 1.2f;
-        agentSpeed = mna->speed;
-    }
+    Attach(hiderToDrive, mna);
+    if (mna) agentSpeed = mna->speed;
     if (!hiderToDrive) return;
-    hiderToDrive->OnStartGame.Add(Callback<>::Member(this, &HiderAIController::OnStartGame));
-    hiderToDrive->OnStopGame.Add(Callback<>::Member(this, &HiderAIController::OnStopGame));
     hiderToDrive->OnGetCaught.Add(Callback<Hider*>::Member(this, &HiderAIController::OnGetCaught));
     hiderToDrive->OnGetReleased.Add(Callback<Hider*, Hider*>::Member(this, &HiderAIController::OnGetReleased));
     hiderToDrive->ToIdleState();
 }
 
+Character* HiderAIController::Driven() const { return hider.Get(); }
+
 void HiderAIController::OnDestroy() {
+    AIController::OnDestroy();
     Hider* h = hider.Get();
     if (!h) return;
-    h->OnStartGame.Remove(Callback<>::Member(this, &HiderAIController::OnStartGame));
-    h->OnStopGame.Remove(Callback<>::Member(this, &HiderAIController::OnStopGame));
     h->OnGetCaught.Remove(Callback<Hider*>::Member(this, &HiderAIController::OnGetCaught));
     h->OnGetReleased.Remove(Callback<Hider*, Hider*>::Member(this, &HiderAIController::OnGetReleased));
 }
@@ -43,19 +34,13 @@ void HiderAIController::OnStartGame() {
 
 void HiderAIController::OnStopGame() {
     isPlaying = false;
-    if (NavMeshAgent* a = navAgent.Get()) {
-        a->velocity = vec3(0.0f);
-        a->speed = 0.0f;
-        a->isStopped = true;
-    }
+    OnGetCaught(nullptr);
 }
 
 void HiderAIController::OnGetCaught(Hider*) {
-    if (NavMeshAgent* a = navAgent.Get()) {
-        a->velocity = vec3(0.0f);
-        a->speed = 0.0f;
-        a->isStopped = true;
-    }
+    // Frozen where it stands, its speed gone until it is freed.
+    StopAgent();
+    if (NavMeshAgent* a = navAgent.Get()) a->speed = 0.0f;
 }
 
 void HiderAIController::OnGetReleased(Hider*, Hider*) {
@@ -70,30 +55,15 @@ void HiderAIController::Hide() {
     Hider* h = hider.Get();
     if (!h) return;
     h->ToMoveState();
-    HidePositionManager* points = HidePositionManager::current.Get();
-    if (!points) {
-        if (!loggedNoPoints_)
-            Log::Warning("HiderAIController: no hiding points in the level; the hider stays where it is");
-        loggedNoPoints_ = true;
+    vec3 position;
+    if (!NextHidingPoint(position, "HiderAIController: no hiding points in the level; the hider stays where it is"))
         return;
-    }
-    vec3 position = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
-    const vec2 offset = GetWorld().random.InsideUnitCircle();
-    position += vec3(offset.x, 0.0f, offset.y);
     if (NavMeshAgent* a = navAgent.Get()) a->SetDestination(position);
 }
 
 void HiderAIController::ToIdleState() {
     if (Hider* h = hider.Get()) h->ToIdleState();
     idleTime = GetWorld().random.Range(1.0f, 5.0f);
-}
-
-bool HiderAIController::IsNavAgentReachDestination() const {
-    const NavMeshAgent* a = navAgent.Get();
-    if (!a) return false;
-    if (a->PathPending()) return false;
-    if (a->RemainingDistance() > a->stoppingDistance) return false;
-    return !a->HasPath() || glm::dot(a->velocity, a->velocity) <= 0.01f;
 }
 
 void HiderAIController::Update() {

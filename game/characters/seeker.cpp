@@ -6,41 +6,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
-#include "game/characters/roster_link.h"
+#include "game/characters/speed_boost_effect.h"
 
 namespace hideout {
 
-void Seeker::Awake() {
-    cachedTransform = &GetTransform();
-    const Layers& layers = GetWorld().layers;
-    waterLayer = layers.NameToLayer("Water");
-    layerMaskGround = layers.GetMask({"Floor", "Water", "Wall"});
-}
-
-void Seeker::SetLayerAsPlayer() {
-    const Layers& layers = GetWorld().layers;
-    GetGameObject()->SetLayer(layers.NameToLayer("Player"));
-    if (Collider* c = mainCollider.Get()) c->GetGameObject()->SetLayer(layers.NameToLayer("PlayerTrigger"));
-}
-
-void Seeker::SetLayerAsAI() {
-    const Layers& layers = GetWorld().layers;
-    GetGameObject()->SetLayer(layers.NameToLayer("AI"));
-    if (Collider* c = mainCollider.Get()) c->GetGameObject()->SetLayer(layers.NameToLayer("AITrigger"));
-}
-
-void Seeker::StartGame() {
-    isPlaying = true;
+void Seeker::PrepareForPlay() {
     catchDistanceSqr = catchDistance * catchDistance;
-    hiders = CurrentRoster().hiders;
     wallBitmask = GetWorld().layers.GetMask({"Wall", "Door"});
-    OnStartGame.Invoke();
 }
 
-void Seeker::StopGame() {
-    isPlaying = false;
-    OnStopGame.Invoke();
-}
+SpeedBoostEffect* Seeker::SpeedTrails() const { return GetGameObject()->GetComponent<SpeedBoostEffect>(); }
 
 bool Seeker::CanCatch(Hider* hider) {
     if (!hider) return false;
@@ -63,7 +38,7 @@ bool Seeker::CanHear(const Hider* hider) const {
 }
 
 void Seeker::CheckCatchHiders() {
-    ForEachHider(hiders, [&](Hider* h) {
+    ForEachHider(Hiders(), [&](Hider* h) {
         if (CanCatch(h)) h->GetCaught();
     });
 }
@@ -79,18 +54,5 @@ void Seeker::ToLookState() { Enter(State::Look, "idle"); }
 void Seeker::ToHearState() { Enter(State::Hear, "idle"); }
 void Seeker::ToWinState() { Enter(State::Win, "celebrate"); }
 void Seeker::ToLoseState() { Enter(State::Lose, "idle"); }
-
-void Seeker::SetAnimationSpeed(float speed) {
-    if (Animator* a = animator.Get()) a->speed = speed;
-}
-
-void Seeker::FixedUpdate() {
-    if ((fixedUpdateFrameCount & 3) == 0) {
-        RaycastHit hit;
-        if (Physics::Get(GetWorld()).Raycast(cachedTransform->Position() + kUp, -kUp, hit, 1.5f, layerMaskGround))
-            isOnLand = !(hit.collider && hit.collider->GetGameObject()->Layer() == waterLayer);
-    }
-    ++fixedUpdateFrameCount;
-}
 
 }  // namespace hideout

@@ -10,11 +10,8 @@
 
 namespace hideout {
 
-class Animator;
-class Collider;
 class ParticleSystem;
 class SkinnedMeshRenderer;
-class Transform;
 
 class Seeker : public Character {
 public:
@@ -23,26 +20,12 @@ public:
     std::string id;              // skin id, "seeker_F" ...
     float hearDistance = 5.0f;   // [units]
     float catchDistance = 2.0f;  // [units]
-    Ref<Animator> animator;
     Ref<SkinnedMeshRenderer> bodyRenderer;
-    Ref<Collider> mainCollider;
     Ref<ParticleSystem> particleRewardCatch;
     float catchDistanceSqr = 0.0f;  // set at StartGame; nothing is caught before
     State state = State::Start;
-    const HiderList* hiders = nullptr;
     static inline LayerMask wallBitmask = 0;  // "Wall" and "Door", set at StartGame
-    OneListener<> OnStartGame;
-    OneListener<> OnStopGame;
-    Transform* cachedTransform = nullptr;
-    bool isOnLand = false;
-    LayerMask layerMaskGround = 0;
-    int fixedUpdateFrameCount = 0;
-    int waterLayer = 0;
 
-    void SetLayerAsPlayer();
-    void SetLayerAsAI();
-    void StartGame();
-    void StopGame();
     bool CanCatch(Hider* hider);
     bool CanHear(const Hider* hider) const;
     void CheckCatchHiders();
@@ -52,22 +35,14 @@ public:
     void ToHearState();
     void ToWinState();
     void ToLoseState();
-    void SetOnLand(bool flag) { isOnLand = flag; }
-    void SetAnimationSpeed(float speed);
+    SkinnedMeshRenderer* BodyRenderer() const override { return bodyRenderer.Get(); }
+    SpeedBoostEffect* SpeedTrails() const override;
 
-    void Awake() override;
-    void FixedUpdate() override;
+protected:
+    void PrepareForPlay() override;
 
 private:
     void Enter(State s, const char* animation);
 };
-
-// Calls f(hider) for every live hider of `list` (a null list has none).
-template <class F>
-void ForEachHider(const HiderList* list, F&& f) {
-    if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i)
-        if (Hider* h = (*list)[i].Get()) f(h);
-}
 
 }  // namespace hideout

@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/characters/seeker.h"
-#include "game/flow/hide_position_manager.h"
 
 namespace hideout {
 
@@ -16,64 +15,28 @@ namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 }
 
-void FaceVelocity(Transform& t, const vec3& velocity, float rate, float dt) {
-    const float len = glm::length(velocity);
-    if (!(len > 0.0f)) return;
-    const vec3 v = velocity / len;
-    if (v.x == 0.0f && v.z == 0.0f) return;
-    const float heading = 90.0f - std::atan2(v.z, v.x) * kRadToDeg;
-    const quat target = glm::angleAxis(glm::radians(heading), kUp);
-    t.SetRotation(glm::normalize(glm::slerp(t.Rotation(), target, std::clamp(rate * dt, 0.0f, 1.0f))));
-}
-
-void SeekerAIController::Setup(Seeker* seekerToDrive, NavMeshAgent* agent) {
+void SeekerAIController::SetUp(Seeker* seekerToDrive, NavMeshAgent* agent) {
     seeker = seekerToDrive;
-    navAgent = agent;
-    if (agent) {
-        agent->radius = 0.1f;
-        agent->updateRotation = false;
-        agent->speed *= 1.2f;
-    }
-    if (seekerToDrive) {
-        seekerToDrive->OnStartGame.Add(Callback<>::Member(this, &SeekerAIController::OnStartGame));
-        seekerToDrive->OnStopGame.Add(Callback<>::Member(this, &SeekerAIController::OnStopGame));
-    }
+    Attach(seekerToDrive, agent);
 }
 
-void SeekerAIController::OnDestroy() {
-    if (Seeker* s = seeker.Get()) {
-        s->OnStartGame.Remove(Callback<>::Member(this, &SeekerAIController::OnStartGame));
-        s->OnStopGame.Remove(Callback<>::Member(this, &SeekerAIController::OnStopGame));
-    }
-}
+Character* SeekerAIController::Driven() const { return seeker.Get(); }
 
 void SeekerAIController::OnStartGame() {
     isSeekingHearTarget = false;
     isPlaying = true;
-    if (Seeker* s = seeker.Get()) hiders = s->hiders;
     Seek();
 }
 
 void SeekerAIController::OnStopGame() {
     isPlaying = false;
-    if (NavMeshAgent* a = navAgent.Get()) {
-        a->velocity = vec3(0.0f);
-        a->isStopped = true;
-    }
+    StopAgent();
 }
 
 void SeekerAIController::Seek() {
-    HidePositionManager* points = HidePositionManager::current.Get();
-    if (!points) {
-        if (!loggedNoPoints_)
-            Log::Warning("SeekerAIController: no hiding points in the level; the seeker stays where it is");
-        loggedNoPoints_ = true;
-        return;
-    }
-    vec3 position = points->GetRandomPoint(hidePositionIndex, hidePositionIndex);
-    const vec2 offset = GetWorld().random.InsideUnitCircle();
-    position += vec3(offset.x, 0.0f, offset.y);
-    Seek(position);
+    vec3 position;
+    if (NextHidingPoint(position, "SeekerAIController: no hiding points in the level; the seeker stays where it is"))
+        Seek(position);
 }
 
 void SeekerAIController::Seek(const vec3& position) {
@@ -86,10 +49,7 @@ void SeekerAIController::Seek(const vec3& position) {
 
 void SeekerAIController::ToLookState() {
     if (Seeker* s = seeker.Get()) s->ToLookState();
-    if (NavMeshAgent* a = navAgent.Get()) {
-        a->velocity = vec3(0.0f);
-        a->isStopped = true;
-    }
+    StopAgent();
     Random& random = GetWorld().random;
     lookTime = random.Range(0.5f, 0.75f);
     lookRotateSpeed = random.Value() < 0.5f ? -120.0f : 120.0f;
@@ -99,10 +59,7 @@ void SeekerAIController::ToHearState() {
     Seeker* s = seeker.Get();
     if (!s) return;
     s->ToHearState();
-    if (NavMeshAgent* a = navAgent.Get()) {
-        a->velocity = vec3(0.0f);
-        a->isStopped = true;
-    }
+    StopAgent();
     const vec3 d = hearPosition - s->GetTransform().Position();
     float a = std::atan2(-d.x, d.z) * kRadToDeg;
     if (a < 0.0f) a += 360.0f;
@@ -111,14 +68,6 @@ void SeekerAIController::ToHearState() {
     const float delta = DeltaAngle(a, e);
     hearTime = GetWorld().random.Range(0.7f, 1.0f);
     hearRotateSpeed = delta / hearTime;
-}
-
-bool SeekerAIController::IsNavAgentReachDestination() const {
-    const NavMeshAgent* a = navAgent.Get();
-    if (!a) return false;
-    if (a->PathPending()) return false;
-    if (a->RemainingDistance() > a->stoppingDistance + 0.01f) return false;
-    return !a->HasPath() || glm::dot(a->velocity, a->velocity) <= 0.01f;
 }
 
 void SeekerAIController::Update() {
@@ -155,6 +104,7 @@ void SeekerAIController::Update() {
         }
     }
 
+    const HiderList* hiders = s->Hiders();
     ForEachHider(hiders, [&](Hider* h) {
         if (s->CanCatch(h)) h->GetCaught();
     });

@@ -10,13 +10,13 @@
 namespace hideout {
 
 bool TeleportGate::Contains(const Character* character) const {
-    for (const auto& c : enterredCharacters)
+    for (const auto& c : enteredCharacters)
         if (c.Get() == character) return true;
     return false;
 }
 
 void TeleportGate::Remove(const Character* character) {
-    std::erase_if(enterredCharacters, [&](const Ref<Character>& c) { return c.Get() == character || !c; });
+    std::erase_if(enteredCharacters, [&](const Ref<Character>& c) { return c.Get() == character || !c; });
 }
 
 void TeleportGate::OnTriggerEnter(Collider* other) {
@@ -24,11 +24,11 @@ void TeleportGate::OnTriggerEnter(Collider* other) {
     if (!out) return;
     Character* character = CharacterOfCollider(other);
     if (!character || Contains(character)) return;
-    enterredCharacters.emplace_back(character);
+    enteredCharacters.emplace_back(character);
     if (Trace::Enabled())
         Trace::Emit("teleport", {{"gate", GetGameObject()->name}, {"character", character->GetGameObject()->name}});
     character->Teleport(out->GetTransform().Position());
-    if (!out->Contains(character)) out->enterredCharacters.emplace_back(character);
+    if (!out->Contains(character)) out->enteredCharacters.emplace_back(character);
 }
 
 void TeleportGate::OnTriggerExit(Collider* other) {

@@ -14,7 +14,7 @@ class Collider;
 class TeleportGate : public Component {
 public:
     Ref<TeleportGate> output;  // may point back at this gate's own partner pair
-    std::vector<Ref<Character>> enterredCharacters;
+    std::vector<Ref<Character>> enteredCharacters;
 
     bool Contains(const Character* character) const;
 

@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
-#include "game/flow/flow_links.h"
 #include "game/profile/user_data.h"
 
 namespace hideout {
@@ -37,6 +36,10 @@ int CurrentStateHash(Animator* animator) {
 }
 
 }  // namespace
+
+CharacterManager::CharacterManager() {
+    Roster::SetFinder([]() -> Roster* { return Instance(); });
+}
 
 std::string CharacterManager::SkinId(const Template& t) {
     auto it = t.data.find("id");
@@ -83,12 +86,12 @@ void CharacterManager::ReplaceHider(int index, const Template& newTemplate) {
     if (!old) return;
     const vec3 position = old->GetTransform().LocalPosition();
     const quat rotation = old->GetTransform().LocalRotation();
-    const int state = CurrentStateHash(flow_links::Ptr(old->animator));
+    const int state = CurrentStateHash(old->animator.Get());
     Hider* copy = Build<Hider>(GetWorld(), newTemplate);
     if (!copy) return;
     copy->GetTransform().SetLocalPosition(position);
     copy->GetTransform().SetLocalRotation(rotation);
-    if (Animator* a = flow_links::Ptr(copy->animator); a && state) a->Play(state, 0);
+    if (Animator* a = copy->animator.Get(); a && state) a->Play(state, 0);
     copy->canBeCaught = old->canBeCaught;
     copy->canBeRescued = old->canBeRescued;
     copy->canRescueOthers = old->canRescueOthers;
@@ -102,14 +105,14 @@ void CharacterManager::ReplaceSeeker(const Template& newTemplate) {
     if (!old) return;
     const vec3 position = old->GetTransform().LocalPosition();
     const quat rotation = old->GetTransform().LocalRotation();
-    const int state = CurrentStateHash(flow_links::Ptr(old->animator));
+    const int state = CurrentStateHash(old->animator.Get());
     Seeker* copy = Build<Seeker>(GetWorld(), newTemplate);
     if (!copy) return;
     copy->GetTransform().SetLocalPosition(position);
     copy->GetTransform().SetLocalRotation(rotation);
     copy->catchDistance = old->catchDistance;
     copy->isOnLand = old->isOnLand;
-    if (Animator* a = flow_links::Ptr(copy->animator); a && state) a->Play(state, 0);
+    if (Animator* a = copy->animator.Get(); a && state) a->Play(state, 0);
     GetWorld().Destroy(old->GetGameObject());
     seeker = copy;
 }

@@ -10,21 +10,20 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/common/roster.h"
 #include "game/util/scene_singleton.h"
 
 namespace hideout {
 
-class Hider;
-class Seeker;
-
-class CharacterManager final : public SceneSingleton<CharacterManager> {
+class CharacterManager final : public SceneSingleton<CharacterManager, Roster> {
 public:
     static constexpr int kHiderCount = 6;
 
     std::vector<Template> seekerTemplates;  // one per seeker skin (layout)
     std::vector<Template> hiderTemplates;   // one per hider skin (layout)
-    std::vector<Ref<Hider>> hiders;         // roster order; [0] is the player's hider in hide mode
-    Ref<Seeker> seeker;
+
+    // The characters find the roster as Roster::Current(): this one.
+    CharacterManager();
 
     // The template with this skin id, or nullptr.
     const Template* GetSeekerTemplate(std::string_view id) const;

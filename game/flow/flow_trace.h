@@ -1,9 +1,9 @@
 #pragma once
 // The flow's lines of the event trace (docs/trace.md).
 #include "engine/core/trace.h"
+#include "game/common/game_mode.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
-#include "game/flow/game_mode.h"
 #include "game/profile/user_data.h"
 
 namespace hideout::flow_trace {
@@ -22,9 +22,9 @@ inline void Outcome(const GameFlow& flow, const char* result) {
     Trace::Emit("outcome", {{"result", result},
                             {"mode", GameModeText(flow.mode)},
                             {"level", level},
-                            {"caught", flow.caughtHiderCount},
-                            {"rescued", flow.rescuedHiderCount},
-                            {"coins", flow.collectedCoin}});
+                            {"caught", flow.Play().Caught()},
+                            {"rescued", flow.Play().Rescued()},
+                            {"coins", flow.Play().CollectedCoins()}});
 }
 
 inline void Continue(const char* choice) {

@@ -4,39 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/physics/character_controller.h"
-#include "engine/render/camera.h"
-#include "engine/render/material.h"
-#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/services/services.h"
-#include "engine/ui/joystick.h"
-#include "game/boosters/ignore_wall.h"
-#include "game/boosters/invisibility.h"
-#include "game/boosters/speed_booster.h"
-#include "game/characters/camera_follow_player.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/hider_ai_controller.h"
 #include "game/characters/hider_player_controller.h"
 #include "game/characters/seeker.h"
 #include "game/characters/seeker_ai_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "game/flow/character_manager.h"
-#include "game/flow/character_points.h"
-#include "game/flow/flow_links.h"
-#include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
-#include "game/monetization/ad_manager.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/monetization/tracker.h"
@@ -50,12 +34,7 @@
 #include "game/screens/start_view.h"
 #include "game/screens/tutorial_view.h"
 #include "game/screens/win_view.h"
-
-// The drawn vision cone is optional: without the vision module the seeker simply has none.
-#if __has_include("game/vision/radar_visualizer.h")
 #include "game/vision/radar_visualizer.h"
-#define HIDEOUT_FLOW_HAS_RADAR 1
-#endif
 
 namespace hideout {
 
@@ -64,21 +43,11 @@ namespace {
 constexpr float kMixerOn = 0.0f;     // [dB]
 constexpr float kMixerOff = -80.0f;  // [dB]
 
-quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), kRight); }
-
-UserData& Profile() {
-    if (!UserData::current) UserData::Load(false);
-    return *UserData::current;
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (T* c = component.Get()) c->GetGameObject()->SetActive(shown);
-}
-
 }  // namespace
 
 // --- Start-up ----------------------------------------------------------------------------------
+
+GameFlow::GameFlow() : continuations_(*this, *this) {}
 
 void GameFlow::Start() {
     World& world = GetWorld();
@@ -93,10 +62,10 @@ void GameFlow::Start() {
     SetVolumes();
 
     Ref<GameFlow> self(this);
-    coinToken_ = flow_links::Attach(CoinController::CoinCollectedEvent, this,
-                                    [self](Character* character, CoinController* coin) {
-                                        if (self) self->OnCoinCollected(character, coin);
-                                    });
+    CoinController::CoinCollectedEvent.Add(
+        Callback<Character*, CoinController*>(this, [self](Character* character, CoinController* coin) {
+            if (self) self->OnCoinCollected(character, coin);
+        }));
 
     if (LoseView* lose = loseView.Get()) {
         lose->OnReplay = [self] {
@@ -105,21 +74,14 @@ void GameFlow::Start() {
         lose->OnSkip = [self] {
             if (self) self->OnSkip();
         };
-        lose->OnSpeedUp = [self] {
-            if (!self) return;
-            self->useSpeedBoost = true;
-            self->OnReplayLevelWithBooster();
+        auto replayWith = [self](BoosterKind kind) {
+            return [self, kind] {
+                if (self) self->continuations_.ReplayWithBooster(kind);
+            };
         };
-        lose->OnInvisible = [self] {
-            if (!self) return;
-            self->useInvisibility = true;
-            self->OnReplayLevelWithBooster();
-        };
-        lose->OnIgnoreWall = [self] {
-            if (!self) return;
-            self->useIgnoreWall = true;
-            self->OnReplayLevelWithBooster();
-        };
+        lose->OnSpeedUp = replayWith(BoosterKind::SpeedUp);
+        lose->OnInvisible = replayWith(BoosterKind::Invisible);
+        lose->OnIgnoreWall = replayWith(BoosterKind::IgnoreWall);
         // The plain next button (level 1 lost again after a replay) goes on as the win screen's
         // next does; without a continuation it closed the screen and left the player on none.
         lose->OnNext = [self] {
@@ -138,9 +100,9 @@ void GameFlow::Start() {
     if (Analytics::Tracker::IsReady()) {
         OnAnalyticsReady();
     } else {
-        analyticsToken_ = Analytics::Tracker::AddAnalyticsReady([self] {
+        analyticsReady_ = Analytics::Tracker::AddAnalyticsReady(Callback<>([self] {
             if (self) self->OnAnalyticsReady();
-        });
+        }));
     }
 
     if (LoadingView* loading = loadingView.Get()) {
@@ -174,61 +136,39 @@ void GameFlow::SetMixer(const char* parameter, float db) {
 }
 
 void GameFlow::OnAnalyticsReady() {
-    analyticsToken_ = 0;
+    analyticsReady_ = {};
     if (RemoteConfigControl* remote = RemoteConfigControl::Instance()) remote->InitializeRemoteConfig();
     AppEventTracker::SetUserPropertyLevel(ProfileLevel());
 }
 
-void GameFlow::SetupAdManagerForIOS() {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) return;
-    Ref<GameFlow> self(this);
-    ads->AudioPauseAction = [self] {
-        if (!self) return;
-        self->SetMixer("EffectVolume", kMixerOff);
-        self->SetMixer("MusicVolume", kMixerOff);
-    };
-    ads->AudioResumeAction = [self] {
-        if (!self) return;
-        self->SetMixer("EffectVolume", kMixerOn);
-        self->SetMixer("MusicVolume", kMixerOn);
-    };
-}
-
 void GameFlow::OnDestroy() {
-    flow_links::Detach(CoinController::CoinCollectedEvent, this, coinToken_);
-    if (analyticsToken_) Analytics::Tracker::RemoveAnalyticsReady(analyticsToken_);
-    coinToken_ = analyticsToken_ = 0;
+    CoinController::CoinCollectedEvent.Remove(Callback<Character*, CoinController*>(this, [](auto&&...) {}));
+    if (analyticsReady_) Analytics::Tracker::RemoveAnalyticsReady(analyticsReady_);
+    analyticsReady_ = {};
     if (currentNavigationData.Valid()) currentNavigationData.Remove();
 }
 
 Seeker* GameFlow::StartSeeking() {
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
-    isCountdownPlayingTime = true;
+    play_.StartClock();
     Trace::Emit("countdown_end");
     if (seeker) seeker->StartGame();
     return seeker;
 }
 
 void GameFlow::ShowRadar(Seeker* seeker) {
-#ifdef HIDEOUT_FLOW_HAS_RADAR
     if (RadarVisualizer* radar = radarForward.Get()) {
         if (seeker) radar->SetTarget(&seeker->GetTransform());
         radar->GetGameObject()->SetActive(true);
     }
-#else
-    (void)seeker;
-#endif
 }
 
 void GameFlow::HideRadar() {
-#ifdef HIDEOUT_FLOW_HAS_RADAR
     if (RadarVisualizer* radar = radarForward.Get()) radar->GetGameObject()->SetActive(false);
-#endif
 }
 
-int GameFlow::ProfileLevel() const { return Profile().level; }
+int GameFlow::ProfileLevel() const { return UserData::Loaded().level; }
 
 void GameFlow::SaveProfile(const char* why) {
     if (!UserData::isLoaded || !UserData::current) return;
@@ -246,7 +186,7 @@ void GameFlow::SaveChangesOutsidePlay() {
     // Between level plays (or once the outcome is decided) the shop and the win screen change
     // coins and skins; those are saved as soon as they happen. Coins earned during a play are
     // saved with its outcome.
-    if (isPlaying && !gameEnd) return;
+    if (play_.IsRunning()) return;
     if (!UserData::isLoaded || !UserData::current) return;
     const UserData& p = *UserData::current;
     if (p.coin != savedCoin_ || p.currentHiderId != savedHiderId_ || p.currentSeekerId != savedSeekerId_)
@@ -266,15 +206,16 @@ std::string GameFlow::FormatTime(float seconds) {
 void GameFlow::Update() {
     World& world = GetWorld();
     SaveChangesOutsidePlay();
-    if (isPlaying && !gameEnd && isCountdownPlayingTime) {
-        time -= world.time.deltaTime;
-        if (time < 0.0f) {
-            isPlaying = false;
+    switch (play_.Advance(world.time.deltaTime)) {
+        case LevelPlay::Tick::TimedOut:
             if (PlayView* play = playView.Get()) play->SetTime(0.0f);
             OnTimeOut();
-        } else if (PlayView* play = playView.Get()) {
-            play->SetTime(time);
-        }
+            break;
+        case LevelPlay::Tick::Counting:
+            if (PlayView* play = playView.Get()) play->SetTime(play_.Remaining());
+            break;
+        case LevelPlay::Tick::Idle:
+            break;
     }
     // Developer key: dress hider 0 in one of the first five skins.
     if (world.input.GetKeyDown(Key::Space)) {
@@ -295,113 +236,69 @@ void GameFlow::OnGameStart() {
     // A booster replay starts its play a second after the level loads, and the start screen's
     // buttons can start one in that second too: a second start would set the characters up again
     // over the running play (two countdowns, a seeker chasing where nobody is).
-    if (isPlaying && !gameEnd) {
+    if (play_.IsRunning()) {
         Log::Warning(Str("GameFlow: a level play is already running on level ", ProfileLevel(),
                          "; the second start is ignored"));
         return;
     }
-    gameEnd = false;
-    isPlaying = true;
-    if (Trace::Enabled()) {
-        // Before StartCharacterDelay uses up the booster requests.
-        nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
-        if (useInvisibility) boosters.push_back("invisible");
-        if (useSpeedBoost) boosters.push_back("speed");
-        if (useIgnoreWall) boosters.push_back("ignore_wall");
-        Trace::Emit("play_started", {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters}});
-    }
+    LevelController* level = levelInstance.Get();
+    play_.Begin(level ? level->duration : play_.Duration());
+    // Before StartCharacterDelay uses up the granted boosters.
+    if (Trace::Enabled())
+        Trace::Emit("play_started",
+                    {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters.Names()}});
     StartLevelSequence(StartCharacterDelay(0.5f));
     if (StartView* start = startView.Get()) start->Close();
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
     PlayView* play = playView.Get();
     if (play) play->seeker = seeker;
+    if (play) play->OnGameStart(mode, play_.Duration());
 
-    LevelController* level = levelInstance.Get();
-    duration = level ? level->duration : duration;
-    time = duration + 0.25f;
-    if (play) play->OnGameStart(mode, duration);
-
-    const quat R = Pitch(cameraPlayAngle);
-    const vec3 f = R * kForward;
-    const vec3 o = -f * cameraPlayDistance;
-    Camera* camera = gameCamera.Get();
-    CameraFollowPlayer* follow = camera ? camera->GetGameObject()->GetComponent<CameraFollowPlayer>() : nullptr;
     Ref<GameFlow> self(this);
-
     if (mode == GameMode::Hide) {
         if (play) play->SetMinCaught(kHiderCount);
-        Hider* player = roster && !roster->hiders.empty() ? roster->hiders[0].Get() : nullptr;
-        if (follow && player) follow->SetTarget(&player->GetTransform(), o);
-        if (camera && player) {
-            Ref<CameraFollowPlayer> followRef(follow);
-            TweenManager& tweens = TweenManager::Of(GetWorld());
-            tweens.Move(camera->GetTransform(), player->GetTransform().Position() + o, 0.75f).SetEase(Ease::OutQuad);
-            tweens.Rotate(camera->GetTransform(), R, 0.75f).OnComplete([followRef] {
-                if (followRef) followRef->SetEnabled(true);
-            });
-        }
+        if (Hider* player = roster && !roster->hiders.empty() ? roster->hiders[0].Get() : nullptr)
+            camera.FollowPlayer(*player);
         StartLevelSequence(Countdown([self] {
             if (!self) return;
             self->ShowRadar(self->StartSeeking());
         }));
         if (TutorialView* tutorial = tutorialView.Get()) tutorial->Open();
-    } else {
-        Log::Info(Str("minCaughtHiderCount------- : ", minCaughtHiderCount));
-        if (play) play->SetMinCaught(minCaughtHiderCount);
-        if (follow && seeker) follow->SetTarget(&seeker->GetTransform(), o);
-        if (camera && seeker) {
-            TweenManager& tweens = TweenManager::Of(GetWorld());
-            tweens.Move(camera->GetTransform(), seeker->GetTransform().Position() - f * cameraStartDistancceSeek, 2.0f)
-                .SetEase(Ease::OutQuad);
-            tweens.Rotate(camera->GetTransform(), R, 2.0f);
-        }
-        StartLevelSequence(Countdown([self] {
-            if (!self) return;
-            Seeker* s = self->StartSeeking();
-            CharacterManager* r = self->characterManager.Get();
-            if (r)
-                for (auto& h : r->hiders)
-                    if (Hider* hider = h.Get()) hider->SetVisibleToSeeker(false);
-            Camera* cam = self->gameCamera.Get();
-            CameraFollowPlayer* fol = cam ? cam->GetGameObject()->GetComponent<CameraFollowPlayer>() : nullptr;
-            if (cam && s) {
-                Ref<CameraFollowPlayer> followRef(fol);
-                Ref<Seeker> seekerRef(s);
-                const vec3 offset = fol ? fol->offset : vec3(0.0f);
-                TweenManager::Of(self->GetWorld())
-                    .Move(cam->GetTransform(), s->GetTransform().Position() + offset, 0.75f)
-                    .OnComplete([self, followRef, seekerRef] {
-                        if (followRef) followRef->SetEnabled(true);
-                        if (self) self->ShowRadar(seekerRef.Get());
-                    });
-            }
-            if (self->useIgnoreWall) {
-                self->useIgnoreWall = false;
-                if (s) IgnoreWall::Instance()->ApplyToTarget(s);
-            }
-            if (self->useSpeedBoost) {
-                self->useSpeedBoost = false;
-                if (s)
-                    if (auto* controller = s->GetGameObject()->GetComponent<SeekerPlayerControler>())
-                        SpeedBooster::Instance()->SetTarget(controller);
-            }
-            if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
-        }));
+        return;
     }
+    Log::Info(Str("minCaughtHiderCount------- : ", play_.MinCatches()));
+    if (play) play->SetMinCaught(play_.MinCatches());
+    if (seeker) camera.CloseUpOnSeeker(*seeker);
+    StartLevelSequence(Countdown([self] {
+        if (!self) return;
+        Seeker* s = self->StartSeeking();
+        if (CharacterManager* r = self->characterManager.Get())
+            for (auto& h : r->hiders)
+                if (Hider* hider = h.Get()) hider->SetVisibleToSeeker(false);
+        if (s) {
+            Ref<Seeker> seekerRef(s);
+            self->camera.FollowSeeker(*s, [self, seekerRef] {
+                if (self) self->ShowRadar(seekerRef.Get());
+            });
+        }
+        self->boosters.Use(BoosterKind::IgnoreWall, s);
+        self->boosters.Use(BoosterKind::SpeedUp, s);
+        if (TutorialView* tutorial = self->tutorialView.Get()) tutorial->Open();
+    }));
 }
 
 Sequence GameFlow::Countdown(std::function<void()> onCompleted) {
     if (PlayView* play = playView.Get()) {
         play->OnStartCountdown();
-        play->SetCoutdownTime(3, false);
+        play->SetCountdownTime(3, false);
     }
     co_await Wait(1.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(2, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(2, true);
     co_await Wait(2.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(1, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(1, true);
     co_await Wait(2.0);
-    if (PlayView* play = playView.Get()) play->SetCoutdownTime(0, true);
+    if (PlayView* play = playView.Get()) play->SetCountdownTime(0, true);
     co_await Wait(0.4);
     if (PlayView* play = playView.Get()) play->OnFinishCountdown();
     if (onCompleted) onCompleted();
@@ -409,16 +306,20 @@ Sequence GameFlow::Countdown(std::function<void()> onCompleted) {
 
 Sequence GameFlow::StartCharacterDelay(float delay) {
     co_await Wait(delay);
+    SetUpCharacters();
+}
+
+void GameFlow::SetUpCharacters() {
     CharacterManager* roster = characterManager.Get();
-    if (!roster) co_return;
+    if (!roster) return;
     Ref<GameFlow> self(this);
     auto subscribe = [this, self](Hider* hider) {
-        flow_links::Attach(hider->OnGetCaught, this, [self](Hider* h) {
+        hider->OnGetCaught.Add(Callback<Hider*>(this, [self](Hider* h) {
             if (self) self->OnHiderGetCaught(h);
-        });
-        flow_links::Attach(hider->OnGetReleased, this, [self](Hider* subject, Hider* h) {
+        }));
+        hider->OnGetReleased.Add(Callback<Hider*, Hider*>(this, [self](Hider* subject, Hider* h) {
             if (self) self->OnHiderGetReleased(subject, h);
-        });
+        }));
     };
     PlayView* play = playView.Get();
     Seeker* seeker = roster->seeker.Get();
@@ -430,7 +331,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             subscribe(hider);
             GameObject* o = hider->GetGameObject();
             auto* agent = o->AddComponent<NavMeshAgent>();
-            o->AddComponent<HiderAIController>()->Setup(hider, agent);
+            o->AddComponent<HiderAIController>()->SetUp(hider, agent);
             hider->canRescueOthers = false;
             hider->StartGame();
             hider->SetLayerAsAI();
@@ -438,19 +339,19 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
         if (seeker) {
             GameObject* o = seeker->GetGameObject();
             auto* mover = o->AddComponent<CharacterController>();
-            auto* controller = o->AddComponent<SeekerPlayerControler>();
+            auto* controller = o->AddComponent<SeekerPlayerController>();
             if (play) controller->joystick = play->joystick;
-            controller->Setup(seeker, mover);
+            controller->SetUp(seeker, mover);
             seeker->isPlayer = true;
             seeker->SetLayerAsPlayer();
         }
-        co_return;
+        return;
     }
 
     if (seeker) {
         GameObject* o = seeker->GetGameObject();
         auto* agent = o->AddComponent<NavMeshAgent>();
-        o->AddComponent<SeekerAIController>()->Setup(seeker, agent);
+        o->AddComponent<SeekerAIController>()->SetUp(seeker, agent);
         seeker->SetLayerAsAI();
         // The level's own hearing for the computer seeker (docs/levels.md).
         if (const LevelController* level = levelInstance.Get())
@@ -463,7 +364,7 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
         GameObject* o = hider->GetGameObject();
         if (i != 0) {
             auto* agent = o->AddComponent<NavMeshAgent>();
-            o->AddComponent<HiderAIController>()->Setup(hider, agent);
+            o->AddComponent<HiderAIController>()->SetUp(hider, agent);
             hider->SetLayerAsAI();
         } else {
             auto* mover = o->AddComponent<CharacterController>();
@@ -472,20 +373,11 @@ Sequence GameFlow::StartCharacterDelay(float delay) {
             controller->SetUp(hider, mover);
             hider->isPlayer = true;
             hider->SetLayerAsPlayer();
-            if (useSpeedBoost) {
-                useSpeedBoost = false;
-                SpeedBooster::Instance()->SetTarget(controller);
-            }
-            if (useIgnoreWall) {
-                useIgnoreWall = false;
-                IgnoreWall::Instance()->ApplyToTarget(hider);
-            }
-            if (useInvisibility) {
-                useInvisibility = false;
-                Invisibility::Instance()->ApplyToTarget(hider);
-            }
+            boosters.Use(BoosterKind::SpeedUp, hider);
+            boosters.Use(BoosterKind::IgnoreWall, hider);
+            boosters.Use(BoosterKind::Invisible, hider);
             if (!hider->seekerInvisibleObjects.empty() && materialOutline)
-                if (GameObject* first = flow_links::Ptr(hider->seekerInvisibleObjects[0]))
+                if (GameObject* first = hider->seekerInvisibleObjects[0].Get())
                     if (auto* renderer = first->GetComponent<Renderer>()) {
                         auto materials = renderer->sharedMaterials;
                         materials.push_back(materialOutline);
@@ -503,13 +395,12 @@ Sequence GameFlow::GameStart() {
 }
 
 void GameFlow::OnTimeOut() {
-    if (gameEnd) return;
-    gameEnd = true;
+    if (!play_.Decide()) return;
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
     PlayView* play = playView.Get();
     const int level = ProfileLevel();
-    const char* result = "win";
+    const bool win = play_.TimeOutWins(mode);
     // The hiders' side wins: a hide-mode win, or a seek-mode loss.
     auto hidersWin = [&] {
         if (roster)
@@ -528,7 +419,7 @@ void GameFlow::OnTimeOut() {
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
         StartLevelSequence(OpenWinViewDelay(3.0f));
         hidersWin();
-    } else if (caughtHiderCount >= minCaughtHiderCount) {
+    } else if (win) {
         if (seeker) {
             seeker->StopGame();
             seeker->ToWinState();
@@ -543,65 +434,57 @@ void GameFlow::OnTimeOut() {
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
         StartLevelSequence(OpenWinViewDelay(3.0f));
     } else {
-        result = "lose";
         if (AudioSource* a = audioSourceLose.Get()) a->Play();
-        if (LoseView* lose = loseView.Get()) {
-            lose->SetMode(GameMode::Seek, loseThisLevelTimeCount >= 1 && level == 1);
-            lose->Open();
-        }
+        OpenLoseView(GameMode::Seek);
         hidersWin();
     }
+    const char* result = win ? "win" : "lose";
     flow_trace::Outcome(*this, result);
-    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ",
-                  caughtHiderCount, " caught of ", minCaughtHiderCount, " needed, ", FormatTime(duration), " played"));
-    if (Profile().dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(level, result, GameModeText(mode));
-    AppEventTracker::PushEvent_Level(level, false, isReplay);
-    SaveProfile("a time-out");
+    Log::Info(Str("GameFlow: time out on level ", level, " (", GameModeText(mode), "): ", result, ", ", play_.Caught(),
+                  " caught of ", play_.MinCatches(), " needed, ", FormatTime(play_.Duration()), " played"));
+    ReportOutcome(result, "a time-out");
+}
+
+void GameFlow::ReportOutcome(const char* result, const char* why) {
+    const int level = ProfileLevel();
+    if (UserData::Loaded().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, result, GameModeText(mode));
+    AppEventTracker::PushLevelEvent(level, false, isReplay);
+    SaveProfile(why);
 }
 
 void GameFlow::OnGameEnd() {
-    isPlaying = false;
-    if (Camera* camera = gameCamera.Get())
-        if (auto* follow = camera->GetGameObject()->GetComponent<CameraFollowPlayer>()) follow->SetEnabled(false);
+    play_.Stop();
+    camera.StopFollowing();
 }
 
-}  // namespace hideout
+// --- Continuations -----------------------------------------------------------------------------
 
-namespace hideout {
-
-// --- Shop changes ------------------------------------------------------------------------------
-
-namespace {
-// The template of the profile's selected hider or seeker skin, else the default skin's (logged).
-const Template* SelectedSkinTemplate(CharacterManager& roster, bool seeker) {
-    const std::string& id = seeker ? Profile().currentSeekerId : Profile().currentHiderId;
-    const char* kind = seeker ? "seeker" : "hider";
-    const Template* t = seeker ? roster.GetSeekerTemplate(id) : roster.GetHiderTemplate(id);
-    if (!t)
-        t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId)
-                   : roster.GetHiderTemplate(UserData::kDefaultHiderId);
-    if (!t)
-        Log::Warning(Str("GameFlow: no ", kind, " template for the selected skin '", id, "'"));
-    else if (roster.SkinId(*t) != id)
-        Log::Warning(
-            Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
-    return t;
-}
-}  // namespace
-
-void GameFlow::ReplaceAllHidersWithSelectedSkin() {
-    CharacterManager* roster = characterManager.Get();
-    if (!roster) return;
-    if (const Template* t = SelectedSkinTemplate(*roster, false))
-        for (int i = 0; i < kHiderCount && size_t(i) < roster->hiders.size(); ++i) roster->ReplaceHider(i, *t);
-    SaveProfile("a hider skin change");
+void GameFlow::LeavePlay(const char* choice, const char* why) {
+    OnGameEnd();
+    flow_trace::Continue(choice);
+    SaveProfile(why);
 }
 
-void GameFlow::ReplaceSeekerWithSelectedSkin() {
-    CharacterManager* roster = characterManager.Get();
-    if (!roster) return;
-    if (const Template* t = SelectedSkinTemplate(*roster, true)) roster->ReplaceSeeker(*t);
-    SaveProfile("a seeker skin change");
+void GameFlow::ReloadLevel(std::optional<bool> replay) {
+    if (replay) isReplay = *replay;
+    ClearLevel();
+    LoadLevel();
 }
+
+void GameFlow::StartPlay(bool delayed) {
+    if (delayed) {
+        StartLevelSequence(GameStart());
+        return;
+    }
+    mode = GameMode::Hide;
+    OnGameStart();
+}
+
+bool GameFlow::OnStartScreen() const {
+    const StartView* start = startView.Get();
+    return start && start->inactiveOnPlayGame ? start->inactiveOnPlayGame->ActiveSelf() : !play_.IsRunning();
+}
+
+RateView* GameFlow::RatePrompt() const { return rateView.Get(); }
 
 }  // namespace hideout

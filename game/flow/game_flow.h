@@ -1,8 +1,10 @@
 #pragma once
 // GameFlow: runs the game. Starts it up (frame rate, profile, volumes, the screens' callbacks,
 // analytics and remote configuration), loads and places each level, sets up the six hiders and
-// the seeker for the chosen mode, runs the countdown and the level timer, keeps the counters of
-// the level play, decides its outcome and continues with replay, next, skip or a booster replay.
+// the seeker for the chosen mode, runs the countdown and hands the outcome to the screens. It
+// coordinates the parts that each own one thing: the level play's timer, counters and outcome
+// (LevelPlay), the boosters granted for a play (PlayBoosters), the camera's moves between views
+// (CameraMoves) and what follows an outcome with its advertisements (Continuations).
 // It moves no character and detects no catch itself: the characters report to it.
 #include <memory>
 #include <string>
@@ -14,7 +16,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/sequence.h"
 #include "engine/navigation/nav_mesh_data_instance.h"
-#include "game/flow/game_mode.h"
+#include "game/common/game_mode.h"
+#include "game/flow/camera_moves.h"
+#include "game/flow/continuations.h"
+#include "game/flow/level_play.h"
+#include "game/flow/play_boosters.h"
+#include "game/util/one_listener.h"
 
 namespace hideout {
 
@@ -38,12 +45,13 @@ class StartView;
 class TutorialView;
 class WinView;
 
-class GameFlow : public Component {
+class GameFlow : public Component, private ContinuationHost {
 public:
+    GameFlow();
+
     // --- Set in the layout ---
     std::vector<Template> levelTemplates;  // picked by the profile's level number
     AudioMixer* audioMixer = nullptr;      // the world's mixer: "MusicVolume", "EffectVolume" (dB)
-    Ref<Camera> gameCamera;                // carries a CameraFollowPlayer
     Ref<AudioSource> audioSourceWin;
     Ref<AudioSource> audioSourceLose;
     Ref<RadarVisualizer> radarForward;       // the seeker's drawn vision cone
@@ -59,41 +67,29 @@ public:
     Ref<ShopView> shopView;
     std::shared_ptr<Material> materialOutline;     // added to the player's hider in hide mode
     std::shared_ptr<Material> materialBackground;  // recoloured for each level
-    float cameraStartDistance = 30.0f;             // [units]
-    float cameraStartAngle = 45.0f;                // [degrees] pitch of the start view
-    float cameraPlayDistance = 20.0f;              // [units] behind the player's character
-    float cameraPlayAngle = 70.0f;                 // [degrees] pitch during play
-    float cameraStartDistancceSeek = 7.0f;         // [units] close-up on the seeker, seek-mode countdown
+    CameraMoves camera;                            // its camera and views are set in the layout too
 
     // --- Run time ---
     GameMode mode = GameMode::Hide;
-    float time = 0.0f;      // [s] remaining
-    float duration = 0.0f;  // [s] of the current level
-    bool isPlaying = false;
-    bool isCountdownPlayingTime = false;
-    int caughtHiderCount = 0;
-    int rescuedHiderCount = 0;
-    int collectedCoin = 0;
-    bool gameEnd = false;
-    int minCaughtHiderCount = 0;
-    static constexpr int rewardPerRescue = 5;
-    static constexpr int rewardPerCatch = 5;
+    PlayBoosters boosters;  // granted for the coming level play
     NavMeshDataInstance currentNavigationData;
     Ref<LevelController> levelInstance;
     Ref<LevelController> levelInstancePrevious;
     Ref<CharacterManager> characterManager;
-    bool useSpeedBoost = false;
-    bool useInvisibility = false;
-    bool useIgnoreWall = false;
-    bool isReplay = false;
+    bool isReplay = false;  // the level on show is the one before again
     vec3 levelPosition{0.0f};
     bool isFirstLoaded = true;
     int loadNewMapTimeCount = 0;
     int loseThisLevelTimeCount = 0;
 
+    static constexpr int rewardPerRescue = 5;
+    static constexpr int rewardPerCatch = 5;
     static constexpr int kHiderCount = 6;
     static constexpr float kLevelSpacing = 40.0f;   // [units] along z between levels
     static constexpr float kEnvBlockStep = 240.0f;  // [units] a scenery block's leap
+
+    // The level play on show: timer, counters, outcome.
+    const LevelPlay& Play() const { return play_; }
 
     // --- Component ---
     void Start() override;
@@ -108,38 +104,43 @@ public:
     void OnTimeOut();
     void OnGameEnd();
     void OnAnalyticsReady();
-    void SetupAdManagerForIOS();
 
     // --- Loading and placement ---
     void LoadLevel();
     void ClearLevel();
-    void PlaceCharacter(Character* character, vec3 position, bool isSeekeer);
-    void CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds,
-                              std::function<void()> onCompleted);
+    void PlaceCharacter(Character* character, vec3 position, bool isSeeker);
     // Index into levelTemplates for a profile level (levels below 1 play the first template).
     int TemplateIndexForLevel(int level) const;
 
-    // --- Outcomes and continuation ---
+    // --- Outcomes ---
     void OnCoinCollected(Character* character, CoinController* coin);
     void OnHiderGetCaught(Hider* hider);
     void OnHiderPlayerCaught();
     void OnAllHidersCaught();
     void OnHiderGetReleased(Hider* subject, Hider* hider);
     Sequence OpenWinViewDelay(float delay);
+
+    // --- The start screen's buttons and the continuations (see Continuations) ---
     void OnPlayModeHide();
     void OnPlayModeSeek();
-    void OnPlayWithBooster(int type);
-    void OnReplay();
-    void OnNext();
-    void OnSkip();
-    void OnReplayLevelWithBooster();
-    bool IsLevelRate() const;
-    void SetAttributionEvent(int level);
+    void OnPlayWithBooster(int type) { continuations_.PlayWithBooster(type); }
+    void OnReplay() { continuations_.Replay(); }
+    void OnNext() { continuations_.Next(); }
+    void OnSkip() { continuations_.Skip(); }
+    void OnReplayLevelWithBooster() { continuations_.ReplayWithGrantedBoosters(); }
 
     // "0:45", "1:15": how the flow writes a time in its log lines.
     static std::string FormatTime(float seconds);
 
 private:
+    // --- ContinuationHost ---
+    void LeavePlay(const char* choice, const char* why) override;
+    void ReloadLevel(std::optional<bool> replay) override;
+    void StartPlay(bool delayed) override;
+    void GrantBooster(BoosterKind kind) override { boosters.Grant(kind); }
+    bool OnStartScreen() const override;
+    RateView* RatePrompt() const override;
+
     void SetVolumes();
     void SaveProfile(const char* why);
     void OnLevelTransitionEnd();
@@ -150,6 +151,12 @@ private:
     void ReplaceAllHidersWithSelectedSkin();
     void ReplaceSeekerWithSelectedSkin();
     int ProfileLevel() const;
+    // Gives each character its controller for the mode and starts the hiders.
+    void SetUpCharacters();
+    // The lose screen for `mode` (its plain next button after a replay of level 1).
+    void OpenLoseView(GameMode loseMode);
+    // The analytics events of a decided play, and the profile saved.
+    void ReportOutcome(const char* result, const char* why);
 
     // Starts a sequence that belongs to the level on show (countdown, set-up, the win screen's
     // delay, a booster replay's start); ClearLevel stops them, so none outlives its level.
@@ -163,12 +170,14 @@ private:
     Seeker* StartSeeking();
     void HideRadar();
 
+    LevelPlay play_;
+    Continuations continuations_;
+
     // The profile values last saved, to notice changes made outside a level play.
     int savedCoin_ = 0;
     std::string savedHiderId_;
     std::string savedSeekerId_;
-    uint64_t coinToken_ = 0;
-    uint64_t analyticsToken_ = 0;
+    Callback<> analyticsReady_;  // while waiting for analytics
 };
 
 }  // namespace hideout

@@ -1,4 +1,4 @@
-// GameFlow: building, placing and clearing levels; the camera's way between them.
+// GameFlow: building, placing and clearing levels, and the roster's skin changes.
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -11,14 +11,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
-#include "game/boosters/ignore_wall.h"
-#include "game/boosters/invisibility.h"
-#include "game/boosters/speed_booster.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/character_points.h"
-#include "game/flow/flow_links.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
@@ -28,17 +24,6 @@
 #include "game/screens/start_view.h"
 
 namespace hideout {
-
-namespace {
-
-quat Pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), kRight); }
-
-UserData& Profile() {
-    if (!UserData::current) UserData::Load(false);
-    return *UserData::current;
-}
-
-}  // namespace
 
 int GameFlow::TemplateIndexForLevel(int level) const {
     const int n = int(levelTemplates.size());
@@ -63,7 +48,7 @@ void GameFlow::ApplyBackground(Color background, Color fog) {
 
 void GameFlow::LoadLevel() {
     World& world = GetWorld();
-    UserData& profile = Profile();
+    UserData& profile = UserData::Loaded();
     if (!isReplay && !isFirstLoaded) {
         loadNewMapTimeCount += 1;
         levelPosition.z += kLevelSpacing;
@@ -93,13 +78,7 @@ void GameFlow::LoadLevel() {
         if (const auto& nav = level->asset->NavigationData())
             currentNavigationData = NavigationSystem::Get(world).AddNavMeshData(nav, levelPosition);
 
-    minCaughtHiderCount = int(level->minHiderSeekCount);  // truncated toward zero
-    isPlaying = false;
-    caughtHiderCount = rescuedHiderCount = collectedCoin = 0;
-    gameEnd = false;
-    isCountdownPlayingTime = false;
-    duration = level->duration;
-    time = duration + 0.25f;
+    play_.Reset(level->duration, int(level->minHiderSeekCount));  // catches truncated toward zero
 
     if (PlayView* play = playView.Get()) play->SetCount(0, true);
     if (StartView* start = startView.Get()) {
@@ -114,13 +93,13 @@ void GameFlow::LoadLevel() {
         roster->Spawn();
         const std::string startAnimation = points ? points->startAnimation : "Idle";
         if (Seeker* seeker = roster->seeker.Get())
-            if (Animator* a = flow_links::Ptr(seeker->animator)) {
+            if (Animator* a = seeker->animator.Get()) {
                 a->Play(startAnimation);
                 a->SetBool("ground", startAnimation == "Idle");
             }
         for (auto& ref : roster->hiders)
             if (Hider* h = ref.Get())
-                if (Animator* a = flow_links::Ptr(h->animator)) {
+                if (Animator* a = h->animator.Get()) {
                     a->Play(startAnimation);
                     a->Play("idle", 0, 0.0f);
                 }
@@ -132,16 +111,12 @@ void GameFlow::LoadLevel() {
         }
     }
 
-    const quat R = Pitch(cameraStartAngle);
-    const vec3 f = R * kForward;
     const vec3 centre = points ? points->GetPosition(-1) : levelPosition;
-    const vec3 S = centre - f * cameraStartDistance;
     const Color wall = level->materialWallColour;
     const Color floor = level->materialFloorColour;
-    Camera* camera = gameCamera.Get();
     if (isFirstLoaded) {
         isFirstLoaded = false;
-        if (camera) camera->GetTransform().SetPositionAndRotation(S, R);
+        camera.JumpToStart(centre);
         ApplyBackground(wall, floor);
     } else {
         const Color b0 = CurrentBackground(), f0 = CurrentFog();
@@ -149,15 +124,15 @@ void GameFlow::LoadLevel() {
         TweenManager::Of(world).Value(0.0f, 1.0f, 1.5f, [self, b0, f0, wall, floor](float t) {
             if (self) self->ApplyBackground(b0 * (1.0f - t) + wall * t, f0 * (1.0f - t) + floor * t);
         });
-        CameraTransformation(camera, S, R, 1.5f, [self] {
+        camera.MoveToStart(centre, 1.5f, [self] {
             if (self) self->OnLevelTransitionEnd();
         });
     }
 
     Log::Info(Str("GameFlow: level ", profile.level, " '", tmpl.name, "' placed at z ", levelPosition.z,
-                  isReplay ? " (replay)" : "", ", ", FormatTime(duration)));
-    AppEventTracker::PushEvent_Level(profile.level, true, isReplay);
-    if (profile.dayActive == 1) AppEventTracker::PushEvent_LevelDay0_Start(profile.level, "start", GameModeText(mode));
+                  isReplay ? " (replay)" : "", ", ", FormatTime(play_.Duration())));
+    AppEventTracker::PushLevelEvent(profile.level, true, isReplay);
+    if (profile.dayActive == 1) AppEventTracker::PushLevelDay0Event(profile.level, "start", GameModeText(mode));
 }
 
 void GameFlow::OnLevelTransitionEnd() {
@@ -192,28 +167,50 @@ void GameFlow::ClearLevel() {
             levelInstancePrevious = level;
     }
     levelInstance.Reset();
-    if (auto* b = SpeedBooster::Instance()) b->Stop();
-    if (auto* b = Invisibility::Instance()) b->Stop();
-    if (auto* b = IgnoreWall::Instance()) b->Stop();
+    PlayBoosters::StopAll();
 }
 
-void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeekeer) {
+void GameFlow::PlaceCharacter(Character* character, vec3 position, bool isSeeker) {
     if (!character) return;
     Transform& t = character->GetTransform();
     t.SetPosition(position);
-    const float yaw = isSeekeer ? 90.0f : GetWorld().random.Range(0.0f, 360.0f);
+    const float yaw = isSeeker ? 90.0f : GetWorld().random.Range(0.0f, 360.0f);
     t.SetRotation(glm::angleAxis(glm::radians(yaw), kUp));
 }
 
-void GameFlow::CameraTransformation(Camera* camera, vec3 position, quat rotation, float seconds,
-                                    std::function<void()> onCompleted) {
-    if (!camera) {
-        if (onCompleted) onCompleted();
-        return;
-    }
-    TweenManager& tweens = TweenManager::Of(GetWorld());
-    tweens.Move(camera->GetTransform(), position, seconds);
-    tweens.Rotate(camera->GetTransform(), rotation, seconds).OnComplete(std::move(onCompleted));
+// --- Shop changes ------------------------------------------------------------------------------
+
+namespace {
+// The template of the profile's selected hider or seeker skin, else the default skin's (logged).
+const Template* SelectedSkinTemplate(CharacterManager& roster, bool seeker) {
+    const std::string& id = seeker ? UserData::Loaded().currentSeekerId : UserData::Loaded().currentHiderId;
+    const char* kind = seeker ? "seeker" : "hider";
+    const Template* t = seeker ? roster.GetSeekerTemplate(id) : roster.GetHiderTemplate(id);
+    if (!t)
+        t = seeker ? roster.GetSeekerTemplate(UserData::kDefaultSeekerId)
+                   : roster.GetHiderTemplate(UserData::kDefaultHiderId);
+    if (!t)
+        Log::Warning(Str("GameFlow: no ", kind, " template for the selected skin '", id, "'"));
+    else if (roster.SkinId(*t) != id)
+        Log::Warning(
+            Str("GameFlow: no ", kind, " template has the skin id '", id, "'; using '", roster.SkinId(*t), "'"));
+    return t;
+}
+}  // namespace
+
+void GameFlow::ReplaceAllHidersWithSelectedSkin() {
+    CharacterManager* roster = characterManager.Get();
+    if (!roster) return;
+    if (const Template* t = SelectedSkinTemplate(*roster, false))
+        for (int i = 0; i < kHiderCount && size_t(i) < roster->hiders.size(); ++i) roster->ReplaceHider(i, *t);
+    SaveProfile("a hider skin change");
+}
+
+void GameFlow::ReplaceSeekerWithSelectedSkin() {
+    CharacterManager* roster = characterManager.Get();
+    if (!roster) return;
+    if (const Template* t = SelectedSkinTemplate(*roster, true)) roster->ReplaceSeeker(*t);
+    SaveProfile("a seeker skin change");
 }
 
 }  // namespace hideout

@@ -3,10 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/common/game_layers.h"
+#include "game/common/hide_position_manager.h"
 #include "game/flow/character_points.h"
-#include "game/flow/hide_position_manager.h"
 #include "game/flow/level_controller.h"
-#include "game/layout/game_layers.h"
 
 namespace hideout {
 

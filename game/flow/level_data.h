@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/common/booster_kind.h"
 
 namespace hideout {
 
@@ -37,10 +38,8 @@ struct LevelGate {
     int partnerIndex = -1;  // index of the partner in LevelData::gates (filled by the validator)
 };
 
-enum class LevelBoosterKind { Invisible = 0, SpeedUp = 1, IgnoreWall = 2 };
-
 struct LevelBooster {
-    LevelBoosterKind kind = LevelBoosterKind::SpeedUp;
+    BoosterKind kind = BoosterKind::SpeedUp;
     vec3 position{0.0f};
 };
 

@@ -98,7 +98,7 @@ void Coin(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
 
 void Booster(LevelBuildContext& ctx, GameObject& o, const LevelPart& part) {
     auto* pickup = o.AddComponent<ItemBooster>();
-    pickup->type = ItemBooster::Type(int(ctx.level.boosters[size_t(part.index)].kind));
+    pickup->type = ctx.level.boosters[size_t(part.index)].kind;
     pickup->collider = o.GetComponent<SphereCollider>();
     if (Transform* visual = o.GetTransform().Find("Visual")) pickup->visual = visual->GetGameObject();
 }

@@ -287,6 +287,28 @@ bool OnGround(Reader& r, const LevelData& level, vec3 point, const std::string& 
     return false;
 }
 
+// Reads each entry of the list under `key` (see Reader::List) with `readEntry(entry, path)`,
+// which keeps what it reads well and says whether it did. Clears `ok` when the list or an entry
+// is unusable; returns the list, or nullptr when it is unusable.
+template <class ReadEntry>
+const json* ReadList(Reader& r, const json& doc, const char* key, bool required, bool& ok, ReadEntry&& readEntry) {
+    const json* list = nullptr;
+    if (!r.List(doc, key, required, list)) {
+        ok = false;
+        return nullptr;
+    }
+    for (size_t i = 0; i < list->size(); ++i)
+        if (!readEntry((*list)[i], Reader::Index(key, i))) ok = false;
+    return list;
+}
+
+// A list entry that must be an object with only the `known` keys (others are warned about).
+bool EntryObject(Reader& r, const json& v, const std::string& p, std::initializer_list<std::string_view> known) {
+    if (!r.Object(v, p)) return false;
+    r.UnknownKeys(v, p, known);
+    return true;
+}
+
 // A paintable panel: "at" is the middle of its bottom edge, or its centre when "lying" ([x, z]
 // stands on the surface there), "size" [width, height], "turn" degrees about y, "colour"
 // required, "textureSize" a whole number.
@@ -347,29 +369,21 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         ok &= r.Number(doc, "offsetY", "", level->offsetY, false, -100.0f, 100.0f);
         ok &= r.Number(doc, "seekerHearing", "", level->seekerHearing, false, 1.0f, 20.0f);
 
-        const json* list = nullptr;
+        // Keeps what `read` made of an entry in `into`.
+        auto into = [](auto& out, auto read) {
+            return [&out, read](const json& v, const std::string& p) {
+                typename std::decay_t<decltype(out)>::value_type item;
+                if (!read(v, p, item)) return false;
+                out.push_back(std::move(item));
+                return true;
+            };
+        };
+        auto area = [&r](const json& v, const std::string& p, LevelArea& a) { return ReadArea(r, v, p, a); };
         // Areas first: points given as [x, z] take their height from the surface under them.
-        if (r.List(doc, "floors", true, list)) {
-            if (list->empty() && doc.contains("floors")) r.Error("floors", "needs at least one area"), ok = false;
-            for (size_t i = 0; i < list->size(); ++i) {
-                LevelArea a;
-                if (ReadArea(r, (*list)[i], Reader::Index("floors", i), a))
-                    level->floors.push_back(a);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
-        if (r.List(doc, "water", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                LevelArea a;
-                if (ReadArea(r, (*list)[i], Reader::Index("water", i), a))
-                    level->water.push_back(a);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        if (const json* floors = ReadList(r, doc, "floors", true, ok, into(level->floors, area));
+            floors && floors->empty() && doc.contains("floors"))
+            r.Error("floors", "needs at least one area"), ok = false;
+        ReadList(r, doc, "water", false, ok, into(level->water, area));
         const bool areasOk = ok;
 
         // Start points: the centre (the seeker's place) and the circle of hider places.
@@ -400,92 +414,48 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
         } else
             ok = false;
 
-        if (r.List(doc, "hidingPoints", true, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("hidingPoints", i);
-                vec3 point;
-                bool hasY = false;
-                if (!r.Point((*list)[i], p, point, hasY)) {
-                    ok = false;
-                    continue;
-                }
-                if (!hasY) point.y = level->SurfaceHeight({point.x, point.z});
-                if (areasOk && !OnGround(r, *level, point, p)) {
-                    ok = false;
-                    continue;
-                }
-                level->hidingPoints.push_back(point);
-            }
+        if (const json* points = ReadList(r, doc, "hidingPoints", true, ok,
+                                          into(level->hidingPoints,
+                                               [&](const json& v, const std::string& p, vec3& point) {
+                                                   bool hasY = false;
+                                                   if (!r.Point(v, p, point, hasY)) return false;
+                                                   if (!hasY) point.y = level->SurfaceHeight({point.x, point.z});
+                                                   return !areasOk || OnGround(r, *level, point, p);
+                                               }));
+            points && points->size() < 3) {
             // The hiding-point draw excludes the last point and the caller's previous pick; with
             // fewer than three points it could be left with nothing to draw.
-            if (list->size() < 3) {
-                r.Error("hidingPoints", Str("has ", list->size(), " points; at least 3 are required"));
-                ok = false;
-            }
-        } else
+            r.Error("hidingPoints", Str("has ", points->size(), " points; at least 3 are required"));
             ok = false;
+        }
 
-        if (r.List(doc, "walls", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                LevelSlab s;
-                if (ReadSlab(r, (*list)[i], Reader::Index("walls", i), s, 0.3f))
-                    level->walls.push_back(s);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
-        if (r.List(doc, "doors", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                LevelSlab s;
-                if (ReadSlab(r, (*list)[i], Reader::Index("doors", i), s, 0.15f))
-                    level->doors.push_back(s);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        auto slab = [&r](float thickness) {
+            return [&r, thickness](const json& v, const std::string& p, LevelSlab& s) {
+                return ReadSlab(r, v, p, s, thickness);
+            };
+        };
+        ReadList(r, doc, "walls", false, ok, into(level->walls, slab(0.3f)));
+        ReadList(r, doc, "doors", false, ok, into(level->doors, slab(0.15f)));
 
-        if (r.List(doc, "coins", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("coins", i);
-                const json& v = (*list)[i];
-                LevelCoin c;
-                if (!r.Object(v, p)) {
-                    ok = false;
-                    continue;
-                }
-                r.UnknownKeys(v, p, {"at", "value"});
-                bool good = ReadAt(r, v, p, *level, c.position);
-                good &= r.Integer(v, "value", p, c.value, 1, 1000);
-                if (good && areasOk) good = OnGround(r, *level, c.position, Reader::Join(p, "at"));
-                if (good)
-                    level->coins.push_back(c);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        // A fixture stands where "at" says, on a floor or on water.
+        auto standsOnGround = [&](bool good, const std::string& p, vec3 position) {
+            return good && areasOk ? OnGround(r, *level, position, Reader::Join(p, "at")) : good;
+        };
+        ReadList(r, doc, "coins", false, ok, into(level->coins, [&](const json& v, const std::string& p, LevelCoin& c) {
+                     if (!EntryObject(r, v, p, {"at", "value"})) return false;
+                     bool good = ReadAt(r, v, p, *level, c.position);
+                     good &= r.Integer(v, "value", p, c.value, 1, 1000);
+                     return standsOnGround(good, p, c.position);
+                 }));
 
-        if (r.List(doc, "gates", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("gates", i);
-                const json& v = (*list)[i];
-                LevelGate g;
-                if (!r.Object(v, p)) {
-                    ok = false;
-                    continue;
-                }
-                r.UnknownKeys(v, p, {"id", "at", "partner"});
-                bool good = r.String(v, "id", p, g.id, true);
-                good &= r.String(v, "partner", p, g.partner, true);
-                good &= ReadAt(r, v, p, *level, g.position);
-                if (good && areasOk) good = OnGround(r, *level, g.position, Reader::Join(p, "at"));
-                if (good)
-                    level->gates.push_back(g);
-                else
-                    ok = false;
-            }
+        if (ReadList(r, doc, "gates", false, ok,
+                     into(level->gates, [&](const json& v, const std::string& p, LevelGate& g) {
+                         if (!EntryObject(r, v, p, {"id", "at", "partner"})) return false;
+                         bool good = r.String(v, "id", p, g.id, true);
+                         good &= r.String(v, "partner", p, g.partner, true);
+                         good &= ReadAt(r, v, p, *level, g.position);
+                         return standsOnGround(good, p, g.position);
+                     }))) {
             // Gates come in pairs that point at each other.
             for (size_t i = 0; i < level->gates.size(); ++i) {
                 LevelGate& g = level->gates[i];
@@ -510,81 +480,45 @@ LevelLoadResult LevelTemplateLoader::FromJson(const json& doc, const std::string
                     g.partnerIndex = int(it - level->gates.begin());
                 }
             }
-        } else
-            ok = false;
+        }
 
-        if (r.List(doc, "boosters", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("boosters", i);
-                const json& v = (*list)[i];
-                LevelBooster b;
-                if (!r.Object(v, p)) {
-                    ok = false;
-                    continue;
-                }
-                r.UnknownKeys(v, p, {"kind", "at"});
-                std::string kind;
-                bool good = r.String(v, "kind", p, kind, true);
-                if (good) {
-                    if (kind == "invisible")
-                        b.kind = LevelBoosterKind::Invisible;
-                    else if (kind == "speed")
-                        b.kind = LevelBoosterKind::SpeedUp;
-                    else if (kind == "ignore_wall")
-                        b.kind = LevelBoosterKind::IgnoreWall;
-                    else {
-                        r.Error(Reader::Join(p, "kind"),
-                                Str("\"", kind, "\" is not one of invisible, speed, ignore_wall"));
-                        good = false;
-                    }
-                }
-                good &= ReadAt(r, v, p, *level, b.position);
-                if (good && areasOk) good = OnGround(r, *level, b.position, Reader::Join(p, "at"));
-                if (good)
-                    level->boosters.push_back(b);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        ReadList(r, doc, "boosters", false, ok,
+                 into(level->boosters, [&](const json& v, const std::string& p, LevelBooster& b) {
+                     if (!EntryObject(r, v, p, {"kind", "at"})) return false;
+                     std::string kind;
+                     bool good = r.String(v, "kind", p, kind, true);
+                     if (good) {
+                         if (const auto named = BoosterKindNamed(kind)) {
+                             b.kind = *named;
+                         } else {
+                             std::string names;
+                             for (BoosterKind k : kBoosterKinds)
+                                 names += Str(names.empty() ? "" : ", ", BoosterKindName(k));
+                             r.Error(Reader::Join(p, "kind"), Str("\"", kind, "\" is not one of ", names));
+                             good = false;
+                         }
+                     }
+                     good &= ReadAt(r, v, p, *level, b.position);
+                     return standsOnGround(good, p, b.position);
+                 }));
 
-        if (r.List(doc, "puddles", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("puddles", i);
-                const json& v = (*list)[i];
-                LevelPuddle d;
-                if (!r.Object(v, p)) {
-                    ok = false;
-                    continue;
-                }
-                r.UnknownKeys(v, p, {"at", "radius", "colour"});
-                bool good = ReadAt(r, v, p, *level, d.position);
-                good &= r.Number(v, "radius", p, d.radius, false, 0.1f, 10.0f);
-                auto c = v.find("colour");
-                if (c == v.end())
-                    r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)"), good = false;
-                else
-                    good &= r.Colour(*c, Reader::Join(p, "colour"), d.colour);
-                if (good && areasOk) good = OnGround(r, *level, d.position, Reader::Join(p, "at"));
-                if (good)
-                    level->puddles.push_back(d);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        ReadList(r, doc, "puddles", false, ok,
+                 into(level->puddles, [&](const json& v, const std::string& p, LevelPuddle& d) {
+                     if (!EntryObject(r, v, p, {"at", "radius", "colour"})) return false;
+                     bool good = ReadAt(r, v, p, *level, d.position);
+                     good &= r.Number(v, "radius", p, d.radius, false, 0.1f, 10.0f);
+                     auto c = v.find("colour");
+                     if (c == v.end())
+                         r.Error(Reader::Join(p, "colour"), "missing (\"#rrggbb\" is required)"), good = false;
+                     else
+                         good &= r.Colour(*c, Reader::Join(p, "colour"), d.colour);
+                     return standsOnGround(good, p, d.position);
+                 }));
 
-        if (r.List(doc, "paintables", false, list)) {
-            for (size_t i = 0; i < list->size(); ++i) {
-                const std::string p = Reader::Index("paintables", i);
-                LevelPaintable d;
-                if (ReadPaintable(r, (*list)[i], p, *level, d))
-                    level->paintables.push_back(d);
-                else
-                    ok = false;
-            }
-        } else
-            ok = false;
+        ReadList(r, doc, "paintables", false, ok,
+                 into(level->paintables, [&](const json& v, const std::string& p, LevelPaintable& d) {
+                     return ReadPaintable(r, v, p, *level, d);
+                 }));
         if (auto brush = doc.find("brush"); brush != doc.end()) {
             if (r.Object(*brush, "brush")) {
                 r.UnknownKeys(*brush, "brush", {"colour", "size"});

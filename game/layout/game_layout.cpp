@@ -9,6 +9,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/boosters/ignore_wall.h"
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
@@ -17,27 +20,16 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/common/game_layers.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/level_template_loader.h"
-#include "game/layout/game_layers.h"
 #include "game/layout/game_sounds.h"
 #include "game/layout/linked_object_cleanup.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/monetization/tracker_controller.h"
-#include "game/profile/serialize_event_handler.h"
-
-#if __has_include("game/vision/vision_setup.h")
-#include "game/vision/radar_controller.h"
-#include "game/vision/radar_visualizer.h"
-#include "game/vision/vision_setup.h"
-#define HIDEOUT_LAYOUT_HAS_RADAR 1
-#endif
-#if __has_include("game/screens/screens_layout.h")
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "game/profile/profile_persistence.h"
 #include "game/screens/loading_view.h"
 #include "game/screens/lose_view.h"
 #include "game/screens/play_view.h"
@@ -47,8 +39,9 @@
 #include "game/screens/start_view.h"
 #include "game/screens/tutorial_view.h"
 #include "game/screens/win_view.h"
-#define HIDEOUT_LAYOUT_HAS_SCREENS 1
-#endif
+#include "game/vision/radar_controller.h"
+#include "game/vision/radar_visualizer.h"
+#include "game/vision/vision_setup.h"
 
 namespace hideout {
 
@@ -114,7 +107,6 @@ void AddCharacterTemplates(CharacterManager& roster, GameSounds* sounds) {
         roster.hiderTemplates.push_back(std::move(t));
     }
     for (Template t : MakeSeekerTemplates()) {
-#ifdef HIDEOUT_LAYOUT_HAS_RADAR
         t.build = [inner = t.build](World& world, const nlohmann::json& data) -> GameObject* {
             GameObject* root = inner(world, data);
             if (root)
@@ -122,7 +114,6 @@ void AddCharacterTemplates(CharacterManager& roster, GameSounds* sounds) {
                     root->AddComponent<LinkedObjectCleanup>()->linked = fan->GetGameObject();
             return root;
         };
-#endif
         roster.seekerTemplates.push_back(std::move(t));
     }
 }
@@ -130,7 +121,6 @@ void AddCharacterTemplates(CharacterManager& roster, GameSounds* sounds) {
 // The screens' builder makes the canvas and the views; the flow gets the views and answers the
 // start screen's buttons and the debug panel through the builder's hooks.
 void AttachScreens(World& world, const GameSceneRefs& scene) {
-#ifdef HIDEOUT_LAYOUT_HAS_SCREENS
     ScreensOptions options;
     options.cameraGameplay = scene.camera;
     ScreenSet screens = BuildScreens(world, options);
@@ -171,11 +161,6 @@ void AttachScreens(World& world, const GameSceneRefs& scene) {
             self->LoadLevel();
         };
     }
-#else
-    (void)world;
-    (void)scene;
-    Log::Info("Game scene: built without screens (no screens module in this build)");
-#endif
 }
 
 }  // namespace
@@ -187,7 +172,7 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
 
     // Systems first: the profile is loaded by whichever of these is created first.
     GameObject* systems = world.CreateObject("Systems");
-    systems->AddComponent<SerializeEventHandler>();
+    systems->AddComponent<ProfilePersistence>();
     systems->AddComponent<Analytics::TrackerController>();
     world.CreateObject("AdManager")->AddComponent<AdManager>();
     world.CreateObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
@@ -252,7 +237,7 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
         flow->levelTemplates.push_back(std::move(t));
     }
     flow->audioMixer = &mixer;
-    flow->gameCamera = camera;
+    flow->camera.camera = camera;
     flow->audioSourceWin = sounds->win;
     flow->audioSourceLose = sounds->lose;
     flow->envBlocks = blocks;
@@ -265,10 +250,8 @@ GameSceneRefs BuildGameScene(World& world, const GameLayoutOptions& options) {
     outline->SetColor("_OutlineColor", Color(1.0f, 0.78f, 0.0f, 1.0f));
     outline->SetFloat("_OutlineWidth", 0.06f);
     flow->materialOutline = outline;
-#ifdef HIDEOUT_LAYOUT_HAS_RADAR
     // The seeker's drawn vision cone, hidden until a seeker starts.
     flow->radarForward = CreateRadarVisualizer(world);
-#endif
     refs.flow = flow;
     refs.roster = roster;
 

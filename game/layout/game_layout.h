@@ -31,10 +31,10 @@ struct GameSceneRefs {
     CharacterManager* roster = nullptr;
 };
 
-// Screens: when the screens module is in the build, its BuildScreens makes the canvas and every
-// view; the layout hands the views to the game controller, adds the input blocker and answers the
-// screens' hooks (start screen buttons, debug level jump) with the controller's operations.
-// Without it (headless tools, the flow tests) the scene has no screens.
+// Screens: BuildScreens makes the canvas and every view; the layout hands the views to the game
+// controller, adds the input blocker and answers the screens' hooks (start screen buttons, debug
+// level jump) with the controller's operations. A scene built without screens (withScreens off:
+// headless tools, the flow tests) has none, and the controller builds the first level at once.
 
 struct GameLayoutOptions {
     bool withScreens = true;  // tests may build the scene without its UI

@@ -53,7 +53,7 @@ void AdManager::Awake() {
 
 void AdManager::Start() {
     if (Instance() != this) {
-        isDuplicateIntance = true;
+        isDuplicateInstance = true;
         Log::Warning("AdManager: a second ad manager removes itself");
         GetWorld().Destroy(GetGameObject());
         return;
@@ -125,7 +125,7 @@ void AdManager::Unsubscribe() {
 
 void AdManager::StartIntervalWait() {
     doneAdsInterval = false;
-    StartSequence(IntervalWait(RemoteConfigControl::interstitialAds_Interval));
+    StartSequence(IntervalWait(RemoteConfigControl::interstitialInterval));
 }
 
 Sequence AdManager::IntervalWait(double seconds) {
@@ -221,8 +221,8 @@ void AdManager::CountInterstitial() {
     u->fullAdsCount += 1;
     const int n = u->fullAdsCount;
     if (n <= 10) {
-        if (u->session == 1) AppEventTracker::PushEvent_FullAds_Session(u->session, n);
-        if (u->dayActive == 1) AppEventTracker::PushEvent_FullAds_DayActive(u->dayActive, n);
+        if (u->session == 1) AppEventTracker::PushFullAdsSessionEvent(u->session, n);
+        if (u->dayActive == 1) AppEventTracker::PushFullAdsDayEvent(u->dayActive, n);
     }
     if (n == 3) AppEventTracker::PushEvent("fs_force_ad_3");
     if (n == 5) AppEventTracker::PushEvent("fs_force_ad_5");
@@ -338,8 +338,8 @@ void AdManager::OnRewardReceived(const AdInfo&, const AdReward&) {
     u->rewardAdsCount += 1;
     const int n = u->rewardAdsCount;
     if (n <= 10) {
-        if (u->session == 1) AppEventTracker::PushEvent_RewardedAds_Session(u->session, n);
-        if (u->dayActive == 1) AppEventTracker::PushEvent_RewardedAds_DayActive(u->dayActive, n);
+        if (u->session == 1) AppEventTracker::PushRewardedAdsSessionEvent(u->session, n);
+        if (u->dayActive == 1) AppEventTracker::PushRewardedAdsDayEvent(u->dayActive, n);
     }
     UserData::Save();
 }
@@ -395,7 +395,7 @@ void AdManager::OnAdRevenuePaid(const AdInfo& info) {
     Preferences& prefs = GamePrefs::Get(world);
     float cache = prefs.GetFloat(kRevenueCacheKey, 0.0f) + static_cast<float>(info.revenue);
     RemoteConfigControl* rc = RemoteConfigControl::Instance();
-    const float threshold = rc ? rc->taichi_Threshold : RemoteConfigControl::kDefaultThreshold;
+    const float threshold = rc ? rc->revenueThreshold : RemoteConfigControl::kDefaultThreshold;
     if (cache >= threshold) {
         nlohmann::ordered_json p = nlohmann::ordered_json::object();
         p["currency"] = "usd";

@@ -2,14 +2,15 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/services/deployment_settings.h"
 #include "engine/services/services.h"
 #include "game/monetization/event_records.h"
 #include "game/monetization/tracker.h"
 
 namespace hideout {
 
-using Analytics::Feature_AD_STATUS;
-using Analytics::Feature_LEVEL_STATUS;
+using Analytics::AdStatusEvent;
+using Analytics::LevelStatusEvent;
 using Analytics::Tracker;
 
 namespace {
@@ -19,18 +20,18 @@ AnalyticsService* ReadyAnalytics() {
     return &Services::Get().Analytics();
 }
 
-Feature_AD_STATUS::STATUS_INTERNET Internet() {
+AdStatusEvent::Internet Internet() {
     const bool reachable = World::HasCurrent() && Services::Get().Phone().IsNetworkReachable();
-    return reachable ? Feature_AD_STATUS::STATUS_INTERNET::_yes : Feature_AD_STATUS::STATUS_INTERNET::_no;
+    return reachable ? AdStatusEvent::Internet::Yes : AdStatusEvent::Internet::No;
 }
 
-void AdStatus(Feature_AD_STATUS::ACTION_NAME action, const std::string& position, bool succeeded) {
+void AdStatus(AdStatusEvent::Action action, const std::string& position, bool succeeded) {
     if (!Tracker::IsReady()) return;
-    Feature_AD_STATUS r;
-    r.action_name = action;
-    r.status_Ad_position = position;
-    r.status_result = succeeded ? Feature_AD_STATUS::STATUS_RESULT::_succeed : Feature_AD_STATUS::STATUS_RESULT::_fail;
-    r.status_internet = Internet();
+    AdStatusEvent r;
+    r.action = action;
+    r.adPosition = position;
+    r.result = succeeded ? AdStatusEvent::Result::Succeed : AdStatusEvent::Result::Fail;
+    r.internet = Internet();
     Tracker::LogEvent(r);
 }
 
@@ -40,24 +41,24 @@ void AppEventTracker::PushEvent(const std::string& name) {
     if (AnalyticsService* a = ReadyAnalytics()) a->LogEvent(name);
 }
 
-void AppEventTracker::PushEvent_Rewarded_Ads(const std::string& position, bool succeeded) {
-    AdStatus(Feature_AD_STATUS::ACTION_NAME::_ads_reward, position, succeeded);
+void AppEventTracker::PushRewardedAdEvent(const std::string& position, bool succeeded) {
+    AdStatus(AdStatusEvent::Action::AdsReward, position, succeeded);
 }
 
-void AppEventTracker::PushEvent_Force_Ads(const std::string& position, int /*level*/, bool succeeded) {
-    AdStatus(Feature_AD_STATUS::ACTION_NAME::_force_ads, position, succeeded);
+void AppEventTracker::PushForcedAdEvent(const std::string& position, int /*level*/, bool succeeded) {
+    AdStatus(AdStatusEvent::Action::ForceAds, position, succeeded);
 }
 
-void AppEventTracker::PushEvent_Level(int level, bool start, bool isReplay) {
+void AppEventTracker::PushLevelEvent(int level, bool start, bool isReplay) {
     if (!Tracker::IsReady()) return;
-    Feature_LEVEL_STATUS r;
-    r.action_name = start ? Feature_LEVEL_STATUS::ACTION_NAME::_start : Feature_LEVEL_STATUS::ACTION_NAME::_finish;
+    LevelStatusEvent r;
+    r.action = start ? LevelStatusEvent::Action::Start : LevelStatusEvent::Action::Finish;
     r.level = std::to_string(level);
-    r.use_help = isReplay ? Feature_LEVEL_STATUS::USE_HELP::_yes : Feature_LEVEL_STATUS::USE_HELP::_no;
+    r.useHelp = isReplay ? LevelStatusEvent::UseHelp::Yes : LevelStatusEvent::UseHelp::No;
     Tracker::LogEvent(r);
 }
 
-void AppEventTracker::PushEvent_LevelDay0_Start(int level, const std::string& result, const std::string& mode) {
+void AppEventTracker::PushLevelDay0Event(int level, const std::string& result, const std::string& mode) {
     AnalyticsService* a = ReadyAnalytics();
     if (!a) return;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -67,34 +68,30 @@ void AppEventTracker::PushEvent_LevelDay0_Start(int level, const std::string& re
     a->LogEvent("level_status_day0", params);
 }
 
-void AppEventTracker::PushEvent_FullAds_Session(int session, int adsCount) {
+void AppEventTracker::PushFullAdsSessionEvent(int session, int adsCount) {
     PushEvent(Str("session", session, "_fullads_", adsCount));
 }
 
-void AppEventTracker::PushEvent_FullAds_DayActive(int day, int adsCount) {
-    PushEvent(Str("day", day, "_fullads_", adsCount));
-}
+void AppEventTracker::PushFullAdsDayEvent(int day, int adsCount) { PushEvent(Str("day", day, "_fullads_", adsCount)); }
 
-void AppEventTracker::PushEvent_RewardedAds_Session(int session, int adsCount) {
+void AppEventTracker::PushRewardedAdsSessionEvent(int session, int adsCount) {
     PushEvent(Str("session", session, "_rewardads_", adsCount));
 }
 
-void AppEventTracker::PushEvent_RewardedAds_DayActive(int day, int adsCount) {
+void AppEventTracker::PushRewardedAdsDayEvent(int day, int adsCount) {
     PushEvent(Str("day", day, "_rewardads_", adsCount));
 }
 
 void AppEventTracker::SetUserPropertyLevel(int value) {
     if (!Tracker::IsReady()) return;
-    Analytics::USER_PROPERTIES r;
+    Analytics::LevelUserProperty r;
     r.value = std::to_string(value);
     Tracker::SetUserProperties(r);
 }
 
 bool AppEventTracker::TrackLevelMilestone(int level) {
     if (!World::HasCurrent()) return false;
-    bool milestone = false;
-    for (int l : DeploymentSettings::kMilestoneLevels) milestone |= l == level;
-    if (!milestone) return false;
+    if (!IsMilestoneLevel(level)) return false;
     Services& s = Services::Get();
     const std::string& token = s.Deployment().LevelToken(level);
     if (token.empty()) {
@@ -103,6 +100,29 @@ bool AppEventTracker::TrackLevelMilestone(int level) {
     }
     s.Attribution().TrackEvent(token);
     return true;
+}
+
+bool AppEventTracker::CheckMilestoneTokens(const DeploymentSettings& deployment) {
+    bool ok = true;
+    for (int level : kMilestoneLevels)
+        if (deployment.LevelToken(level).empty()) {
+            Log::Warning(Str(deployment.sourcePath, ": no \"attributionLevelTokens.", level,
+                             "\" token; that milestone is not sent"));
+            ok = false;
+        }
+    for (const auto& [level, token] : deployment.levelTokens)
+        if (!IsMilestoneLevel(level)) {
+            Log::Warning(Str(deployment.sourcePath, ": \"attributionLevelTokens.", level,
+                             "\" is not a milestone level; ignored"));
+            ok = false;
+        }
+    return ok;
+}
+
+bool AppEventTracker::IsMilestoneLevel(int level) {
+    for (int l : kMilestoneLevels)
+        if (l == level) return true;
+    return false;
 }
 
 }  // namespace hideout

@@ -12,8 +12,8 @@
 
 namespace hideout {
 
-int RemoteConfigControl::interstitialAds_Interval = RemoteConfigControl::kDefaultInterval;
-int RemoteConfigControl::interstitialAds_MinLevel = RemoteConfigControl::kDefaultMinLevel;
+int RemoteConfigControl::interstitialInterval = RemoteConfigControl::kDefaultInterval;
+int RemoteConfigControl::interstitialMinLevel = RemoteConfigControl::kDefaultMinLevel;
 std::string RemoteConfigControl::levelRateData = RemoteConfigControl::kDefaultLevelRateData;
 std::vector<int> RemoteConfigControl::rateLevels;
 
@@ -46,17 +46,17 @@ int ClampToInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX
 }  // namespace
 
 void RemoteConfigControl::ResetStatics() {
-    interstitialAds_Interval = kDefaultInterval;
-    interstitialAds_MinLevel = kDefaultMinLevel;
+    interstitialInterval = kDefaultInterval;
+    interstitialMinLevel = kDefaultMinLevel;
     levelRateData = kDefaultLevelRateData;
     rateLevels.clear();
 }
 
 void RemoteConfigControl::InitializeRemoteConfig() {
     nlohmann::ordered_json defaults = nlohmann::ordered_json::object();
-    defaults[kInterval] = interstitialAds_Interval;
-    defaults[kMinLevel] = interstitialAds_MinLevel;
-    defaults[kThreshold] = static_cast<double>(taichi_Threshold);
+    defaults[kInterval] = interstitialInterval;
+    defaults[kMinLevel] = interstitialMinLevel;
+    defaults[kThreshold] = static_cast<double>(revenueThreshold);
     defaults[kLevelRate] = levelRateData;
     Services::Get(GetWorld()).RemoteConfig().SetDefaults(defaults);
     Log::Info("RemoteConfig configured and ready!");
@@ -76,8 +76,8 @@ void RemoteConfigControl::Update() {
     if (fetchSince_ < 0 || GetWorld().GetClock().Now() - fetchSince_ < kFetchQuietWarnSeconds) return;
     fetchSince_ = -1.0;
     Log::Warning(Str("RemoteConfig: no answer to the fetch after ", kFetchQuietWarnSeconds,
-                     " s; the values in force stay (interstitialAds_Interval = ", interstitialAds_Interval,
-                     ", interstitialAds_MinLevel = ", interstitialAds_MinLevel, ")"));
+                     " s; the values in force stay (interstitialAds_Interval = ", interstitialInterval,
+                     ", interstitialAds_MinLevel = ", interstitialMinLevel, ")"));
 }
 
 void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
@@ -104,7 +104,7 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
         case LastFetchStatus::Success:
             rc.ActivateAsync();
             Log::Info(Str("Remote data loaded and ready (last fetch time ", info.fetchTime, ")."));
-            RefrectProperties();
+            ReflectProperties();
             break;
         case LastFetchStatus::NoFetchYet:
             break;
@@ -112,17 +112,21 @@ void RemoteConfigControl::FetchComplete(FetchTaskResult result) {
     if (OnFetchDone) OnFetchDone();
 }
 
-void RemoteConfigControl::RefrectProperties() {
+void RemoteConfigControl::ReflectProperties() {
     RemoteConfigService& rc = Services::Get(GetWorld()).RemoteConfig();
-    interstitialAds_Interval = ClampToInt(rc.GetLong(kInterval));
-    interstitialAds_MinLevel = ClampToInt(rc.GetLong(kMinLevel));
-    taichi_Threshold = static_cast<float>(rc.GetDouble(kThreshold));
+    interstitialInterval = ClampToInt(rc.GetLong(kInterval));
+    interstitialMinLevel = ClampToInt(rc.GetLong(kMinLevel));
+    revenueThreshold = static_cast<float>(rc.GetDouble(kThreshold));
     levelRateData = rc.GetString(kLevelRate);
     ParseRateLevelData();
     std::string levels;
-    for (int l : rateLevels) levels += (levels.empty() ? "" : ",") + std::to_string(l);
-    Log::Info(Str("remote config: ", kInterval, " = ", interstitialAds_Interval, ", ", kMinLevel, " = ",
-                  interstitialAds_MinLevel, ", ", kThreshold, " = ", taichi_Threshold, ", ", kLevelRate, " = \"",
+    // Appended piece by piece: GCC 12 warns falsely (-Wstringop-overflow) on "text" + a string.
+    for (int l : rateLevels) {
+        if (!levels.empty()) levels += ',';
+        levels += std::to_string(l);
+    }
+    Log::Info(Str("remote config: ", kInterval, " = ", interstitialInterval, ", ", kMinLevel, " = ",
+                  interstitialMinLevel, ", ", kThreshold, " = ", revenueThreshold, ", ", kLevelRate, " = \"",
                   levelRateData, "\" (levels ", levels, ")"));
     SaveData();
     isDataFetched = true;
@@ -148,18 +152,18 @@ void RemoteConfigControl::ParseRateLevelData() {
 
 void RemoteConfigControl::SaveData() {
     Preferences& prefs = GamePrefs::Get(GetWorld());
-    prefs.SetInt(kInterval, interstitialAds_Interval);
-    prefs.SetInt(kMinLevel, interstitialAds_MinLevel);
-    prefs.SetFloat(kThreshold, taichi_Threshold);
+    prefs.SetInt(kInterval, interstitialInterval);
+    prefs.SetInt(kMinLevel, interstitialMinLevel);
+    prefs.SetFloat(kThreshold, revenueThreshold);
     prefs.SetString(kLevelRate, levelRateData);
     prefs.Save();
 }
 
 void RemoteConfigControl::LoadCachedData() {
     Preferences& prefs = GamePrefs::Get(GetWorld());
-    interstitialAds_Interval = prefs.GetInt(kInterval, kDefaultInterval);
-    interstitialAds_MinLevel = prefs.GetInt(kMinLevel, kDefaultMinLevel);
-    taichi_Threshold = prefs.GetFloat(kThreshold, kDefaultThreshold);
+    interstitialInterval = prefs.GetInt(kInterval, kDefaultInterval);
+    interstitialMinLevel = prefs.GetInt(kMinLevel, kDefaultMinLevel);
+    revenueThreshold = prefs.GetFloat(kThreshold, kDefaultThreshold);
     levelRateData = prefs.GetString(kLevelRate, kDefaultLevelRateData);
     ParseRateLevelData();
 }

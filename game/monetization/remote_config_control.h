@@ -21,10 +21,10 @@ public:
 
     std::function<void()> OnFetchDone;  // after every handled fetch attempt
     bool isDataFetched = false;
-    static int interstitialAds_Interval;         // [s real time] between two full-screen advertisements
-    static int interstitialAds_MinLevel;         // no interstitial around levels below it
+    static int interstitialInterval;             // [s real time] between two full-screen advertisements
+    static int interstitialMinLevel;             // no interstitial around levels below it
     static std::string levelRateData;            // rate levels as text, "3|10|20"
-    float taichi_Threshold = kDefaultThreshold;  // [US dollars] revenue of one threshold event
+    float revenueThreshold = kDefaultThreshold;  // [US dollars] revenue of one threshold event
     static std::vector<int> rateLevels;          // parsed; empty until remote values were read
 
     // Registers the defaults and fetches. Called once, when analytics is ready.
@@ -32,7 +32,7 @@ public:
     void FetchDataAsync();
     void FetchComplete(FetchTaskResult result);
     // Reads the four values from the service, parses the rate levels, caches them.
-    void RefrectProperties();
+    void ReflectProperties();
     // levelRateData -> rateLevels; a part that is not a number gives 3, 10, 20.
     static void ParseRateLevelData();
     void SaveData();

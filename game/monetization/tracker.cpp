@@ -1,13 +1,11 @@
 #include "game/monetization/tracker.h"
 
-#include "engine/core/event.h"
-
 namespace hideout::Analytics {
 
 namespace {
-Event<>& ReadyEvent() {
-    static Event<> e;
-    return e;
+OneListener<>& ReadyListeners() {
+    static OneListener<> listeners;
+    return listeners;
 }
 }  // namespace
 
@@ -16,19 +14,17 @@ bool Tracker::IsReady() {
     return c && c->analyticsIsReady;
 }
 
-uint64_t Tracker::AddAnalyticsReady(std::function<void()> handler) {
-    return ReadyEvent().Subscribe(std::move(handler));
-}
+Callback<> Tracker::AddAnalyticsReady(Callback<> handler) { return ReadyListeners().Add(std::move(handler)); }
 
-void Tracker::RemoveAnalyticsReady(uint64_t token) { ReadyEvent().Unsubscribe(token); }
+void Tracker::RemoveAnalyticsReady(const Callback<>& handler) { ReadyListeners().Remove(handler); }
 
 void Tracker::NotifyAnalyticsReady() {
-    // Cleared before the handlers run, so one that subscribes again waits for a next time.
-    Event<> fired = std::move(ReadyEvent());
-    ReadyEvent().Clear();
-    fired.Raise();
+    // Cleared before the listeners run, so one that adds itself again waits for a next time.
+    OneListener<> fired = ReadyListeners();
+    ReadyListeners().RemoveAll();
+    fired.Invoke();
 }
 
-void Tracker::ClearAnalyticsReady() { ReadyEvent().Clear(); }
+void Tracker::ClearAnalyticsReady() { ReadyListeners().RemoveAll(); }
 
 }  // namespace hideout::Analytics

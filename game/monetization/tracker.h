@@ -1,10 +1,8 @@
 #pragma once
 // Tracker: static front of the TrackerController: readiness, the one-shot AnalyticsReady event,
 // and forwarding of event records and user properties.
-#include <cstdint>
-#include <functional>
-
 #include "game/monetization/tracker_controller.h"
+#include "game/util/one_listener.h"
 
 namespace hideout::Analytics {
 
@@ -19,12 +17,13 @@ public:
     static void SetUserProperties(const Record& record) {
         if (auto* c = TrackerController::Instance()) c->SetUserProperties(record);
     }
-    // One-shot: subscribers are called once when analytics becomes ready, then cleared. A
-    // subscriber added after that is never called (check IsReady first).
-    static uint64_t AddAnalyticsReady(std::function<void()> handler);
-    static void RemoveAnalyticsReady(uint64_t token);
+    // One-shot: listeners are called once when analytics becomes ready, then cleared. A listener
+    // added after that is never called (check IsReady first). Add returns the listener, the
+    // identity Remove takes.
+    static Callback<> AddAnalyticsReady(Callback<> handler);
+    static void RemoveAnalyticsReady(const Callback<>& handler);
     static void NotifyAnalyticsReady();
-    // Drops every subscriber (a new world in tests).
+    // Drops every listener (a new world in tests).
     static void ClearAnalyticsReady();
 };
 

@@ -51,7 +51,7 @@ void TrackerController::OnDestroy() {
 }
 
 void TrackerController::Collect(std::string_view name, std::string_view value) {
-    if (value.empty() || value == _null) return;
+    if (value.empty() || value == kNone) return;
     parameterName.emplace_back(name);
     parameterValue.emplace_back(value);
 }

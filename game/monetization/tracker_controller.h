@@ -16,7 +16,7 @@ public:
     static TrackerController* Instance();
 
     bool analyticsIsReady = false;
-    static constexpr std::string_view _null = "NONE";
+    static constexpr std::string_view kNone = "NONE";
 
     void Awake() override;
     void Start() override;

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
-#include "game/characters/hider.h"
 
 namespace hideout {
 
@@ -68,8 +67,7 @@ void FootStepParticleController::EmitAt(ParticleSystem& system, const vec3& worl
 }
 
 void FootStepParticleController::Update() {
-    const Hider* h = hider.Get();
-    const bool onLand = h && h->isOnLand;
+    const bool onLand = CheckOnGround && CheckOnGround();
     const vec3 position = GetTransform().Position();
     if (canSpawn && onLand && glm::distance(previousPosition, position) > spawnFootStepDistanceThreshold) {
         const float t = stickDuration > 0.0f ? std::min(1.0f, time / stickDuration) : 1.0f;

@@ -3,7 +3,8 @@
 // through a paint puddle. Prints are single particles emitted every 0.8 units walked on land;
 // they start at full strength, fade out over the puddle's stick time, and the trail ends (its
 // prints removed) once it has run its course or the hider reaches water. Enabled only while a
-// trail runs. Sits on the hider's root object.
+// trail runs. Sits on the hider's root object; the character builder tells it, through
+// CheckOnGround, whether the hider stands on land.
 #include <functional>
 
 #include "engine/core/component.h"
@@ -12,13 +13,11 @@
 
 namespace hideout {
 
-class Hider;
 class ParticleSystem;
 
 class FootStepParticleController : public Component {
 public:
-    Ref<Hider> hider;                                           // only its isOnLand is read
-    std::function<bool()> CheckOnGround;                        // kept for templates; not used
+    std::function<bool()> CheckOnGround;                        // whether the hider stands on land (unset: no)
     static inline float spawnFootStepDistanceThreshold = 0.8f;  // [units] between prints
     Ref<ParticleSystem> particleSystemFootStep;
     Ref<ParticleSystem> particleSystemFootSplat;

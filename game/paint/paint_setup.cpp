@@ -12,7 +12,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "game/characters/hider.h"
 #include "game/paint/foot_step_particle_controller.h"
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_puddle.h"
@@ -63,8 +62,7 @@ ParticleSystem* PrintSystem(World& world, Transform& parent, const char* name, c
 
 }  // namespace
 
-FootStepParticleController* AttachFootSteps(Hider& hider) {
-    GameObject& root = *hider.GetGameObject();
+FootStepParticleController* AttachFootSteps(GameObject& root, std::function<bool()> onLand) {
     World& world = root.GetWorld();
     ParticleSystem* steps = PrintSystem(world, root.GetTransform(), "FootSteps", "Footprint Print", 0.32f, 64);
     ParticleSystem* splat = PrintSystem(world, root.GetTransform(), "FootSplat", "Paint Smoke", 0.22f, 32);
@@ -80,7 +78,7 @@ FootStepParticleController* AttachFootSteps(Hider& hider) {
     splat->endAlphaMultiplier = 0.0f;
     splat->GetTransform().SetLocalEulerAngles(vec3(0.0f));
     auto* c = root.AddComponent<FootStepParticleController>();
-    c->hider = &hider;
+    c->CheckOnGround = std::move(onLand);
     c->particleSystemFootStep = steps;
     c->particleSystemFootSplat = splat;
     c->SetEnabled(false);

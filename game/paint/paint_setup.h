@@ -1,5 +1,6 @@
 #pragma once
 // Builders that put the paint components on level parts and characters.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,6 @@ namespace hideout {
 
 class FootStepParticleController;
 class GameObject;
-class Hider;
 class MovingEffect;
 class Painter;
 class PaintPuddle;
@@ -22,9 +22,10 @@ class World;
 // low trigger box over the disc, the puddle shader and a PaintPuddle.
 PaintPuddle* AttachPuddleComponents(GameObject& puddle, float radius, Color color);
 
-// Gives a hider (its root, next to the Hider) the footprint trail: the controller and its print
-// and splash particle systems, idle until the hider leaves a puddle.
-FootStepParticleController* AttachFootSteps(Hider& hider);
+// Gives a hider's root object (the one with its rigid body) the footprint trail: the controller
+// and its print and splash particle systems, idle until the hider leaves a puddle. `onLand` tells
+// whether the hider stands on land.
+FootStepParticleController* AttachFootSteps(GameObject& root, std::function<bool()> onLand);
 
 // The smoke and wave looks for a hider's start-of-movement particles.
 void ApplyMovingEffectLooks(MovingEffect& effect);

@@ -54,17 +54,9 @@ glm::ivec2 Painter::DepthTextureSize(glm::ivec2 screen, int longSide) {
     return {std::max(1, int(std::lround(double(longSide) * w / h))), longSide};
 }
 
-void Painter::Awake() {
-    if (!subjects.empty()) Setup();
-}
+Camera* Painter::DepthCamera() const { return camera.Get(); }
 
-void Painter::Start() {
-    if (!setUp_) Setup();
-}
-
-void Painter::Setup() {
-    if (setUp_) return;
-    setUp_ = true;
+void Painter::SetUpDepthView() {
     const std::string& name = GetGameObject()->name;
     if (textureSize < 1) {
         Log::Warning(Str("Painter '", name, "': texture size ", textureSize, " is not positive; using 1024"));
@@ -72,15 +64,13 @@ void Painter::Setup() {
     }
     const World& world = GetWorld();
     const glm::ivec2 size = DepthTextureSize({world.screen.width, world.screen.height}, textureSize);
-    depthTexture = RenderTexture::Create(size.x, size.y, 16, RenderTextureFormat::RFloat);
-    depthTexture->name = "Painter depth";
     // Depths are compared, not blended: a mix across a silhouette would match no surface.
-    depthTexture->filter = TextureFilter::Nearest;
+    MakeDepthTexture(size.x, size.y, RenderTextureFormat::RFloat, TextureFilter::Nearest, "Painter depth");
 
     Camera* cam = GetGameObject()->GetComponent<Camera>();
     if (!cam) cam = GetGameObject()->AddComponent<Camera>();
     camera = cam;
-    cam->targetTexture = depthTexture;
+    const bool depthShader = RenderDepthWith(*cam);
     if (Camera* main = Camera::Main(); main && main != cam) {
         CopyMainView(*main, *cam);
     } else {
@@ -95,9 +85,7 @@ void Painter::Setup() {
         Log::Warning(
             Str("Painter '", name, "' has no subjects; the depth camera sees nothing and strokes are skipped"));
     if (first == nullptr) cam->cullingMask = 0;
-    if (depthReplacementShader)
-        cam->SetReplacementShader(depthReplacementShader, "");
-    else
+    if (!depthShader)
         Log::Warning(Str("Painter '", name, "' has no depth shader; strokes compare against colours, not depth"));
     cam->SetEnabled(false);
 }
@@ -150,7 +138,7 @@ void Painter::RenderToDepthTexture() {
 void Painter::Paint() { Paint(GetWorld().input.PointerPosition()); }
 
 void Painter::Paint(vec2 pointer) {
-    if (!setUp_) Setup();
+    SetUp();
     if (subjects.empty()) {
         if (!warnedEmpty_) Log::Warning(Str("Painter '", GetGameObject()->name, "': no subjects; stroke skipped"));
         warnedEmpty_ = true;
@@ -190,15 +178,6 @@ void Painter::Paint(vec2 pointer) {
         s->RenderUVSpace(fixUVIslandMaterial.get());
     }
     PaintedSubject::SetPass(nullptr);
-}
-
-void Painter::OnDestroy() {
-    if (depthTexture) {
-        if (Camera* cam = camera.Get())
-            if (cam->targetTexture == depthTexture) cam->targetTexture = nullptr;
-        depthTexture->Release();
-        depthTexture.reset();
-    }
 }
 
 }  // namespace hideout

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/common/depth_camera_component.h"
 
 namespace hideout {
 
@@ -18,22 +18,18 @@ class Camera;
 class Material;
 class PaintedSubject;
 class PaintTouchArea;
-class RenderTexture;
-class Shader;
 class Texture;
 
-class Painter : public Component {
+class Painter : public DepthCameraComponent {
 public:
     std::shared_ptr<Material> uvSpaceMaterial;      // texture-space draw with the brush
     std::shared_ptr<Material> fixUVIslandMaterial;  // kept for layouts; not used
     float brushSize = 50.0f;                        // [screen pixels] brush width and height
     Color color{1.0f};
     std::vector<Ref<PaintedSubject>> subjects;  // must not be empty
-    std::shared_ptr<RenderTexture> depthTexture;
-    int textureSize = 1024;                          // longer side of the depth image
-    std::shared_ptr<Texture> brushTexture;           // brush shape (alpha); empty = a square
-    std::shared_ptr<Shader> depthReplacementShader;  // draws the depth image
-    Ref<Camera> camera;                              // the painter's own camera
+    int textureSize = 1024;                     // longer side of the depth image
+    std::shared_ptr<Texture> brushTexture;      // brush shape (alpha); empty = a square
+    Ref<Camera> camera;                         // the painter's own camera, made at set-up
     // Copy the main camera's view before every stroke instead of once at creation (in play the
     // main camera follows the player).
     bool followMainCamera = false;
@@ -59,20 +55,18 @@ public:
     static vec4 BrushRect(vec2 pointer, vec2 screen, float brushSize);
     static vec4 BrushClamp(const vec4& rect);
 
-    void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    // Makes the depth image and the camera. Runs on creation when the subjects are already set
-    // (objects built inactive), else at the first frame.
-    void Setup();
-    bool IsSetUp() const { return setUp_; }
+protected:
+    // Set up on creation when the subjects are already set.
+    bool ReadyOnCreation() const override { return !subjects.empty(); }
+    // Makes the depth image and the camera.
+    void SetUpDepthView() override;
+    Camera* DepthCamera() const override;
 
 private:
     void CopyMainView(const Camera& main, Camera& own);
     void FitDepthTextureToScreen();
-    bool setUp_ = false;
     bool warnedEmpty_ = false;
 };
 

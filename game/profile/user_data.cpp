@@ -94,7 +94,7 @@ nlohmann::ordered_json UserData::ToJson() const {
     }
     j["rewardedAdCounters"] = std::move(counters);
     ojson temp = ojson::object();
-    temp["eventLoggedDayActive"] = tempData.eventLoggedDayActive;
+    temp["eventLoggedDayActive"] = dailyEventLog.eventLoggedDayActive;
     j["tempData"] = std::move(temp);
     return j;
 }
@@ -161,7 +161,7 @@ std::unique_ptr<UserData> UserData::FromJsonText(const std::string& text, std::s
                     for (const auto& d : *days) {
                         int n = 0;
                         if (Reader::AsInt(d, n))
-                            u->tempData.eventLoggedDayActive.push_back(n);
+                            u->dailyEventLog.eventLoggedDayActive.push_back(n);
                         else
                             r.Note("\"tempData.eventLoggedDayActive\" holds a non-number");
                     }

@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/profile/daily_event_log.h"
 #include "game/profile/rewarded_ad_counter.h"
-#include "game/profile/temp_data.h"
 
 namespace hideout {
 
@@ -49,12 +49,17 @@ public:
     std::string currentSeekerId;
     std::vector<std::string> unlockCharacterIds;
     std::vector<RewardedAdCounter> rewardedAdCounters;
-    TempData tempData;
+    DailyEventLog dailyEventLog;
     // --- Not stored ---
     bool isDifferentDayFromLastSession = false;
 
     // Loads the profile into `current` unless already loaded; true when it loaded now.
     static bool Load(bool forceReload = false);
+    // The current record, loaded first when it is not yet.
+    static UserData& Loaded() {
+        if (!current) Load(false);
+        return *current;
+    }
     // Writes `current` (stamping lastActiveTime) and saves the preferences atomically. Does
     // nothing before a load. False when the write failed (logged).
     static bool Save();

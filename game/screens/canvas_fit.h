@@ -4,13 +4,14 @@
 // blend leans towards the height just enough that the canvas stays `minHeight` units tall, so the
 // tall panels still fit and everything shrinks alike instead of being cut off.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class Canvas;
 
 class CanvasFit : public Component {
 public:
-    Canvas* canvas = nullptr;
+    Ref<Canvas> canvas;
     float minHeight = 1920.0f;  // [canvas units] the whole portrait layout
 
     // The blend for a screen of `width` x `height` pixels and the given reference resolution.

@@ -19,17 +19,17 @@ void CharacterPreview::SpawnCharacter(const std::string& id, int idInt) {
 
 void CharacterPreview::ShowAvatar(int id, const std::string& type) {
     if (type == "hider") {
-        if (hiderAvatar) ShowOnly(hiderAvatar, id);
+        if (GameObject* holder = hiderAvatar.Get()) ShowOnly(holder, id);
         if (seekerAvatar) seekerAvatar->SetActive(false);
     } else if (type == "seeker") {
-        if (seekerAvatar) ShowOnly(seekerAvatar, id);
+        if (GameObject* holder = seekerAvatar.Get()) ShowOnly(holder, id);
         if (hiderAvatar) hiderAvatar->SetActive(false);
     }
 }
 
 void CharacterPreview::Update() {
     const float step = turnDegreesPerSecond * GetWorld().time.unscaledDeltaTime;
-    for (GameObject* holder : {hiderAvatar, seekerAvatar})
+    for (GameObject* holder : {hiderAvatar.Get(), seekerAvatar.Get()})
         if (holder && holder->ActiveSelf()) holder->GetTransform().Rotate(vec3(0, step, 0));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class Camera;
@@ -12,9 +13,9 @@ class Transform;
 
 class CharacterPreview : public Component {
 public:
-    Camera* camera = nullptr;
-    GameObject* hiderAvatar = nullptr;
-    GameObject* seekerAvatar = nullptr;
+    Ref<Camera> camera;
+    Ref<GameObject> hiderAvatar;
+    Ref<GameObject> seekerAvatar;
     Transform* spawnPoint = nullptr;     // where the models stand; not moved by the code
     float turnDegreesPerSecond = 40.0f;  // slow turntable so the skin shows all round
 

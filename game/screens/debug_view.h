@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/input.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class GameObject;
@@ -16,8 +17,8 @@ public:
     // Ends the current level play, clears the level and loads the profile's level; set by the
     // game layout to the game flow's operations.
     std::function<void()> reloadLevel;
-    InputField* inputField = nullptr;
-    GameObject* panel = nullptr;  // the panel itself; this component sits on an always-active parent
+    Ref<InputField> inputField;
+    Ref<GameObject> panel;  // the panel itself; this component sits on an always-active parent
 
     void Open();
     void Close();

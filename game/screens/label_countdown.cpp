@@ -7,7 +7,7 @@
 
 namespace hideout {
 
-void LabelCountdown::SetCoutdownTime(int second, bool) {
+void LabelCountdown::SetCountdownTime(int second, bool) {
     if (textLabel) textLabel->text = std::to_string(second);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // LabelCountdown: a 3D number label in the scene that keeps facing away from a camera.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class TextMesh;
@@ -9,10 +10,10 @@ class Transform;
 class LabelCountdown : public Component {
 public:
     Transform* cameraTransform = nullptr;
-    TextMesh* textLabel = nullptr;
+    Ref<TextMesh> textLabel;
 
     // Shows `second`; `anim` is accepted for the same call shape as the play display and unused.
-    void SetCoutdownTime(int second, bool anim);
+    void SetCountdownTime(int second, bool anim);
     void Update() override;
 };
 

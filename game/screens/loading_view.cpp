@@ -38,7 +38,9 @@ Sequence LoadingView::Loading() {
         const float dur = s.durLo == s.durHi ? s.durLo : random.Range(s.durLo, s.durHi);
         tweenCompleted_ = false;
         if (imageFilled)
-            DOFillAmount(imageFilled, end, dur).SetEase(Ease::InOutQuad).OnComplete([this] { tweenCompleted_ = true; });
+            DOFillAmount(imageFilled.Get(), end, dur).SetEase(Ease::InOutQuad).OnComplete([this] {
+                tweenCompleted_ = true;
+            });
         else
             tweenCompleted_ = true;
         co_await WaitUntil([this] { return tweenCompleted_; });

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
 namespace hideout {
@@ -11,7 +12,7 @@ class Image;
 
 class LoadingView : public Component {
 public:
-    Image* imageFilled = nullptr;
+    Ref<Image> imageFilled;
     std::function<void()> OnClose;  // set by the flow: loading has finished
 
     void Open();

@@ -13,7 +13,7 @@ namespace hideout {
 void LoseView::SetMode(GameMode gameMode, bool canNext) {
     screens::SetShown(objectModeHide, gameMode == GameMode::Hide);
     screens::SetShown(objectModeSeek, gameMode == GameMode::Seek);
-    for (GameObject* b : boosterButtons) screens::SetShown(b, false);
+    for (const Ref<GameObject>& b : boosterButtons) screens::SetShown(b, false);
     const int offers = gameMode == GameMode::Hide ? 3 : 2;
     const int pick = GetWorld().random.Range(0, offers);
     if (pick < int(boosterButtons.size())) screens::SetShown(boosterButtons[size_t(pick)], true);
@@ -44,7 +44,7 @@ void LoseView::NextButtonClicked() {
 void LoseView::Rewarded(std::function<void()> LoseView::*callback, const std::string& position) {
     Ref<LoseView> self(this);
     auto failed = [self, position] {
-        AppEventTracker::PushEvent_Rewarded_Ads(position, false);
+        AppEventTracker::PushRewardedAdEvent(position, false);
         if (LoseView* v = self.Get()) ToastMessage::Show(v->GetWorld(), ToastMessage::kRewardedNotReady);
     };
     if (!AdManager::IsInstanceExisting()) {
@@ -63,7 +63,7 @@ void LoseView::Rewarded(std::function<void()> LoseView::*callback, const std::st
             }
             if (auto& f = v->*callback) f();
             v->Close();
-            AppEventTracker::PushEvent_Rewarded_Ads(position, true);
+            AppEventTracker::PushRewardedAdEvent(position, true);
         },
         failed);
 }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/flow/game_mode.h"
+#include "engine/core/object.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 class GameObject;
@@ -21,12 +22,12 @@ public:
     std::function<void()> OnSpeedUp;
     std::function<void()> OnIgnoreWall;
     std::function<void()> OnInvisible;
-    GameObject* objectModeHide = nullptr;
-    GameObject* objectModeSeek = nullptr;
-    GameObject* skipButton = nullptr;
-    GameObject* nextButton = nullptr;
+    Ref<GameObject> objectModeHide;
+    Ref<GameObject> objectModeSeek;
+    Ref<GameObject> skipButton;
+    Ref<GameObject> nextButton;
     // Three offers; seek mode only draws from the first two.
-    std::vector<GameObject*> boosterButtons;
+    std::vector<Ref<GameObject>> boosterButtons;
 
     void SetMode(GameMode gameMode, bool canNext);
     void Open();

@@ -3,6 +3,7 @@
 // the phone sent the game to the background) stops game time (time scale 0), silences the whole
 // mix and shows the overlay over every screen; the resume notification puts all three back.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class AudioMixer;
@@ -10,7 +11,7 @@ class GameObject;
 
 class PauseView : public Component {
 public:
-    GameObject* panel = nullptr;  // the overlay, hidden while the game runs
+    Ref<GameObject> panel;  // the overlay, hidden while the game runs
     AudioMixer* audioMixer = nullptr;
 
     bool IsPaused() const { return paused_; }

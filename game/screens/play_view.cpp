@@ -63,8 +63,8 @@ void PlayView::SetMinCaught(int count) {
 
 void PlayView::OnStartCountdown() { screens::SetShown(CountdownContainer(), true); }
 
-void PlayView::SetCoutdownTime(int second, bool anim) {
-    if (AudioSource* tick = audioSourceCountdown; tick && tick->clip) {
+void PlayView::SetCountdownTime(int second, bool anim) {
+    if (AudioSource* tick = audioSourceCountdown.Get(); tick && tick->clip) {
         tick->pitch = second == 0 ? 1.5f : 1.0f;  // a fifth up: go
         tick->Play();
     }
@@ -99,7 +99,7 @@ void PlayView::SetTime(float time) {
 
 void PlayView::SetCount(int count, bool flag) {
     if (count == 0) {
-        for (Image* icon : imagesCount)
+        for (const Ref<Image>& icon : imagesCount)
             if (icon) icon->color = colorCountDefault;
         return;
     }

@@ -8,7 +8,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "game/flow/game_mode.h"
+#include "engine/core/object.h"
+#include "game/common/game_mode.h"
 
 namespace hideout {
 class AudioSource;
@@ -23,17 +24,17 @@ class Text;
 class PlayView : public Component {
 public:
     // --- Set by the layout ---
-    AudioSource* audioSource10s = nullptr;
-    AudioSource* audioSourceCountdown = nullptr;  // one tick per number, a higher one at zero
-    RectTransform* seekerPointerRect = nullptr;
-    RectTransform* seekerHearRect = nullptr;
-    Camera* cameraGameplay = nullptr;
-    Text* textTime = nullptr;
-    Text* textCountdown = nullptr;  // its parent object is the countdown container
-    GameObject* topObject = nullptr;
-    Image* imageTimeProgress = nullptr;
-    Joystick* joystick = nullptr;
-    std::vector<Image*> imagesCount;  // each in a container whose second child is the extra-slot marker
+    Ref<AudioSource> audioSource10s;
+    Ref<AudioSource> audioSourceCountdown;  // one tick per number, a higher one at zero
+    Ref<RectTransform> seekerPointerRect;
+    Ref<RectTransform> seekerHearRect;
+    Ref<Camera> cameraGameplay;
+    Ref<Text> textTime;
+    Ref<Text> textCountdown;  // its parent object is the countdown container
+    Ref<GameObject> topObject;
+    Ref<Image> imageTimeProgress;
+    Ref<Joystick> joystick;
+    std::vector<Ref<Image>> imagesCount;  // each in a container whose second child is the extra-slot marker
     // [canvas units] strip along the bottom edge the pointer keeps out of: the banner covers it.
     float pointerBottomInset = 0.0f;
 
@@ -54,7 +55,7 @@ public:
     void OnGameStart(GameMode mode, float dur);
     void SetMinCaught(int count);
     void OnStartCountdown();
-    void SetCoutdownTime(int second, bool anim);
+    void SetCountdownTime(int second, bool anim);
     void OnFinishCountdown();
     void SetTime(float time);
     void SetCount(int count, bool flag);

@@ -14,18 +14,18 @@
 
 namespace hideout {
 
-void RateView::Awake() { snapPointMain.emplace(main, 0.0f, 200.0f, false); }
+void RateView::Awake() { snapPointMain.emplace(main.Get(), 0.0f, 200.0f, false); }
 
 void RateView::Open() {
     starScore = 5;
     UpdateStars();
     GetGameObject()->SetActive(true);
-    if (!snapPointMain) snapPointMain.emplace(main, 0.0f, 200.0f, false);
+    if (!snapPointMain) snapPointMain.emplace(main.Get(), 0.0f, 200.0f, false);
     if (panelGroup) {
         // A closing fade still running would hide the panel just reopened.
-        TweenManager::Of(GetWorld()).Kill(panelGroup);
+        TweenManager::Of(GetWorld()).Kill(panelGroup.Get());
         panelGroup->alpha = 0.0f;
-        DOFade(panelGroup, 1.0f, 0.5f);
+        DOFade(panelGroup.Get(), 1.0f, 0.5f);
     }
     snapPointMain->MoveToInitializedPosition(0.2f, true).SetEase(Ease::OutQuad);
     screens::TraceScreen("rate", true);
@@ -61,7 +61,7 @@ void RateView::Submit() {
 void RateView::Close() {
     GameObject* self = GetGameObject();
     if (panelGroup)
-        DOFade(panelGroup, 0.0f, 0.4f).OnComplete([self] { self->SetActive(false); });
+        DOFade(panelGroup.Get(), 0.0f, 0.4f).OnComplete([self] { self->SetActive(false); });
     else
         self->SetActive(false);
     screens::TraceScreen("rate", false);

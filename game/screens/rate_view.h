@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "game/screens/screen_rect_snap_point.h"
 
 namespace hideout {
@@ -15,11 +16,11 @@ class RectTransform;
 
 class RateView : public Component {
 public:
-    CanvasGroup* panelGroup = nullptr;
-    RectTransform* main = nullptr;
-    std::function<void()> CloseAction;   // set by the flow: go on to the next level
-    std::vector<Image*> imagesStarGray;  // star 1 to 5
-    std::vector<Image*> imagesStarGold;
+    Ref<CanvasGroup> panelGroup;
+    Ref<RectTransform> main;
+    std::function<void()> CloseAction;       // set by the flow: go on to the next level
+    std::vector<Ref<Image>> imagesStarGray;  // star 1 to 5
+    std::vector<Ref<Image>> imagesStarGold;
     int starScore = 5;
     std::optional<ScreenRectSnapPoint> snapPointMain;
 

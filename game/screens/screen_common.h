@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/object.h"
+
 namespace hideout {
 class GameObject;
 
@@ -15,8 +17,9 @@ void TraceScreen(std::string_view name, bool open);
 // ("1:15"). Negative values show as "0:00".
 std::string FormatClock(int seconds);
 
-// Shows or hides an object (null-safe).
+// Shows or hides an object (null-safe; an object destroyed meanwhile is left alone).
 void SetShown(GameObject* object, bool shown);
+inline void SetShown(const Ref<GameObject>& object, bool shown) { SetShown(object.Get(), shown); }
 
 }  // namespace screens
 }  // namespace hideout

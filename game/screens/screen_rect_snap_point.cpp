@@ -14,13 +14,13 @@ ScreenRectSnapPoint::ScreenRectSnapPoint(RectTransform* rect, float deltaX, floa
 Tween ScreenRectSnapPoint::MoveToTargetPosition(float duration, bool resetAtStart) {
     if (!screenRect) return {};
     if (resetAtStart) screenRect->anchoredPosition = initializedPosition;
-    return DOAnchorPos(screenRect, targetPosition, duration);
+    return DOAnchorPos(screenRect.Get(), targetPosition, duration);
 }
 
 Tween ScreenRectSnapPoint::MoveToInitializedPosition(float duration, bool resetAtStart) {
     if (!screenRect) return {};
     if (resetAtStart) screenRect->anchoredPosition = targetPosition;
-    return DOAnchorPos(screenRect, initializedPosition, duration);
+    return DOAnchorPos(screenRect.Get(), initializedPosition, duration);
 }
 
 void ScreenRectSnapPoint::ResetToInitializedPosition() {

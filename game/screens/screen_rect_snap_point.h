@@ -9,7 +9,7 @@ class RectTransform;
 
 class ScreenRectSnapPoint {
 public:
-    RectTransform* screenRect = nullptr;
+    Ref<RectTransform> screenRect;
     vec2 initializedPosition{0.0f};
     vec2 targetPosition{0.0f};
 

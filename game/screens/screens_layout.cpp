@@ -189,7 +189,7 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     v->topObject = top->GetGameObject();
     v->imageTimeProgress = bar;
     v->joystick = joystick;
-    v->imagesCount = icons;
+    v->imagesCount.assign(icons.begin(), icons.end());
     return v;
 }
 
@@ -260,7 +260,7 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     v->inactiveOnPlayGame = controls->GetGameObject();
     // Hidden until the flow opens the start screen, so nothing presses it behind the loading screen.
     controls->GetGameObject()->SetActive(false);
-    v->boosterButtons = boosters;
+    v->boosterButtons.assign(boosters.begin(), boosters.end());
     v->shopView = shop;
     return v;
 }
@@ -381,7 +381,7 @@ WinView* BuildWin(World& w, Transform* canvas, StartView* start) {
     v->spinObject = spin->GetGameObject();
     v->startView = start;
     v->coinEffect = coins->GetGameObject();
-    spinButton->onClick.Subscribe([v] { v->OnSpineClicked(); });
+    spinButton->onClick.Subscribe([v] { v->OnSpinClicked(); });
     next->onClick.Subscribe([v] { v->NextButtonClicked(); });
     replay->onClick.Subscribe([v] { v->ReplayButtonClicked(); });
     return v;
@@ -572,7 +572,7 @@ ShopView* BuildShop(World& w, Transform* canvas, CharacterPreview* preview) {
     v->buttonPrevPage = HolderOf(prev);
     v->unlockButtons = unlock->GetGameObject();
     v->pages = {hiders, seekers};
-    v->dotImages = dots;
+    v->dotImages.assign(dots.begin(), dots.end());
     v->selectionDotRect = dotMark->GetRectTransform();
     close->onClick.Subscribe([v] { v->Close(); });
     prev->onClick.Subscribe([v] { v->PrevPageClicked(); });
@@ -601,10 +601,10 @@ SettingView* BuildSettings(World& w, Transform* canvas) {
     struct Row {
         const char* label;
         const char* button;
-        GameObject* SettingView::*enabled;
-        GameObject* SettingView::*disabled;
-        RectTransform* SettingView::*on;
-        RectTransform* SettingView::*off;
+        Ref<GameObject> SettingView::*enabled;
+        Ref<GameObject> SettingView::*disabled;
+        Ref<RectTransform> SettingView::*on;
+        Ref<RectTransform> SettingView::*off;
         void (SettingView::*press)();
     };
     const Row rows[3] = {
@@ -780,7 +780,7 @@ ScreenSet BuildScreens(World& w, const ScreensOptions& o) {
     // Back to front: play display, tutorial, start, results, shop, panels, loading, debug, toast,
     // the paused overlay.
     s.play = BuildPlay(w, c, o);
-    s.tutorial = BuildTutorial(w, c, s.play->joystick);
+    s.tutorial = BuildTutorial(w, c, s.play->joystick.Get());
     s.preview = BuildPreview(w, o.buildPreviewModels);
     RectTransform* startSlot = Fill(w, "StartSlot", c);  // keeps the start screen under the results
     s.lose = BuildLose(w, c);

@@ -23,7 +23,7 @@ std::string SelectionPageView::IdAt(int index) const {
 
 void SelectionPageView::OnOpen() {
     for (size_t i = 0; i < selectionButtonImages.size(); ++i) {
-        Image* img = selectionButtonImages[i];
+        Image* img = selectionButtonImages[i].Get();
         if (!img || img->GetGameObject()->name != currentId) continue;
         if (selectedImage) selectedImage->anchoredPosition = img->GetRectTransform()->anchoredPosition;
         if (OnSelectId) OnSelectId(false, currentId, int(i));
@@ -36,7 +36,7 @@ void SelectionPageView::OnClose() {}
 
 void SelectionPageView::SelectId(int idx) {
     if (idx < 0 || idx >= int(selectionButtonImages.size()) || !selectionButtonImages[size_t(idx)]) return;
-    Image* img = selectionButtonImages[size_t(idx)];
+    Image* img = selectionButtonImages[size_t(idx)].Get();
     if (selectedImage) selectedImage->anchoredPosition = img->GetRectTransform()->anchoredPosition;
     const std::string id = img->GetGameObject()->name;
     if (id != currentId && OnSelectId) OnSelectId(false, id, idx);
@@ -51,7 +51,7 @@ bool SelectionPageView::IsUnlocked(const std::string& id) const {
 void SelectionPageView::UpdateSelectButtons() {
     isFullUnlocked = true;
     for (size_t i = 0; i < selectionButtonImages.size(); ++i) {
-        Image* img = selectionButtonImages[i];
+        Image* img = selectionButtonImages[i].Get();
         if (!img) continue;
         const bool owned = IsUnlocked(img->GetGameObject()->name);
         if (!owned) isFullUnlocked = false;
@@ -121,7 +121,7 @@ Sequence SelectionPageView::Draw(AnimationCurve curve, std::function<void()> don
         }
     }
     drawHighlight_ = -1;
-    Unlock(selectionButtonImages[size_t(picked)], true, picked);
+    Unlock(selectionButtonImages[size_t(picked)].Get(), true, picked);
     if (locks.size() == 1) isFullUnlocked = true;
     if (OnSelectId) OnSelectId(true, selectionButtonImages[size_t(picked)]->GetGameObject()->name, picked);
     if (done) done();

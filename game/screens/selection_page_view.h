@@ -7,6 +7,7 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/sequence.h"
 
 namespace hideout {
@@ -17,8 +18,8 @@ class SelectionPageView : public Component {
 public:
     using SelectCallback = std::function<void(bool unlockedNow, const std::string& id, int index)>;
 
-    RectTransform* selectedImage = nullptr;
-    std::vector<Image*> selectionButtonImages;  // objects named with their skin id
+    Ref<RectTransform> selectedImage;
+    std::vector<Ref<Image>> selectionButtonImages;  // objects named with their skin id
     SelectCallback OnSelectId;
     std::string currentId;
     bool isFullUnlocked = false;

@@ -40,7 +40,7 @@ void SettingView::Awake() {
         screens::SetShown(this->*s.on ? (this->*s.on)->GetGameObject() : nullptr, on);
         screens::SetShown(this->*s.off ? (this->*s.off)->GetGameObject() : nullptr, !on);
     }
-    snapPointMain.emplace(main, 0.0f, 200.0f, false);
+    snapPointMain.emplace(main.Get(), 0.0f, 200.0f, false);
 }
 
 void SettingView::ShowState(const Switch& s, bool on) {
@@ -52,9 +52,9 @@ void SettingView::Open() {
     GetGameObject()->SetActive(true);
     if (panelGroup) {
         // A closing fade still running would hide the panel just reopened.
-        TweenManager::Of(GetWorld()).Kill(panelGroup);
+        TweenManager::Of(GetWorld()).Kill(panelGroup.Get());
         panelGroup->alpha = 0.0f;
-        DOFade(panelGroup, 1.0f, 0.5f);
+        DOFade(panelGroup.Get(), 1.0f, 0.5f);
     }
     if (snapPointMain) snapPointMain->MoveToInitializedPosition(0.2f, true).SetEase(Ease::OutQuad);
     screens::TraceScreen("settings", true);
@@ -63,7 +63,7 @@ void SettingView::Open() {
 void SettingView::Close() {
     GameObject* self = GetGameObject();
     if (panelGroup)
-        DOFade(panelGroup, 0.0f, 0.4f).OnComplete([self] { self->SetActive(false); });
+        DOFade(panelGroup.Get(), 0.0f, 0.4f).OnComplete([self] { self->SetActive(false); });
     else
         self->SetActive(false);
     screens::TraceScreen("settings", false);
@@ -76,11 +76,11 @@ void SettingView::ButtonVibrationClicked() { Press(kSwitches[2]); }
 
 void SettingView::Press(const Switch& s) {
     const float now = float(GetWorld().time.RealtimeSinceStartup());
-    if (now < m_LastPressTime + m_PressDelay) return;
-    m_LastPressTime = now;
+    if (now < lastPressTime + pressDelay) return;
+    lastPressTime = now;
     const bool on = !GetValue(s.key);  // anything but 1 counts as off, so it turns on
     SetValue(s.key, on);
-    AnimateIcons(this->*s.on, this->*s.off, on);
+    AnimateIcons((this->*s.on).Get(), (this->*s.off).Get(), on);
     if (s.mixerParam && audioMixer) audioMixer->SetFloat(s.mixerParam, on ? kOnDb : kOffDb);
     ShowState(s, on);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "game/screens/screen_rect_snap_point.h"
 
 namespace hideout {
@@ -24,24 +25,24 @@ public:
     static constexpr float kIconMoveSeconds = 0.5f;
 
     AudioMixer* audioMixer = nullptr;
-    CanvasGroup* panelGroup = nullptr;
-    RectTransform* main = nullptr;
+    Ref<CanvasGroup> panelGroup;
+    Ref<RectTransform> main;
     std::function<void()> CloseAction;
-    GameObject* buttonMusicEnabled = nullptr;
-    GameObject* buttonMusicDisabled = nullptr;
-    GameObject* buttonSoundEnabled = nullptr;
-    GameObject* buttonSoundDisabled = nullptr;
-    GameObject* buttonVibrateEnabled = nullptr;
-    GameObject* buttonVibrateDisabled = nullptr;
-    RectTransform* iconMusicOn = nullptr;
-    RectTransform* iconMusicOff = nullptr;
-    RectTransform* iconSoundOn = nullptr;
-    RectTransform* iconSoundOff = nullptr;
-    RectTransform* iconVibrateOn = nullptr;
-    RectTransform* iconVibrateOff = nullptr;
+    Ref<GameObject> buttonMusicEnabled;
+    Ref<GameObject> buttonMusicDisabled;
+    Ref<GameObject> buttonSoundEnabled;
+    Ref<GameObject> buttonSoundDisabled;
+    Ref<GameObject> buttonVibrateEnabled;
+    Ref<GameObject> buttonVibrateDisabled;
+    Ref<RectTransform> iconMusicOn;
+    Ref<RectTransform> iconMusicOff;
+    Ref<RectTransform> iconSoundOn;
+    Ref<RectTransform> iconSoundOff;
+    Ref<RectTransform> iconVibrateOn;
+    Ref<RectTransform> iconVibrateOff;
     std::optional<ScreenRectSnapPoint> snapPointMain;
-    float m_LastPressTime = -1000.0f;  // [s real time]
-    float m_PressDelay = 0.5f;         // [s real time]
+    float lastPressTime = -1000.0f;  // [s real time]
+    float pressDelay = 0.5f;         // [s real time]
 
     void Awake() override;
     void Open();
@@ -58,10 +59,10 @@ private:
     struct Switch {
         const char* key;
         const char* mixerParam;  // null: no volume behind it
-        GameObject* SettingView::*enabled;
-        GameObject* SettingView::*disabled;
-        RectTransform* SettingView::*on;
-        RectTransform* SettingView::*off;
+        Ref<GameObject> SettingView::*enabled;
+        Ref<GameObject> SettingView::*disabled;
+        Ref<RectTransform> SettingView::*on;
+        Ref<RectTransform> SettingView::*off;
     };
     static const Switch kSwitches[3];
     void Press(const Switch& s);

@@ -80,7 +80,7 @@ void ShopView::OnPageChange(int newPageIndex) {
             if (namePage) namePage->text = pageIndex == 0 ? "SEEKER" : "HIDER";
         }
         pageIndex = newPageIndex;
-        SelectionPageView* page = pages[size_t(pageIndex)];
+        SelectionPageView* page = pages[size_t(pageIndex)].Get();
         if (page) {
             page->GetGameObject()->SetActive(true);
             page->OnOpen();
@@ -108,13 +108,13 @@ void ShopView::ButtonUnlockByCashClicked() {
     profile->coin -= kUnlockPrice;
     UpdateTextCash();
     screens::SetShown(blocker, true);
-    GameObject* b = blocker;
+    GameObject* b = blocker.Get();
     pages[size_t(pageIndex)]->UnlockRandom(unlockRandomTimeCurve, [b] { screens::SetShown(b, false); });
 }
 
 void ShopView::ButtonUnlockByAdsClicked() {
     auto failed = [world = &GetWorld()] {
-        AppEventTracker::PushEvent_Rewarded_Ads("+100", false);
+        AppEventTracker::PushRewardedAdEvent("+100", false);
         ToastMessage::Show(*world, ToastMessage::kRewardedNotReady);
     };
     if (!AdManager::IsInstanceExisting()) {
@@ -126,13 +126,13 @@ void ShopView::ButtonUnlockByAdsClicked() {
         [self] {
             if (UserData::current) UserData::current->coin += kAdReward;
             if (ShopView* v = self.Get()) v->UpdateTextCash();
-            AppEventTracker::PushEvent_Rewarded_Ads("+100", true);
+            AppEventTracker::PushRewardedAdEvent("+100", true);
         },
         failed);
 }
 
 void ShopView::OnPageSelect(int page, bool unlockedNow, const std::string& id, int index) {
-    SelectionPageView* view = pages[size_t(page)];
+    SelectionPageView* view = pages[size_t(page)].Get();
     view->currentId = id;
     if (UserData* profile = UserData::current.get()) {
         (page == 0 ? profile->currentHiderId : profile->currentSeekerId) = id;

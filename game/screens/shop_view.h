@@ -10,6 +10,7 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class CharacterPreview;
@@ -27,19 +28,19 @@ public:
     static constexpr int kAdReward = 100;
     static constexpr int kPreviewSize = 256;
 
-    CharacterPreview* characterPreview = nullptr;
-    Text* textCash = nullptr;
-    RawImage* rawImage = nullptr;
-    GameObject* blocker = nullptr;
-    Text* namePage = nullptr;
-    GameObject* buttonNextPage = nullptr;
-    GameObject* buttonPrevPage = nullptr;
-    GameObject* unlockButtons = nullptr;
+    Ref<CharacterPreview> characterPreview;
+    Ref<Text> textCash;
+    Ref<RawImage> rawImage;
+    Ref<GameObject> blocker;
+    Ref<Text> namePage;
+    Ref<GameObject> buttonNextPage;
+    Ref<GameObject> buttonPrevPage;
+    Ref<GameObject> unlockButtons;
     std::function<void(int)> OnCashUpdated;
     AnimationCurve unlockRandomTimeCurve = AnimationCurve::Linear(0, 0, 1, 1);
-    std::vector<SelectionPageView*> pages;  // 0: hiders, 1: seekers
-    std::vector<Image*> dotImages;
-    RectTransform* selectionDotRect = nullptr;
+    std::vector<Ref<SelectionPageView>> pages;  // 0: hiders, 1: seekers
+    std::vector<Ref<Image>> dotImages;
+    Ref<RectTransform> selectionDotRect;
     int pageIndex = -1;
     std::shared_ptr<RenderTexture> previewTargetTexture;
     std::string previousHiderId;

@@ -37,7 +37,7 @@ void StartView::SetCoinAnimated(GameObject* coinEffect) {
         from = 0;
     }
     const int to = UserData::current ? UserData::current->coin : from;
-    Text* label = textCoin;
+    Text* label = textCoin.Get();
     auto shared = std::make_shared<int>(from);
     TweenManager::Of(GetWorld())
         .To<int>([shared] { return *shared; },

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class GameObject;
@@ -13,11 +14,11 @@ class Text;
 
 class StartView : public Component {
 public:
-    Text* textLevel = nullptr;
-    Text* textCoin = nullptr;
-    GameObject* inactiveOnPlayGame = nullptr;
-    std::vector<GameObject*> boosterButtons;  // three
-    ShopView* shopView = nullptr;
+    Ref<Text> textLevel;
+    Ref<Text> textCoin;
+    Ref<GameObject> inactiveOnPlayGame;
+    std::vector<Ref<GameObject>> boosterButtons;  // three
+    Ref<ShopView> shopView;
 
     static constexpr float kCoinCountSeconds = 1.0f;
 

@@ -38,7 +38,7 @@ void ToastView::OnToast(const std::string& text) {
 void ToastView::Update() {
     const std::string& current = Services::Get(GetWorld()).Phone().CurrentToast();
     if (current != shown_ && current.empty()) shown_.clear();
-    GameObject* target = panel ? panel : (label ? label->GetGameObject() : nullptr);
+    GameObject* target = panel ? panel.Get() : (label ? label->GetGameObject() : nullptr);
     if (label && !current.empty()) label->text = current;
     if (target && target->ActiveSelf() != !current.empty()) target->SetActive(!current.empty());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace hideout {
 class Text;
@@ -21,8 +22,8 @@ public:
 // screen and hides it after. Writes the "toast" trace line once per toast that appears.
 class ToastView : public Component {
 public:
-    Text* label = nullptr;
-    GameObject* panel = nullptr;  // shown while a toast is up (label's object when null)
+    Ref<Text> label;
+    Ref<GameObject> panel;  // shown while a toast is up (label's object when null)
 
     void Start() override;
     void Update() override;

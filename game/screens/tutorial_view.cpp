@@ -26,13 +26,13 @@ void TutorialView::Open() {
     isClosing = false;
     if (!panelGroup) return;
     panelGroup->GetGameObject()->SetActive(true);
-    TweenManager::Of(GetWorld()).Kill(panelGroup);  // a fade-out still running would hide it again
+    TweenManager::Of(GetWorld()).Kill(panelGroup.Get());  // a fade-out still running would hide it again
     panelGroup->alpha = 0.0f;
-    OpenTween = DOFade(panelGroup, 1.0f, fadeDuration);
+    OpenTween = DOFade(panelGroup.Get(), 1.0f, fadeDuration);
     if (animation) {
         hint_.Kill();
         animation->anchoredPosition.x = -220.0f;
-        hint_ = DOAnchorPosX(animation, 220.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        hint_ = DOAnchorPosX(animation.Get(), 220.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     }
     screens::TraceScreen("tutorial", true);
 }
@@ -41,7 +41,7 @@ void TutorialView::Close() {
     OpenTween.Kill();
     isClosing = true;
     if (!panelGroup) return;
-    CanvasGroup* group = panelGroup;
+    CanvasGroup* group = panelGroup.Get();
     DOFade(group, 0.0f, fadeDuration).OnComplete([this, group] {
         hint_.Kill();
         group->GetGameObject()->SetActive(false);

@@ -3,6 +3,7 @@
 // first steering of any kind: a tap on the open play area (taps on controls leave it up), or the
 // keys or gamepad stick pushing the play joystick.
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/tween.h"
 
 namespace hideout {
@@ -12,10 +13,10 @@ class RectTransform;
 
 class TutorialView : public Component {
 public:
-    CanvasGroup* panelGroup = nullptr;
+    Ref<CanvasGroup> panelGroup;
     // The hint animation: a pointing hand that swings across the overlay while it is up.
-    RectTransform* animation = nullptr;
-    Joystick* joystick = nullptr;  // the play joystick; keys and the gamepad steer through it
+    Ref<RectTransform> animation;
+    Ref<Joystick> joystick;  // the play joystick; keys and the gamepad steer through it
     float fadeDuration = 0.35f;
     Tween OpenTween;
     bool isClosing = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween_manager.h"
 #include "engine/core/world.h"
@@ -55,7 +56,7 @@ void WinView::Open() {
     screens::SetShown(spinObject, true);
     tweenNeedleRotate.Kill();
     if (needleRect) {
-        RectTransform* needle = needleRect;
+        RectTransform* needle = needleRect.Get();
         needle->GetTransform().SetLocalEulerAngles(vec3(0.0f));
         auto curve = std::make_shared<AnimationCurve>(animCurveNeedle);
         tweenNeedleRotate =
@@ -87,9 +88,9 @@ void WinView::NextButtonClicked() {
     Close();
 }
 
-void WinView::OnSpineClicked() {
+void WinView::OnSpinClicked() {
     if (!AdManager::IsInstanceExisting()) {
-        AppEventTracker::PushEvent_Rewarded_Ads("spin", false);
+        AppEventTracker::PushRewardedAdEvent("spin", false);
         ToastMessage::Show(GetWorld(), ToastMessage::kRewardedNotReady);
         return;
     }
@@ -100,25 +101,25 @@ void WinView::OnSpineClicked() {
             if (!v) return;
             v->tweenNeedleRotate.Kill();
             screens::SetShown(v->spinObject, false);
-            if (v->textTotalReward) v->textTotalReward->text = std::to_string(v->spinMutiply * v->totalReward);
-            if (UserData::current) UserData::current->coin += v->totalReward * (v->spinMutiply - 1);
+            if (v->textTotalReward) v->textTotalReward->text = std::to_string(v->spinMultiply * v->totalReward);
+            if (UserData::current) UserData::current->coin += v->totalReward * (v->spinMultiply - 1);
             screens::SetShown(v->coinEffect, true);
-            if (v->startView) v->startView->SetCoinAnimated(v->coinEffect);
-            AppEventTracker::PushEvent_Rewarded_Ads("spin", true);
+            if (v->startView) v->startView->SetCoinAnimated(v->coinEffect.Get());
+            AppEventTracker::PushRewardedAdEvent("spin", true);
         },
         [self] {
-            AppEventTracker::PushEvent_Rewarded_Ads("spin", false);
+            AppEventTracker::PushRewardedAdEvent("spin", false);
             if (WinView* v = self.Get()) ToastMessage::Show(v->GetWorld(), ToastMessage::kRewardedNotReady);
         });
 }
 
 void WinView::Update() {
     if (!needleRect) return;
-    spinMutiply = MultiplierAt(needleRect->GetTransform().LocalEulerAngles().z);
-    if (spinMutiply == prevSpinMutiply) return;
-    prevSpinMutiply = spinMutiply;
-    if (textMultiply) textMultiply->text = "x" + std::to_string(spinMutiply);
-    if (textTotalReward) textTotalReward->text = std::to_string(spinMutiply * totalReward);
+    spinMultiply = MultiplierAt(needleRect->GetTransform().LocalEulerAngles().z);
+    if (spinMultiply == prevSpinMultiply) return;
+    prevSpinMultiply = spinMultiply;
+    if (textMultiply) textMultiply->text = Str("x", spinMultiply);
+    if (textTotalReward) textTotalReward->text = std::to_string(spinMultiply * totalReward);
 }
 
 }  // namespace hideout

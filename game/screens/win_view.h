@@ -7,6 +7,7 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/tween.h"
 
 namespace hideout {
@@ -19,21 +20,21 @@ class WinView : public Component {
 public:
     std::function<void()> OnReplay;
     std::function<void()> OnNext;
-    Text* textTotalReward = nullptr;
-    Text* textRescue = nullptr;
-    Text* textRescueReward = nullptr;
-    Text* textCollectedReward = nullptr;
-    Text* textMultiply = nullptr;
-    RectTransform* needleRect = nullptr;
+    Ref<Text> textTotalReward;
+    Ref<Text> textRescue;
+    Ref<Text> textRescueReward;
+    Ref<Text> textCollectedReward;
+    Ref<Text> textMultiply;
+    Ref<RectTransform> needleRect;
     // Needle angle over one 4 s cycle as a fraction of 90 degrees: the default swings from the
     // "x3" rest to "x2", back across "x3", "x4" and deep into "x5", and home again.
     AnimationCurve animCurveNeedle = DefaultNeedleCurve();
-    GameObject* spinObject = nullptr;
-    StartView* startView = nullptr;
-    GameObject* coinEffect = nullptr;
+    Ref<GameObject> spinObject;
+    Ref<StartView> startView;
+    Ref<GameObject> coinEffect;
     Tween tweenNeedleRotate;
-    int spinMutiply = 3;
-    int prevSpinMutiply = 0;
+    int spinMultiply = 3;
+    int prevSpinMultiply = 0;
     int totalReward = 0;
 
     static constexpr float kSweepSeconds = 4.0f;
@@ -49,7 +50,7 @@ public:
     void Close();
     void ReplayButtonClicked();
     void NextButtonClicked();
-    void OnSpineClicked();
+    void OnSpinClicked();
 
     void Update() override;
 

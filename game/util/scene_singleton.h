@@ -1,14 +1,14 @@
 #pragma once
-// SceneSingleton<T>: base of components that exist once per game (T derives from
-// SceneSingleton<T>). Instance() finds the active one or creates an object named after T holding a
-// new one; a second T created later sees the registered one in its creation step and destroys
-// its own object.
+// SceneSingleton<T, Base>: base of components that exist once per game (T derives from
+// SceneSingleton<T>; Base, Component unless given, is the component class it extends). Instance() finds the active one
+// or creates an object named after T holding a new one; a second T created later sees the registered one in its
+// creation step and destroys its own object.
 //
 //   class CharacterManager : public SceneSingleton<CharacterManager> { ... };
 //   CharacterManager::Instance()->Roster();
 //
 // The creation step runs in Awake. A derived class that needs its own Awake calls
-// SceneSingleton<T>::Awake() first and returns early when isDuplicateIntance is set. Fields the
+// SceneSingleton<T>::Awake() first and returns early when isDuplicateInstance is set. Fields the
 // creation step reads (keepAcrossScenes) must be set before Awake: through T's constructor
 // (AddComponent forwards its arguments) or by adding the component to an inactive object.
 #include "engine/core/component.h"
@@ -19,13 +19,13 @@
 
 namespace hideout {
 
-template <class T>
-class SceneSingleton : public Component {
+template <class T, class Base = Component>
+class SceneSingleton : public Base {
 public:
     // When true the registered instance's object survives scene changes (DontDestroyOnLoad).
     bool keepAcrossScenes = true;
     // Set on a component that found another instance registered and removed itself.
-    bool isDuplicateIntance = false;
+    bool isDuplicateInstance = false;
 
     // The instance of T: the registered one, else an active T found in the loaded scenes, else a
     // new one on a new object named TypeName<T>(). nullptr only when no world is running.
@@ -51,8 +51,8 @@ public:
         T* self = static_cast<T*>(this);
         if (T* current = instance_.Get()) {
             if (current == self) return;
-            isDuplicateIntance = true;
-            GetWorld().Destroy(GetGameObject());
+            isDuplicateInstance = true;
+            this->GetWorld().Destroy(this->GetGameObject());
             return;
         }
         instance_ = self;
@@ -63,12 +63,12 @@ private:
     // Only a root object survives scene changes; a nested singleton stays with its hierarchy
     // (marking it would carry its whole root along).
     void KeepAcrossScenes() {
-        if (GetTransform().Parent()) {
-            Log::Info(Str("SceneSingleton ", TypeName<T>(), ": '", GetGameObject()->name,
+        if (this->GetTransform().Parent()) {
+            Log::Info(Str("SceneSingleton ", TypeName<T>(), ": '", this->GetGameObject()->name,
                           "' is not a root object and stays with its scene"));
             return;
         }
-        GetWorld().DontDestroyOnLoad(GetGameObject());
+        this->GetWorld().DontDestroyOnLoad(this->GetGameObject());
     }
 
     // A weak handle, so a destroyed instance reads as unregistered.

@@ -52,17 +52,7 @@ void RadarVisualizer::SetMaterialProperty(Renderer* renderer, int property, floa
     renderer->SetPropertyBlock(block);
 }
 
-void RadarVisualizer::Awake() {
-    if (depthRenderCamera && materialView) Setup();
-}
-
-void RadarVisualizer::Start() {
-    if (!setUp_) Setup();
-}
-
-void RadarVisualizer::Setup() {
-    if (setUp_) return;
-    setUp_ = true;
+void RadarVisualizer::SetUpDepthView() {
     const std::string& name = GetGameObject()->name;
     if (textureWith < 1 || textureHeight < 1) {
         Log::Warning(Str("RadarVisualizer '", name, "': depth texture size ", textureWith, " x ", textureHeight,
@@ -73,13 +63,10 @@ void RadarVisualizer::Setup() {
     // Half floats: filterable on every GL this runs on (GLES 3.0 filters no 32-bit float), so the
     // shading's edge at a wall is smooth; they hold the 10 000 of open sky and, within a level,
     // depths to about 3 cm, well inside the overlay's slack.
-    depthTexture = RenderTexture::Create(textureWith, textureHeight, 16, RenderTextureFormat::RHalf);
-    depthTexture->name = "Radar depth";
-    depthTexture->filter = TextureFilter::Linear;
+    MakeDepthTexture(textureWith, textureHeight, RenderTextureFormat::RHalf, TextureFilter::Linear, "Radar depth");
 
     if (Camera* cam = depthRenderCamera.Get()) {
-        cam->targetTexture = depthTexture;
-        if (depthReplacementShader) cam->SetReplacementShader(depthReplacementShader, "");
+        RenderDepthWith(*cam);
     } else {
         Log::Warning(Str("RadarVisualizer '", name, "' has no depth camera; the view shading sees no walls"));
     }
@@ -113,15 +100,6 @@ void RadarVisualizer::Update() {
     const mat4 view = cam->WorldToCameraMatrix();
     materialView->SetMatrix(VMatId(), view);
     materialView->SetMatrix(VPMatId(), cam->ProjectionMatrix() * view);
-}
-
-void RadarVisualizer::OnDestroy() {
-    if (depthTexture) {
-        if (Camera* cam = depthRenderCamera.Get())
-            if (cam->targetTexture == depthTexture) cam->targetTexture = nullptr;
-        depthTexture->Release();
-        depthTexture.reset();
-    }
 }
 
 }  // namespace hideout

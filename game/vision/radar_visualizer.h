@@ -5,9 +5,9 @@
 // matrices. Two renderers draw with it, told apart by "_Visible" (1 = in view, 0 = the rest).
 #include <memory>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/common/depth_camera_component.h"
 
 namespace hideout {
 
@@ -15,19 +15,15 @@ class Camera;
 class GameObject;
 class Material;
 class Renderer;
-class RenderTexture;
-class Shader;
 class Transform;
 
-class RadarVisualizer : public Component {
+class RadarVisualizer : public DepthCameraComponent {
 public:
     vec3 offset{0.0f};              // added to the target's position
     Ref<Camera> depthRenderCamera;  // renders depth from the seeker's place
-    std::shared_ptr<RenderTexture> depthTexture;
     int textureWith = 512;
     int textureHeight = 256;
-    float fov = 60.0f;                               // [deg] from the heading to the edge of view
-    std::shared_ptr<Shader> depthReplacementShader;  // optional
+    float fov = 60.0f;  // [deg] from the heading to the edge of view
     std::shared_ptr<Material> materialView;
     Ref<Renderer> renderer1;  // the part in view
     Ref<Renderer> renderer2;  // the rest
@@ -46,18 +42,14 @@ public:
     // Sets one float of the renderer's own property block, keeping its other values.
     static void SetMaterialProperty(Renderer* renderer, int property, float value);
 
-    void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    // Wires the depth texture, the camera and the per-renderer values. Runs on creation when the
-    // layout fields are already set (objects built inactive), else at the first frame.
-    void Setup();
-    bool IsSetUp() const { return setUp_; }
-
-private:
-    bool setUp_ = false;
+protected:
+    // Set up on creation when the depth camera and the view material are already set.
+    bool ReadyOnCreation() const override { return depthRenderCamera && materialView; }
+    // Wires the depth texture, the camera and the per-renderer values.
+    void SetUpDepthView() override;
+    Camera* DepthCamera() const override { return depthRenderCamera.Get(); }
 };
 
 }  // namespace hideout

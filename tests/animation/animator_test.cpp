@@ -413,5 +413,49 @@ TEST_F(AnimatorTest, JsonStatesCarryRegisteredBehaviourTypesWithTheirSettings) {
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).fullPathHash, Animator::StringToHash("Base Layer.wait"));
 }
 
+TEST_F(AnimatorTest, AReaderReadsABehavioursSettingsOnceAndIsToldWhereTheyStand) {
+    std::vector<std::string> places;
+    AnimatorController::RegisterBehaviourReader(
+        "TimedWaiter", [&places](const nlohmann::json& j, const std::string& where) {
+            places.push_back(where);
+            const float seconds = j.value("time", 0.0f);
+            if (seconds < 0) return StateMachineBehaviourFactory();  // refused: the entry is dropped
+            return StateMachineBehaviourFactory([seconds] {
+                auto w = std::make_unique<Waiter>();
+                w->seconds = seconds;
+                return w;
+            });
+        });
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({ "layers": [ { "states": [
+        {"name": "a", "behaviours": [ {"type": "TimedWaiter", "time": 1.5} ]},
+        {"name": "b", "behaviours": [ 7, {"type": "TimedWaiter", "time": -1} ]} ] } ] })"),
+                                          "graph.json");
+    EXPECT_EQ(places, (std::vector<std::string>{"graph.json: layers[0].states[0].behaviours[0]",
+                                                "graph.json: layers[0].states[1].behaviours[1]"}));
+    Animator* a = Make(c, "a");
+    Animator* b = Make(c, "b");
+    EXPECT_EQ(places.size(), 2u) << "binding makes instances without reading the settings again";
+    ASSERT_EQ(a->GetBehaviours<Waiter>().size(), 1u) << "the refused entry and the non-object are dropped";
+    EXPECT_FLOAT_EQ(a->GetBehaviour<Waiter>()->seconds, 1.5f);
+    EXPECT_NE(a->GetBehaviour<Waiter>(), b->GetBehaviour<Waiter>());
+}
+
+TEST_F(AnimatorTest, ABehavioursHandleReadsEmptyOnceItsAnimatorLetsItGo) {
+    Animator* a = Make(Chain(false));
+    Animator* b = Make(Chain(false));
+    std::weak_ptr<StateMachineBehaviour> first = a->GetBehaviours<Recorder>()[0]->Handle();
+    std::weak_ptr<StateMachineBehaviour> other = b->GetBehaviours<Recorder>()[0]->Handle();
+    EXPECT_EQ(first.lock().get(), a->GetBehaviours<Recorder>()[0]);
+    a->Rebind();
+    EXPECT_FALSE(first.expired()) << "a rebind keeps the instances";
+    a->SetController(Chain(false));
+    EXPECT_TRUE(first.expired()) << "another controller makes new instances";
+    W().Destroy(b->GetGameObject());
+    StepFrames(1);  // freed at the end of the frame
+    EXPECT_TRUE(other.expired());
+    Recorder loose(&log, "A");
+    EXPECT_TRUE(loose.Handle().expired()) << "a behaviour no Animator holds has no handle";
+}
+
 }  // namespace
 }  // namespace hideout::test

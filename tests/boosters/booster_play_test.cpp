@@ -12,7 +12,7 @@
 #include "game/boosters/invisibility.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 #include "support/trace_capture.h"
 
 namespace hideout::test {
@@ -50,9 +50,9 @@ protected:
     }
 
     void Request(bool speed, bool ignoreWall, bool invisibility) {
-        Flow().useSpeedBoost = speed;
-        Flow().useIgnoreWall = ignoreWall;
-        Flow().useInvisibility = invisibility;
+        Flow().boosters.Set(BoosterKind::SpeedUp, speed);
+        Flow().boosters.Set(BoosterKind::IgnoreWall, ignoreWall);
+        Flow().boosters.Set(BoosterKind::Invisible, invisibility);
     }
     void Start(GameMode mode) {
         if (mode == GameMode::Hide)
@@ -74,7 +74,7 @@ protected:
     }
     float PlayerMultiplier() {
         if (auto* c = HiderAt(0).GetGameObject()->GetComponent<HiderPlayerController>()) return c->speedMultiplier;
-        if (auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerControler>()) return c->speedMultiplier;
+        if (auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerController>()) return c->speedMultiplier;
         return -1.0f;
     }
 };
@@ -110,8 +110,11 @@ TEST_F(BoosterPlay, RewardedBoostersStartInTheSetUpOrderAndEachEndsAfterItsOwnDu
             EXPECT_EQ(e.source, "reward") << e.kind;
             EXPECT_EQ(e.target, target.GetGameObject()->name) << e.kind;
         }
-        EXPECT_FALSE(Flow().useSpeedBoost || Flow().useIgnoreWall) << "the set-up uses the requests up";
-        EXPECT_EQ(Flow().useInvisibility, c.mode == GameMode::Seek) << "invisibility waits for a hide-mode play";
+        EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::SpeedUp) ||
+                     Flow().boosters.IsGranted(BoosterKind::IgnoreWall))
+            << "the set-up uses the requests up";
+        EXPECT_EQ(Flow().boosters.IsGranted(BoosterKind::Invisible), c.mode == GameMode::Seek)
+            << "invisibility waits for a hide-mode play";
 
         // In effect together.
         EXPECT_FLOAT_EQ(PlayerMultiplier(), SpeedBooster::Instance()->boostValue);

@@ -14,10 +14,10 @@
 #include "game/boosters/ignore_wall.h"
 #include "game/boosters/invisibility.h"
 #include "game/boosters/item_booster.h"
-#include "game/boosters/speed_boost_effect.h"
 #include "game/boosters/speed_booster.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
+#include "game/characters/speed_boost_effect.h"
 #include "support/trace_capture.h"
 
 namespace hideout::test {
@@ -33,7 +33,7 @@ protected:
         h->SetLayerAsPlayer();
         return c;
     }
-    ItemBooster* AddPickup(ItemBooster::Type type, vec3 at) {
+    ItemBooster* AddPickup(BoosterKind type, vec3 at) {
         GameObject* o = Create("Booster");
         o->GetTransform().SetPosition(at);
         auto* s = o->AddComponent<SphereCollider>();
@@ -111,19 +111,19 @@ TEST_F(BoosterTraceTests, AStopCutsEachBoosterShortWithOneEndLineAndPutsBackWhat
     const Case cases[] = {
         {"invisibility halfway", "invisible", BoosterSource::Pickup, Invisibility::Instance()->duration / 2,
          Invisibility::Instance()->duration,
-         [](Hider* h, HiderPlayerController*, BoosterSource s) { Invisibility::Instance()->ApplyToTarget(h, s); },
+         [](Hider* h, HiderPlayerController*, BoosterSource s) { Invisibility::Instance()->ApplyTo(*h, s); },
          [] { Invisibility::Instance()->Stop(); }},
         {"speed halfway", "speed", BoosterSource::Reward, SpeedBooster::Instance()->duration / 2,
          SpeedBooster::Instance()->duration,
-         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->SetTarget(c, s); },
+         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->ApplyTo(*c->hider, s); },
          [] { SpeedBooster::Instance()->Stop(); }},
         {"speed in its slow-down", "speed", BoosterSource::Pickup,
          SpeedBooster::Instance()->duration - SpeedBooster::kSlowdown / 2, SpeedBooster::Instance()->duration,
-         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->SetTarget(c, s); },
+         [](Hider*, HiderPlayerController* c, BoosterSource s) { SpeedBooster::Instance()->ApplyTo(*c->hider, s); },
          [] { SpeedBooster::Instance()->Stop(); }},
         {"pass-through halfway", "ignore_wall", BoosterSource::Reward, IgnoreWall::Instance()->duration / 2,
          IgnoreWall::Instance()->duration,
-         [](Hider* h, HiderPlayerController*, BoosterSource s) { IgnoreWall::Instance()->ApplyToTarget(h, s); },
+         [](Hider* h, HiderPlayerController*, BoosterSource s) { IgnoreWall::Instance()->ApplyTo(*h, s); },
          [] { IgnoreWall::Instance()->Stop(); }},
     };
     int n = 0;
@@ -158,10 +158,10 @@ TEST_F(BoosterTraceTests, ALevelClearAfterTheCharactersAreGoneStillNamesEachTarg
     Hider* hider = AddHider(vec3(0.0f));
     HiderPlayerController* control = Player(hider);
     const std::string name = hider->GetGameObject()->name;
-    Invisibility::Instance()->ApplyToTarget(hider);
+    Invisibility::Instance()->ApplyTo(*hider);
     StepSeconds(Invisibility::Instance()->duration + 0.1);
-    SpeedBooster::Instance()->SetTarget(control, BoosterSource::Pickup);
-    IgnoreWall::Instance()->ApplyToTarget(hider);
+    SpeedBooster::Instance()->ApplyTo(*control->hider, BoosterSource::Pickup);
+    IgnoreWall::Instance()->ApplyTo(*hider);
     StepSeconds(1.0);
     roster_->Clear();
     SpeedBooster::Instance()->Stop();
@@ -188,11 +188,11 @@ TEST_F(BoosterTraceTests, TwoOfOneKindStoppedTogetherLeaveTheLooksFromBeforeBoth
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"invisible", [](Hider* h, HiderPlayerController*) { Invisibility::Instance()->ApplyToTarget(h); },
+        {"invisible", [](Hider* h, HiderPlayerController*) { Invisibility::Instance()->ApplyTo(*h); },
          [] { Invisibility::Instance()->Stop(); }},
-        {"speed", [](Hider*, HiderPlayerController* c) { SpeedBooster::Instance()->SetTarget(c); },
+        {"speed", [](Hider*, HiderPlayerController* c) { SpeedBooster::Instance()->ApplyTo(*c->hider); },
          [] { SpeedBooster::Instance()->Stop(); }},
-        {"ignore_wall", [](Hider* h, HiderPlayerController*) { IgnoreWall::Instance()->ApplyToTarget(h); },
+        {"ignore_wall", [](Hider* h, HiderPlayerController*) { IgnoreWall::Instance()->ApplyTo(*h); },
          [] { IgnoreWall::Instance()->Stop(); }},
     };
     int n = 0;
@@ -223,7 +223,7 @@ TEST_F(BoosterTests, InvisibilityMakesTheHiderUncatchableButAudibleThenRestores)
     seeker->StartGame();
     auto body = hider->bodyRenderers[0]->sharedMaterials[0];
     Invisibility* inv = Invisibility::Instance();
-    inv->ApplyToTarget(hider);
+    inv->ApplyTo(*hider);
     EXPECT_EQ(hider->bodyRenderers[0]->sharedMaterials[0], inv->material);
     EXPECT_FALSE(seeker->CanCatch(hider)) << "point-blank, yet not caught";
     hider->state = Hider::State::Move;
@@ -239,9 +239,9 @@ TEST_F(BoosterTests, OverlappingInvisibilityEndsWithTheFirstAndEachPutsBackWhatI
     Hider* hider = AddHider(vec3(0.0f));
     auto body = hider->bodyRenderers[0]->sharedMaterials[0];
     Invisibility* inv = Invisibility::Instance();
-    inv->ApplyToTarget(hider);
+    inv->ApplyTo(*hider);
     StepSeconds(2.0);
-    inv->ApplyToTarget(hider);  // finds the invisible material on the body
+    inv->ApplyTo(*hider);  // finds the invisible material on the body
     StepSeconds(3.1);
     EXPECT_TRUE(hider->canBeCaught) << "the first to end makes it catchable";
     EXPECT_EQ(hider->bodyRenderers[0]->sharedMaterials[0], body);
@@ -254,7 +254,7 @@ TEST_F(BoosterTests, SpeedBoostHoldsThenEasesBackWithTrailsGoneAtTheSlowdown) {
     HiderPlayerController* control = Player(hider);
     auto* trails = hider->GetGameObject()->GetComponentInChildren<SpeedBoostEffect>(true);
     ASSERT_NE(trails, nullptr);
-    SpeedBooster::Instance()->SetTarget(control);
+    SpeedBooster::Instance()->ApplyTo(*control->hider);
     EXPECT_FLOAT_EQ(control->speedMultiplier, 1.5f);
     EXPECT_TRUE(trails->Enabled());
     EXPECT_TRUE(trails->vfxLeftTransform->ActiveSelf());
@@ -280,7 +280,7 @@ TEST_F(BoosterTests, PassThroughSwitchesTheLayerPairsOffAndBackOn) {
     const int door = W().layers.NameToLayer("Door");
     IgnoreWall* iw = IgnoreWall::Instance();
     EXPECT_FLOAT_EQ(iw->duration, 8.0f);
-    iw->ApplyToTarget(hider);
+    iw->ApplyTo(*hider);
     EXPECT_FALSE(WallsBlock(player));
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(trigger, door));
     EXPECT_EQ(hider->bodyRenderers[0]->sharedMaterials[0], iw->material);
@@ -294,9 +294,9 @@ TEST_F(BoosterTests, LevelClearStopsEveryBoosterAndWallsBlockAgain) {
     Hider* hider = AddHider(vec3(0.0f));
     HiderPlayerController* control = Player(hider);
     const int player = W().layers.NameToLayer("Player");
-    IgnoreWall::Instance()->ApplyToTarget(hider);
-    SpeedBooster::Instance()->SetTarget(control);
-    Invisibility::Instance()->ApplyToTarget(hider);
+    IgnoreWall::Instance()->ApplyTo(*hider);
+    SpeedBooster::Instance()->ApplyTo(*control->hider);
+    Invisibility::Instance()->ApplyTo(*hider);
     StepSeconds(1.0);
     // What the flow's level clear does: stop the three boosters, then the characters go.
     SpeedBooster::Instance()->Stop();
@@ -327,7 +327,7 @@ TEST_F(BoosterTests, LevelClearStopsEveryBoosterAndWallsBlockAgain) {
 TEST_F(BoosterTests, PickupsServeTheSteeredCharacterOnly) {
     Hider* computer = AddHider(vec3(0.0f));
     computer->SetLayerAsAI();
-    ItemBooster* speed = AddPickup(ItemBooster::Type::SpeedUp, vec3(5, 0, 0));
+    ItemBooster* speed = AddPickup(BoosterKind::SpeedUp, vec3(5, 0, 0));
     MoveTo(computer, vec3(5, 0, 0));
     EXPECT_TRUE(speed->GetGameObject()->ActiveSelf()) << "a computer character leaves it in place";
 
@@ -344,7 +344,7 @@ TEST_F(BoosterTests, PickupsServeTheSteeredCharacterOnly) {
     for (const char* field : {"\"booster\"", "\"kind\":\"speed\"", "\"source\":\"pickup\"", "\"phase\":\"start\""})
         EXPECT_NE(line.find(field), std::string::npos) << line;
 
-    ItemBooster* invisible = AddPickup(ItemBooster::Type::Invisible, vec3(-5, 0, 0));
+    ItemBooster* invisible = AddPickup(BoosterKind::Invisible, vec3(-5, 0, 0));
     MoveTo(player, vec3(-5, 0, 0));
     EXPECT_FALSE(player->canBeCaught);
     EXPECT_FALSE(invisible->GetGameObject()->ActiveSelf());
@@ -353,13 +353,13 @@ TEST_F(BoosterTests, PickupsServeTheSteeredCharacterOnly) {
 TEST_F(BoosterTests, SeekerLeavesInvisibilityButTakesSpeedAndPassThrough) {
     Seeker* seeker = AddSeeker(vec3(0, 0, 10));
     auto* cc = seeker->GetGameObject()->AddComponent<CharacterController>();
-    auto* control = seeker->GetGameObject()->AddComponent<SeekerPlayerControler>();
-    control->Setup(seeker, cc);
+    auto* control = seeker->GetGameObject()->AddComponent<SeekerPlayerController>();
+    control->SetUp(seeker, cc);
     seeker->isPlayer = true;
     seeker->SetLayerAsPlayer();
-    ItemBooster* invisible = AddPickup(ItemBooster::Type::Invisible, vec3(-5, 0, 0));
-    ItemBooster* wall = AddPickup(ItemBooster::Type::IgnoreWall, vec3(5, 0, 0));
-    ItemBooster* speed = AddPickup(ItemBooster::Type::SpeedUp, vec3(0, 0, -5));
+    ItemBooster* invisible = AddPickup(BoosterKind::Invisible, vec3(-5, 0, 0));
+    ItemBooster* wall = AddPickup(BoosterKind::IgnoreWall, vec3(5, 0, 0));
+    ItemBooster* speed = AddPickup(BoosterKind::SpeedUp, vec3(0, 0, -5));
     MoveTo(seeker, vec3(-5, 0, 0));
     EXPECT_TRUE(invisible->GetGameObject()->ActiveSelf()) << "the seeker gets nothing and the pickup stays";
     MoveTo(seeker, vec3(5, 0, 0));

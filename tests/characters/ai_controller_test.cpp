@@ -3,7 +3,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/characters/hider_ai_controller.h"
 #include "game/characters/seeker_ai_controller.h"
-#include "game/flow/hide_position_manager.h"
+#include "game/common/hide_position_manager.h"
 
 namespace hideout::test {
 namespace {
@@ -17,14 +17,14 @@ protected:
     SeekerAIController* DriveSeeker(Seeker* s) {
         auto* agent = s->GetGameObject()->AddComponent<NavMeshAgent>();
         auto* ai = s->GetGameObject()->AddComponent<SeekerAIController>();
-        ai->Setup(s, agent);
+        ai->SetUp(s, agent);
         s->SetLayerAsAI();
         return ai;
     }
     HiderAIController* DriveHider(Hider* h) {
         auto* agent = h->GetGameObject()->AddComponent<NavMeshAgent>();
         auto* ai = h->GetGameObject()->AddComponent<HiderAIController>();
-        ai->Setup(h, agent);
+        ai->SetUp(h, agent);
         h->SetLayerAsAI();
         return ai;
     }

@@ -13,10 +13,10 @@
 #include "game/characters/character_templates.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/common/game_layers.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_template_loader.h"
-#include "game/layout/game_layers.h"
 #include "support/test_world.h"
 
 namespace hideout::test {

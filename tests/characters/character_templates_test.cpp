@@ -7,8 +7,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/boosters/speed_boost_effect.h"
 #include "game/characters/cage_effect.h"
+#include "game/characters/speed_boost_effect.h"
 
 namespace hideout::test {
 namespace {

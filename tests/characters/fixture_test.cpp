@@ -116,7 +116,7 @@ TEST_F(FixtureTests, GateWithoutOutputIgnoresEveryone) {
     Hider* hider = AddHider(vec3(0.0f));
     MoveTo(hider, vec3(-5, 0, 0));
     EXPECT_EQ(hider->GetTransform().Position(), vec3(-5, 0, 0));
-    EXPECT_TRUE(gate->enterredCharacters.empty());
+    EXPECT_TRUE(gate->enteredCharacters.empty());
 }
 
 TEST_F(FixtureTests, CameraGlidesAfterItsTargetWhileTheListenerSitsOnIt) {
@@ -142,12 +142,12 @@ TEST_F(FixtureTests, ScreenEdgesFollowTheAspect) {
     left->GetTransform().SetLocalPosition(vec3(0, 2, 7));
     edges->left = left;
     edges->right = right;
-    edges->CaculateBorder(0.5625f);
+    edges->CalculateBorder(0.5625f);
     EXPECT_FLOAT_EQ(left->GetTransform().LocalPosition().x, -4.1f);
     EXPECT_FLOAT_EQ(right->GetTransform().LocalPosition().x, 4.1f);
     EXPECT_EQ(left->GetTransform().LocalPosition().y, 2.0f) << "keeps its height";
     EXPECT_EQ(left->GetTransform().LocalPosition().z, 0.0f);
-    edges->CaculateBorder(0.75f);
+    edges->CalculateBorder(0.75f);
     EXPECT_NEAR(right->GetTransform().LocalPosition().x, 4.1f + 0.1875f * 6.4f, 1e-5f);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/ui/joystick.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 
 namespace hideout::test {
 namespace {
@@ -34,11 +34,11 @@ protected:
         h->SetLayerAsPlayer();
         return c;
     }
-    SeekerPlayerControler* Steer(Seeker* s) {
+    SeekerPlayerController* Steer(Seeker* s) {
         auto* cc = s->GetGameObject()->AddComponent<CharacterController>();
-        auto* c = s->GetGameObject()->AddComponent<SeekerPlayerControler>();
+        auto* c = s->GetGameObject()->AddComponent<SeekerPlayerController>();
         c->joystick = joystick_;
-        c->Setup(s, cc);
+        c->SetUp(s, cc);
         s->isPlayer = true;
         s->SetLayerAsPlayer();
         return c;
@@ -121,7 +121,7 @@ TEST_F(PlayerTests, CaughtHiderIgnoresTheStickAndMovesAgainOnceFreed) {
 
 TEST_F(PlayerTests, SeekerMovesSeeksLooksAndCatchesWhateverTheStickDoes) {
     Seeker* seeker = AddSeeker(vec3(0.0f));
-    SeekerPlayerControler* control = Steer(seeker);
+    SeekerPlayerController* control = Steer(seeker);
     EXPECT_EQ(seeker->state, Seeker::State::Start);
     Hider* hider = AddHider(vec3(0, 0, 1.0f));
     seeker->StartGame();

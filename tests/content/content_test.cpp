@@ -20,12 +20,12 @@
 #include "engine/render/renderer.h"
 #include "game/characters/cage_effect.h"
 #include "game/characters/coin_controller.h"
+#include "game/common/game_layers.h"
+#include "game/common/hide_position_manager.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
-#include "game/flow/hide_position_manager.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/level_template_loader.h"
-#include "game/layout/game_layers.h"
 #include "game/layout/game_layout.h"
 #include "game/layout/game_sounds.h"
 #include "game/profile/user_data.h"
@@ -172,7 +172,7 @@ TEST_F(ShippedLevelBuild, EveryLevelBuildsItsWholeHierarchy) {
 TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
     const auto levels = LoadAll();
     using Check = std::function<bool(const LevelData&)>;
-    const auto booster = [](LevelBoosterKind kind) {
+    const auto booster = [](BoosterKind kind) {
         return [kind](const LevelData& l) {
             return std::any_of(l.boosters.begin(), l.boosters.end(), [&](auto& b) { return b.kind == kind; });
         };
@@ -192,9 +192,9 @@ TEST(ShippedLevels, TogetherTheyUseEveryFixture) {
              return std::any_of(l.coins.begin(), l.coins.end(), [](auto& c) { return c.value > 1; });
          }},
         {"gates", [](const LevelData& l) { return !l.gates.empty(); }},
-        {"invisible booster", booster(LevelBoosterKind::Invisible)},
-        {"speed booster", booster(LevelBoosterKind::SpeedUp)},
-        {"ignore_wall booster", booster(LevelBoosterKind::IgnoreWall)},
+        {"invisible booster", booster(BoosterKind::Invisible)},
+        {"speed booster", booster(BoosterKind::SpeedUp)},
+        {"ignore_wall booster", booster(BoosterKind::IgnoreWall)},
         {"puddles", [](const LevelData& l) { return !l.puddles.empty(); }},
     };
     for (const auto& [what, check] : fixtures)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,23 @@ TEST(Event, HandlersChangingTheListDuringARaiseAreSafeAndFollowTheRules) {
     e.Raise(2);
     EXPECT_EQ(calls.size(), 17u);
     EXPECT_EQ(calls.front(), "second");
+}
+
+TEST(Event, AHandlerThatThrowsLeavesTheEventUsable) {
+    Event<> e;
+    int calls = 0;
+    uint64_t gone = e.Subscribe([&] { ++calls; });
+    e.Subscribe([&] {
+        e.Unsubscribe(gone);
+        throw std::runtime_error("handler");
+    });
+    EXPECT_THROW(e.Raise(), std::runtime_error);
+    // The raise ended, so the removal took effect and the list was compacted.
+    EXPECT_EQ(e.Count(), 1u);
+    gone = e.Subscribe([&] { ++calls; });
+    e.Unsubscribe(gone);
+    EXPECT_EQ(e.Count(), 1u);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

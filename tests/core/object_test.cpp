@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,30 @@ TEST_F(ObjectTest, TemplatesBuildAFreshHierarchyFromTheirDataEveryTime) {
     EXPECT_EQ(W().Instantiate(Template{"empty", {}, {}}), nullptr);
     EXPECT_EQ(Log::ProblemCount(), problems + 2);
     EXPECT_EQ(W().ObjectCount(), objects);
+}
+
+// An error thrown by a component's callback ends that call only: the frame and the other
+// components go on, and the component is called again next frame.
+TEST_F(ObjectTest, AnErrorInACallbackEndsThatCallOnly) {
+    struct Thrower : Component {
+        int updates = 0;
+        void Start() override { throw std::runtime_error("no start"); }
+        void Update() override {
+            ++updates;
+            throw std::out_of_range("RescueReloadDuration");
+        }
+    };
+    Thrower* thrower = Create("thrower")->AddComponent<Thrower>();
+    Create("after")->AddComponent<Recorder>(&log, "after");
+    W().sceneLoaded.Subscribe([](const Scene&, LoadSceneMode) { throw std::runtime_error("handler"); });
+    W().AddSceneToBuildList("Other", [](World&, const Scene&) {});
+    W().LoadSceneAsync(0, LoadSceneMode::Additive);
+    const int problems = Log::ProblemCount();
+    StepFrames(2);
+    EXPECT_EQ(thrower->updates, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "after:LateUpdate"), 2);
+    EXPECT_EQ(W().SceneCount(), 2) << "the scene loaded although its handler failed";
+    EXPECT_EQ(Log::ProblemCount(), problems + 4);  // Start, two Updates, the handler
 }
 
 TEST_F(ObjectTest, LayersByName) {

@@ -113,5 +113,59 @@ TEST_F(SceneTest, LoadedHandlersSeeTheSceneEvenWhenAnEarlierOneCreatesScenes) {
     EXPECT_EQ(seen, "Level");
 }
 
+TEST_F(SceneTest, BuildListPathsLoadedScenesByIndexAndRootsInOrder) {
+    const int third = W().AddSceneToBuildList(
+        "Arena",
+        [](World& w, const Scene&) {
+            for (const char* name : {"first", "second", "third"}) w.CreateObject(name);
+            w.CreateObject("child", &w.Find("first")->GetTransform());
+        },
+        "levels/Arena.json");
+    EXPECT_EQ(third, 2);
+    EXPECT_EQ(W().BuildSceneCount(), 3);
+    EXPECT_EQ(W().ScenePathByBuildIndex(2), "levels/Arena.json");
+    EXPECT_EQ(W().ScenePathByBuildIndex(0), "Level") << "without a path, the name";
+    const int problems = Log::ProblemCount();
+    EXPECT_EQ(W().ScenePathByBuildIndex(3), "");
+    EXPECT_EQ(W().ScenePathByBuildIndex(-1), "");
+    EXPECT_EQ(Log::ProblemCount(), problems + 2);
+
+    GameObject* kept = Create("kept");
+    W().DontDestroyOnLoad(kept);
+    W().LoadSceneAsync(2, LoadSceneMode::Additive);
+    W().LoadSceneAsync("Hud", LoadSceneMode::Additive);
+    StepFrames(1);
+    // Load order, the keep-across-scenes scene left out.
+    ASSERT_EQ(W().SceneCount(), 3);
+    EXPECT_EQ(W().GetSceneAt(0)->name, "Main");
+    EXPECT_EQ(W().GetSceneAt(1)->name, "Arena");
+    EXPECT_EQ(W().GetSceneAt(2)->name, "Hud");
+    EXPECT_EQ(W().GetSceneAt(3), nullptr);
+    EXPECT_EQ(W().GetSceneAt(-1), nullptr);
+    std::vector<std::string> roots;
+    for (GameObject* o : W().GetRootGameObjects(W().GetSceneAt(1)->handle)) roots.push_back(o->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"first", "second", "third"}));
+    W().UnloadSceneAsync(W().GetSceneAt(1)->handle);
+    StepFrames(1);
+    EXPECT_EQ(W().GetSceneAt(1)->name, "Hud");
+}
+
+TEST_F(SceneTest, AnObjectKeptUntilTheEndOfTheFrameIsLetGoThen) {
+    struct Releaser : Component {
+        std::shared_ptr<int> held = std::make_shared<int>(3);
+        std::weak_ptr<int> watch;
+        bool aliveInLateUpdate = false;
+        void Update() override {
+            watch = held;
+            GetWorld().KeepUntilEndOfFrame(std::move(held));
+        }
+        void LateUpdate() override { aliveInLateUpdate = !watch.expired(); }
+    };
+    Releaser* r = Create("releaser")->AddComponent<Releaser>();
+    StepFrames(1);
+    EXPECT_TRUE(r->aliveInLateUpdate);
+    EXPECT_TRUE(r->watch.expired());
+}
+
 }  // namespace
 }  // namespace hideout::test

@@ -43,7 +43,7 @@ RunResult PlayWith(const std::vector<Faulty>& files, double seconds) {
         settings.dataDir = data.Path();
         World world(settings);
         BuildGameScene(world, GameLayoutOptions{});
-        AppOptions options;
+        HookOptions options;
         options.autoplay = true;
         InstallGameHooks(world, options);
         world.StepSeconds(seconds, 1.0 / 30.0);

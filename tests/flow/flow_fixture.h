@@ -56,8 +56,8 @@ protected:
             Flow().OnPlayModeSeek();
         // Before the characters are set up (0.5 s in) so that nothing is caught on its own.
         TakeOverCatches();
-        StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0);
-        ASSERT_TRUE(Flow().isCountdownPlayingTime);
+        StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0);
+        ASSERT_TRUE(Flow().Play().IsClockRunning());
     }
 
     // Leaves catches and rescues to the test: nobody is caught or freed by the characters'

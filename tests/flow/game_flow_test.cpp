@@ -20,20 +20,20 @@ TEST_F(GameFlowTest, TheTimerStartsAtDurationPlusAQuarterAndTimesOutOnlyBelowZer
     ASSERT_FLOAT_EQ(Flow().levelInstance->duration, 30.0f);
     TakeOverCatches();
     Flow().OnPlayModeHide();
-    EXPECT_FLOAT_EQ(Flow().time, 30.25f);
+    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 30.25f);
     // The countdown holds the timer for 5.4 s.
     StepSeconds(5.0, 0.25);
-    EXPECT_FALSE(Flow().isCountdownPlayingTime);
-    EXPECT_FLOAT_EQ(Flow().time, 30.25f);
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 1.0, 0.25));
+    EXPECT_FALSE(Flow().Play().IsClockRunning());
+    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 30.25f);
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 1.0, 0.25));
     // Quarter-second frames reach exactly 0: that frame goes on, the next one ends the play.
-    ASSERT_TRUE(StepUntil([&] { return Flow().time <= 0.0f; }, 40.0, 0.25));
-    EXPECT_EQ(Flow().time, 0.0f);
-    EXPECT_TRUE(Flow().isPlaying);
-    EXPECT_FALSE(Flow().gameEnd);
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().Remaining() <= 0.0f; }, 40.0, 0.25));
+    EXPECT_EQ(Flow().Play().Remaining(), 0.0f);
+    EXPECT_TRUE(Flow().Play().IsPlaying());
+    EXPECT_FALSE(Flow().Play().IsDecided());
     W().Step(0.25);
-    EXPECT_TRUE(Flow().gameEnd);
-    EXPECT_FALSE(Flow().isPlaying);
+    EXPECT_TRUE(Flow().Play().IsDecided());
+    EXPECT_FALSE(Flow().Play().IsPlaying());
 }
 
 struct TimeOutCase {
@@ -57,11 +57,11 @@ TEST_F(GameFlowTest, TheTimeOutDecidesByModeAndCatches) {
         Flow().isReplay = true;
         Flow().ClearLevel();
         Flow().LoadLevel();
-        ASSERT_EQ(Flow().minCaughtHiderCount, 4);
+        ASSERT_EQ(Flow().Play().MinCatches(), 4);
         StartPlay(c.mode);
         for (int i = 1; i <= c.catches; ++i) HiderAt(i).GetCaught();
-        EXPECT_EQ(Flow().caughtHiderCount, c.catches);
-        ASSERT_TRUE(StepUntil([&] { return Flow().gameEnd; }, 40.0, 0.1));
+        EXPECT_EQ(Flow().Play().Caught(), c.catches);
+        ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsDecided(); }, 40.0, 0.1));
         EXPECT_EQ(TheSeeker().state, c.seekerAfter);
         for (int i = 0; i < 6; ++i) {
             const bool caught = i >= 1 && i <= c.catches;
@@ -78,8 +78,8 @@ TEST_F(GameFlowTest, TheTimeOutDecidesByModeAndCatches) {
 TEST_F(GameFlowTest, SixCatchesInSeekModeWinAtOnceAndALaterTimeOutChangesNothing) {
     StartPlay(GameMode::Seek);
     for (int i = 0; i < 6; ++i) HiderAt(i).GetCaught();
-    EXPECT_TRUE(Flow().gameEnd);
-    EXPECT_GT(Flow().time, 20.0f);
+    EXPECT_TRUE(Flow().Play().IsDecided());
+    EXPECT_GT(Flow().Play().Remaining(), 20.0f);
     EXPECT_EQ(TheSeeker().state, Seeker::State::Win);
     EXPECT_EQ(Profile().coin, 6 * GameFlow::rewardPerCatch);
     Flow().OnTimeOut();
@@ -92,21 +92,21 @@ TEST_F(GameFlowTest, RescuesCreditOnlyThePlayersHiderAndCoinsOnlyThePlayer) {
     HiderAt(1).GetCaught();
     HiderAt(2).GetCaught();
     HiderAt(3).GetCaught();
-    EXPECT_EQ(Flow().caughtHiderCount, 3);
+    EXPECT_EQ(Flow().Play().Caught(), 3);
     HiderAt(1).GetReleased(&HiderAt(0));  // the player's hider frees two
     HiderAt(2).GetReleased(&HiderAt(0));
     HiderAt(3).GetReleased(&HiderAt(4));  // a computer hider frees one
-    EXPECT_EQ(Flow().caughtHiderCount, 0);
-    EXPECT_EQ(Flow().rescuedHiderCount, 2);
+    EXPECT_EQ(Flow().Play().Caught(), 0);
+    EXPECT_EQ(Flow().Play().Rescued(), 2);
     EXPECT_EQ(Profile().coin, coinsBefore + 2 * GameFlow::rewardPerRescue);
 
     GameObject* coinObject = W().CreateObject("coin");
     auto* coin = coinObject->AddComponent<CoinController>();
     coin->value = 3;
     Flow().OnCoinCollected(&HiderAt(4), coin);  // a computer hider: consumed, not credited
-    EXPECT_EQ(Flow().collectedCoin, 0);
+    EXPECT_EQ(Flow().Play().CollectedCoins(), 0);
     Flow().OnCoinCollected(&HiderAt(0), coin);
-    EXPECT_EQ(Flow().collectedCoin, 3);
+    EXPECT_EQ(Flow().Play().CollectedCoins(), 3);
     EXPECT_EQ(Profile().coin, coinsBefore + 2 * GameFlow::rewardPerRescue + 3);
 }
 
@@ -115,15 +115,15 @@ TEST_F(GameFlowTest, ThePlayersCatchLosesAtOnceAndTheProfileIsSaved) {
     HiderAt(1).GetCaught();
     Profile().coin = 42;
     HiderAt(0).GetCaught();
-    EXPECT_TRUE(Flow().gameEnd);
+    EXPECT_TRUE(Flow().Play().IsDecided());
     EXPECT_FALSE(HiderAt(0).canBeRescued);
     auto stored = StoredProfile();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->coin, 42);
     // The play goes on behind the lose screen: a later catch still counts, the outcome stays.
-    const int caught = Flow().caughtHiderCount;
+    const int caught = Flow().Play().Caught();
     HiderAt(2).GetCaught();
-    EXPECT_EQ(Flow().caughtHiderCount, caught + 1);
+    EXPECT_EQ(Flow().Play().Caught(), caught + 1);
 }
 
 TEST_F(GameFlowTest, ContinuationsSaveTheProfileAndPlaceLevelsFortyUnitsAlong) {
@@ -250,7 +250,9 @@ protected:
         const int player = W().layers.NameToLayer("Player"), wall = W().layers.NameToLayer("Wall");
         return !Physics::Get(W()).GetIgnoreLayerCollision(player, wall);
     }
-    void SetAllThree() { Flow().useSpeedBoost = Flow().useInvisibility = Flow().useIgnoreWall = true; }
+    void SetAllThree() {
+        for (BoosterKind kind : kBoosterKinds) Flow().boosters.Grant(kind);
+    }
     // Catches are the test's, but the player's hider stays catchable so that the invisibility
     // booster shows; steps past the characters' set-up, half a second into the play.
     void RunThroughSetUp() {
@@ -266,13 +268,13 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     Flow().OnReplayLevelWithBooster();
     EXPECT_TRUE(BoosterLines().empty());
     StepSeconds(1.0);
-    ASSERT_TRUE(Flow().isPlaying);
+    ASSERT_TRUE(Flow().Play().IsPlaying());
     RunThroughSetUp();
     const std::string player = HiderAt(0).GetGameObject()->name;
     EXPECT_EQ(BoosterLines(),
               (std::vector<std::string>{"speed " + player + " reward start", "ignore_wall " + player + " reward start",
                                         "invisible " + player + " reward start"}));
-    EXPECT_FALSE(Flow().useSpeedBoost || Flow().useInvisibility || Flow().useIgnoreWall) << "each flag is used up";
+    EXPECT_FALSE(Flow().boosters.Any()) << "each grant is used up";
     EXPECT_FALSE(WallsStopThePlayer());
     EXPECT_FALSE(HiderAt(0).canBeCaught);
 
@@ -297,12 +299,12 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     TakeOverCatches();
     StepSeconds(5.0);
     EXPECT_TRUE(BoosterLines().empty()) << "nothing before the seeker starts";
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 1.0));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 1.0));
     StepFrames(1);
     const std::string seeker = TheSeeker().GetGameObject()->name;
     EXPECT_EQ(BoosterLines(), (std::vector<std::string>{"ignore_wall " + seeker + " reward start",
                                                         "speed " + seeker + " reward start"}));
-    EXPECT_TRUE(Flow().useInvisibility) << "invisibility waits for a hide-mode play";
+    EXPECT_TRUE(Flow().boosters.IsGranted(BoosterKind::Invisible)) << "invisibility waits for a hide-mode play";
 
     // The pass-through wears off on its own, and the next hide-mode play makes the player's hider
     // invisible.
@@ -313,7 +315,7 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     StepFrames(1);
     Flow().OnPlayModeHide();
     RunThroughSetUp();
-    EXPECT_FALSE(Flow().useInvisibility);
+    EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::Invisible));
     EXPECT_FALSE(HiderAt(0).canBeCaught);
     EXPECT_EQ(BoosterLines().back(), "invisible " + HiderAt(0).GetGameObject()->name + " reward start");
 }

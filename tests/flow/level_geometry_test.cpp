@@ -6,10 +6,10 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
+#include "game/common/game_layers.h"
 #include "game/flow/level_asset.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/level_template_loader.h"
-#include "game/layout/game_layers.h"
 #include "support/test_world.h"
 
 namespace hideout {

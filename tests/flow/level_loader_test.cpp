@@ -9,8 +9,8 @@
 #include "game/boosters/item_booster.h"
 #include "game/characters/coin_controller.h"
 #include "game/characters/teleport_gate.h"
+#include "game/common/hide_position_manager.h"
 #include "game/flow/character_points.h"
-#include "game/flow/hide_position_manager.h"
 #include "game/flow/level_controller.h"
 #include "game/flow/level_template_loader.h"
 #include "support/test_world.h"
@@ -53,7 +53,7 @@ TEST(LevelLoader, AValidLevelKeepsEveryField) {
     ASSERT_EQ(l.gates.size(), 2u);
     EXPECT_EQ(l.gates[0].partnerIndex, 1);
     EXPECT_EQ(l.gates[1].partnerIndex, 0);
-    EXPECT_EQ(l.boosters[1].kind, LevelBoosterKind::IgnoreWall);
+    EXPECT_EQ(l.boosters[1].kind, BoosterKind::IgnoreWall);
     EXPECT_NEAR(l.puddles[0].colour.r, 1.0f, 1e-6);
     EXPECT_NEAR(l.wallColour.r, 0xf2 / 255.0f, 1e-6);
     EXPECT_EQ(l.startAnimation, "Idle");
@@ -220,7 +220,7 @@ TEST_F(LevelBuild, TheTemplateBuildsTheLevelHierarchyAtItsPosition) {
     ASSERT_NE(booster, nullptr);
     auto* pickup = booster->GetGameObject()->GetComponent<ItemBooster>();
     ASSERT_NE(pickup, nullptr);
-    EXPECT_EQ(pickup->type, ItemBooster::Type::IgnoreWall);
+    EXPECT_EQ(pickup->type, BoosterKind::IgnoreWall);
     EXPECT_TRUE(pickup->collider);
     EXPECT_TRUE(pickup->visual);
     EXPECT_NE(root->GetTransform().Find("Puddles/Puddle 0"), nullptr);

@@ -14,11 +14,11 @@ protected:
 // The booster replay's own start comes a second after the level loads; a press on the start
 // screen in that second must not be followed by a second set-up of the same play.
 TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
-    Flow().useSpeedBoost = true;
+    Flow().boosters.Grant(BoosterKind::SpeedUp);
     Flow().OnReplayLevelWithBooster();
     StepFrames(5);
     Flow().OnPlayModeHide();
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
     StepUntil([] { return false; }, 3.0);
     EXPECT_EQ(Count("play_started"), 1);
     EXPECT_EQ(Count("countdown_end"), 1);
@@ -26,9 +26,9 @@ TEST_F(PlayStart, APressDuringABoosterReplaysWaitStartsThePlayOnce) {
 
 // Without a press the replay starts by itself, once.
 TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
-    Flow().useSpeedBoost = true;
+    Flow().boosters.Grant(BoosterKind::SpeedUp);
     Flow().OnReplayLevelWithBooster();
-    ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
     EXPECT_EQ(Count("play_started"), 1);
 }
 
@@ -37,16 +37,16 @@ TEST_F(PlayStart, ABoosterReplayStartsItselfOnce) {
 TEST_F(PlayStart, ALevelLoadedDuringTheCountdownLeavesNoCountdownBehind) {
     Flow().OnPlayModeSeek();
     StepUntil([] { return false; }, 1.0);
-    ASSERT_FALSE(Flow().isCountdownPlayingTime);
+    ASSERT_FALSE(Flow().Play().IsClockRunning());
     Flow().OnGameEnd();
     Flow().ClearLevel();
     Flow().LoadLevel();
     StepUntil([] { return false; }, 8.0);
     EXPECT_EQ(Count("countdown_end"), 0);
-    EXPECT_FALSE(Flow().isCountdownPlayingTime);
-    EXPECT_FALSE(Flow().isPlaying);
+    EXPECT_FALSE(Flow().Play().IsClockRunning());
+    EXPECT_FALSE(Flow().Play().IsPlaying());
     Flow().OnPlayModeHide();
-    EXPECT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0)) << "the next play starts as usual";
+    EXPECT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0)) << "the next play starts as usual";
     EXPECT_EQ(Count("countdown_end"), 1);
 }
 

@@ -156,7 +156,7 @@ protected:
     bool LoseOpen() { return Flow().loseView && Flow().loseView->GetGameObject()->ActiveSelf(); }
     bool RateOpen() { return Flow().rateView && Flow().rateView->GetGameObject()->ActiveSelf(); }
     bool ShopOpen() { return Flow().shopView && Flow().shopView->GetGameObject()->ActiveSelf(); }
-    bool Playing() { return Flow().isPlaying && !Flow().gameEnd; }
+    bool Playing() { return Flow().Play().IsPlaying() && !Flow().Play().IsDecided(); }
 
     // Taps the centre of the visible button called `name` with the pointer (down one frame, up
     // the next), so whatever lies on top of it gets the tap; false when no such button is on
@@ -254,7 +254,7 @@ protected:
             ASSERT_TRUE(Tap("ButtonHide"));
             ASSERT_TRUE(StepUntil([&] { return TraceCount("countdown_end") > countdowns; }, 10.0));
         }
-        ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+        ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
         Step();
         ASSERT_EQ(Flow().mode, GameMode::Hide);
         CharacterManager* roster = Flow().characterManager.Get();

@@ -128,12 +128,12 @@ struct ConfigCase {
     const char* name;
     const char* file;  // remote_config.json, nullptr: none
     bool fetched;      // the values were read
-    int minLevel;      // interstitialAds_MinLevel in force
+    int minLevel;      // interstitialMinLevel in force
     std::vector<int> rateLevels;
     bool ratingPromptOnLevel3;
     const char* logged;
     double settle = 0;                                     // [s] after the loading screen, before the first level play
-    int interval = RemoteConfigControl::kDefaultInterval;  // interstitialAds_Interval in force
+    int interval = RemoteConfigControl::kDefaultInterval;  // interstitialInterval in force
 };
 
 // Values a publisher might send; the failing fetches carry them too, to show they are not used.
@@ -214,8 +214,8 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
         RemoteConfigControl* rc = RemoteConfigControl::Instance();
         ASSERT_NE(rc, nullptr);
         EXPECT_EQ(rc->isDataFetched, c.fetched);
-        EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, c.minLevel);
-        EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, c.interval);
+        EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, c.minLevel);
+        EXPECT_EQ(RemoteConfigControl::interstitialInterval, c.interval);
         EXPECT_EQ(RemoteConfigControl::rateLevels, c.rateLevels);
         EXPECT_TRUE(Logged(c.logged)) << c.logged;
         // The cache is only written by a fetch that succeeded.

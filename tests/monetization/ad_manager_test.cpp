@@ -313,7 +313,7 @@ TEST_F(AdManagerTest, RevenueAccumulatesToTheThresholdThenStartsAgain) {
 
 TEST_F(AdManagerTest, AZeroThresholdSendsTheThresholdEventWithEveryImpression) {
     AdManager* ads = StartAds(Quick());
-    RemoteConfigControl::Instance()->taichi_Threshold = 0.0f;
+    RemoteConfigControl::Instance()->revenueThreshold = 0.0f;
     AdInfo info;
     info.adUnitId = "0011223344556677";
     info.revenue = 0.001;
@@ -339,7 +339,7 @@ TEST_F(AdManagerTest, RealImpressionsAreReportedOnceEachEvenWhenReportedTwice) {
 // The first-session and first-day funnels stop after 10; the lifetime milestones fire once.
 TEST_F(AdManagerTest, FunnelAndLifetimeEventsFollowTheProfileCounters) {
     StartTracker();
-    RemoteConfigControl::interstitialAds_Interval = 0;
+    RemoteConfigControl::interstitialInterval = 0;
     AdNetworkTuning t = Quick();
     t.adLengthSeconds = 0.2;
     t.rewardSeconds = 0.1;
@@ -379,7 +379,7 @@ TEST_F(AdManagerTest, ALaterSessionSendsNoSessionFunnelAndNoRepeatedMilestone) {
     UserData::current->dayActive = 1;
     UserData::current->fullAdsCount = 2;
     StartTracker();
-    RemoteConfigControl::interstitialAds_Interval = 0;
+    RemoteConfigControl::interstitialInterval = 0;
     AdNetworkTuning t = Quick();
     t.adLengthSeconds = 0.2;
     AdManager* ads = StartAds(t);

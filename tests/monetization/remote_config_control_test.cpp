@@ -39,9 +39,9 @@ TEST_F(RemoteConfigControlTest, ASuccessfulFetchSetsTheValuesAndCachesThem) {
     RemoteConfigControl* rc = Fetch();
     EXPECT_TRUE(rc->isDataFetched);
     EXPECT_EQ(fetchDone, 1);
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 0);
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 4);
-    EXPECT_FLOAT_EQ(rc->taichi_Threshold, 0.05f);
+    EXPECT_EQ(RemoteConfigControl::interstitialInterval, 0);
+    EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, 4);
+    EXPECT_FLOAT_EQ(rc->revenueThreshold, 0.05f);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{5, 15, 30}));
     Preferences& prefs = GamePrefs::Get(W());
     EXPECT_EQ(prefs.GetInt("interstitialAds_Interval", -1), 0);
@@ -51,19 +51,19 @@ TEST_F(RemoteConfigControlTest, ASuccessfulFetchSetsTheValuesAndCachesThem) {
 
     // The cache reads back in a later run.
     RemoteConfigControl::ResetStatics();
-    rc->taichi_Threshold = 0.01f;
+    rc->revenueThreshold = 0.01f;
     rc->LoadCachedData();
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 4);
-    EXPECT_FLOAT_EQ(rc->taichi_Threshold, 0.05f);
+    EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, 4);
+    EXPECT_FLOAT_EQ(rc->revenueThreshold, 0.05f);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{5, 15, 30}));
 }
 
 TEST_F(RemoteConfigControlTest, KeysThePublisherDidNotSetKeepTheirDefaults) {
     WriteData("remote_config.json", R"({"interstitialAds_MinLevel": 2})");
     RemoteConfigControl* rc = Fetch();
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 2);
-    EXPECT_FLOAT_EQ(rc->taichi_Threshold, 0.01f);
+    EXPECT_EQ(RemoteConfigControl::interstitialInterval, 30);
+    EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, 2);
+    EXPECT_FLOAT_EQ(rc->revenueThreshold, 0.01f);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{3, 10, 20}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(RemoteConfigControlTest, FailedThrottledPendingOrGarbageFetchesKeepTheVal
         const std::string what = file ? file : "no file";
         EXPECT_FALSE(rc->isDataFetched) << what;
         EXPECT_EQ(fetchDone, 1) << what;
-        EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30) << what;
+        EXPECT_EQ(RemoteConfigControl::interstitialInterval, 30) << what;
         EXPECT_TRUE(RemoteConfigControl::rateLevels.empty()) << what;
         EXPECT_FALSE(GamePrefs::Get(W()).HasKey("interstitialAds_Interval")) << what;
     }
@@ -97,8 +97,8 @@ TEST_F(RemoteConfigControlTest, WrongTypesInTheFileLeaveTheDefaults) {
               R"({"interstitialAds_Interval": "often", "taichi_Threshold": [1], "levelRateData": 5})");
     RemoteConfigControl* rc = Fetch();
     EXPECT_TRUE(rc->isDataFetched);
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);
-    EXPECT_FLOAT_EQ(rc->taichi_Threshold, 0.01f);
+    EXPECT_EQ(RemoteConfigControl::interstitialInterval, 30);
+    EXPECT_FLOAT_EQ(rc->revenueThreshold, 0.01f);
     EXPECT_EQ(RemoteConfigControl::levelRateData, "3|10|20");
 }
 
@@ -114,7 +114,7 @@ TEST_F(RemoteConfigControlTest, FetchedIntervalGovernsTheNextInterstitialInterva
     Create("Analytics")->AddComponent<Analytics::TrackerController>();
     AdManager* ads = Create("AdManager")->AddComponent<AdManager>();
     StepSeconds(2.0);
-    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 5);
+    EXPECT_EQ(RemoteConfigControl::interstitialInterval, 5);
     EXPECT_FALSE(ads->doneAdsInterval) << "the start wait used the built-in 30 s";
     StepSeconds(29.0);
     ASSERT_TRUE(ads->doneAdsInterval);

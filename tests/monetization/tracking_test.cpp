@@ -1,5 +1,7 @@
 #include "monetization_fixture.h"
 
+#include "engine/core/log.h"
+#include "engine/services/deployment_settings.h"
 #include "engine/services/local_analytics.h"
 #include "game/monetization/app_event_tracker.h"
 #include "game/monetization/event_records.h"
@@ -7,7 +9,7 @@
 namespace hideout::test {
 namespace {
 
-using Analytics::Feature_AD_STATUS;
+using Analytics::AdStatusEvent;
 using Analytics::Tracker;
 
 class TrackingTest : public MonetizationTest {};
@@ -15,7 +17,7 @@ class TrackingTest : public MonetizationTest {};
 TEST_F(TrackingTest, EventsBeforeReadinessAreDroppedAndNeverSentLater) {
     Create("Analytics")->AddComponent<Analytics::TrackerController>();
     AppEventTracker::PushEvent("early");
-    AppEventTracker::PushEvent_Level(3, true, false);
+    AppEventTracker::PushLevelEvent(3, true, false);
     AppEventTracker::SetUserPropertyLevel(3);
     EXPECT_FALSE(Tracker::IsReady());
     StepSeconds(1.0);
@@ -28,7 +30,7 @@ TEST_F(TrackingTest, EventsBeforeReadinessAreDroppedAndNeverSentLater) {
 TEST_F(TrackingTest, AnalyticsReadyFiresOnceAndLateSubscribersAreNotCalled) {
     int early = 0, late = 0;
     Tracker::AddAnalyticsReady([&] { ++early; });
-    const uint64_t removed = Tracker::AddAnalyticsReady([&] { ++early; });
+    const Callback<> removed = Tracker::AddAnalyticsReady([&] { ++early; });
     Tracker::RemoveAnalyticsReady(removed);
     StartTracker();
     EXPECT_EQ(early, 1);
@@ -49,12 +51,12 @@ TEST_F(TrackingTest, ADuplicateControllerRemovesItselfAndTheFirstStaysTheInstanc
 
 TEST_F(TrackingTest, AdStatusParametersComeInMemberOrderAndEmptyOrNoneMembersAreOmitted) {
     StartTracker();
-    AppEventTracker::PushEvent_Rewarded_Ads("spin", true);
+    AppEventTracker::PushRewardedAdEvent("spin", true);
     Services::Get(W()).Phone().SetNetworkReachable(false);
-    AppEventTracker::PushEvent_Force_Ads("next", 4, false);
-    Feature_AD_STATUS partial;
-    partial.action_name = Feature_AD_STATUS::ACTION_NAME::_force_ads;
-    partial.status_result = Feature_AD_STATUS::STATUS_RESULT::_fail;
+    AppEventTracker::PushForcedAdEvent("next", 4, false);
+    AdStatusEvent partial;
+    partial.action = AdStatusEvent::Action::ForceAds;
+    partial.result = AdStatusEvent::Result::Fail;
     Tracker::LogEvent(partial);  // empty position, NONE internet
 
     const auto ev = Events("ad_status");
@@ -70,9 +72,9 @@ TEST_F(TrackingTest, AdStatusParametersComeInMemberOrderAndEmptyOrNoneMembersAre
 
 TEST_F(TrackingTest, LevelEventsCarryTheirParameters) {
     StartTracker();
-    AppEventTracker::PushEvent_Level(12, true, true);
-    AppEventTracker::PushEvent_Level(12, false, false);
-    AppEventTracker::PushEvent_LevelDay0_Start(4, "win", "seek");
+    AppEventTracker::PushLevelEvent(12, true, true);
+    AppEventTracker::PushLevelEvent(12, false, false);
+    AppEventTracker::PushLevelDay0Event(4, "win", "seek");
     AppEventTracker::SetUserPropertyLevel(13);
     const auto level = Events("level_status");
     ASSERT_EQ(level.size(), 2u);
@@ -93,8 +95,8 @@ TEST_F(TrackingTest, LevelEventsCarryTheirParameters) {
 
 TEST_F(TrackingTest, FunnelNamesArePlainDecimal) {
     StartTracker();
-    AppEventTracker::PushEvent_FullAds_Session(1, 3);
-    AppEventTracker::PushEvent_RewardedAds_DayActive(1, 10);
+    AppEventTracker::PushFullAdsSessionEvent(1, 3);
+    AppEventTracker::PushRewardedAdsDayEvent(1, 10);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"session1_fullads_3", "day1_rewardads_10"}));
 }
 
@@ -109,6 +111,24 @@ TEST_F(TrackingTest, OnlyMilestoneLevelsSendAnAttributionEventWithTheirOwnToken)
     EXPECT_EQ(tokens, expected);
     EXPECT_FALSE(AppEventTracker::TrackLevelMilestone(4));
     EXPECT_TRUE(AppEventTracker::TrackLevelMilestone(5));
+}
+
+// The shipped deployment has a token for every milestone; a missing one or a token of a level
+// that is no milestone is reported at start-up.
+TEST_F(TrackingTest, MilestoneTokensAreCheckedAgainstTheMilestoneLevels) {
+    const auto shipped = DeploymentSettings::Load(std::string(HIDEOUT_CONTENT_DIR) + "/deployment.json");
+    for (int level : AppEventTracker::kMilestoneLevels) EXPECT_EQ(shipped.LevelToken(level).size(), 6u) << level;
+    EXPECT_TRUE(AppEventTracker::CheckMilestoneTokens(shipped));
+
+    DeploymentSettings missing = shipped;
+    missing.levelTokens.erase(7);
+    DeploymentSettings extra = shipped;
+    extra.levelTokens[4] = "abc123";
+    for (const DeploymentSettings* d : {&missing, &extra}) {
+        const int problems = Log::ProblemCount();
+        EXPECT_FALSE(AppEventTracker::CheckMilestoneTokens(*d));
+        EXPECT_GT(Log::ProblemCount(), problems);
+    }
 }
 
 TEST_F(TrackingTest, TheControllerSetsTheDeviceIdentifierAsTheUserId) {

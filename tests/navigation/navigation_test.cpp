@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_system.h"
 #include "navigation/nav_test_level.h"
 #include "support/test_world.h"
@@ -33,6 +34,26 @@ protected:
         return false;
     }
 };
+
+TEST_F(NavigationTest, SurfaceDataLivesWithItsObject) {
+    auto data = BakeWallLevel();
+    ASSERT_TRUE(data);
+    GameObject* level = Create("level");
+    level->GetTransform().SetPosition(vec3(0, 0, 40));
+    auto* surface = level->AddComponent<NavMeshSurface>();
+    EXPECT_EQ(Nav().InstanceCount(), 0) << "no data yet";
+    surface->SetData(data);
+    ASSERT_TRUE(surface->IsAdded());
+    NavMeshHit hit;
+    EXPECT_TRUE(Nav().SamplePosition(vec3(0, 0, 45), 0.5f, hit)) << "placed at the object";
+    EXPECT_FALSE(Nav().SamplePosition(vec3(0, 0, 5), 0.5f, hit));
+    level->SetActive(false);
+    EXPECT_EQ(Nav().InstanceCount(), 0);
+    level->SetActive(true);
+    EXPECT_EQ(Nav().InstanceCount(), 1);
+    W().Destroy(level);
+    EXPECT_EQ(Nav().InstanceCount(), 0) << "gone with its object";
+}
 
 TEST_F(NavigationTest, BakeKeepsAgentSettingsAndCoversTheFloorMinusWallsAndMargins) {
     NavMeshBuildSettings settings;

@@ -15,8 +15,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/characters/character_templates.h"
 #include "game/characters/hider.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/paint/foot_step_particle_controller.h"
 #include "game/paint/moving_effect.h"
 #include "game/paint/paint_puddle.h"
@@ -43,7 +44,7 @@ protected:
         hider_ = root->AddComponent<Hider>();
         hider_->mainCollider = sphere;
         hider_->isOnLand = true;
-        steps_ = AttachFootSteps(*hider_);
+        steps_ = AttachHiderFootSteps(*hider_);
     }
 
     void Ground(const char* name, int layer, vec3 position, vec3 size) {

@@ -58,7 +58,7 @@ TEST_F(PaintInPlay, AFingerOnTheTerracesChalkSquarePaintsItAndDoesNotSteer) {
     Painter* painter = level->GetGameObject()->GetComponentInChildren<Painter>();
     ASSERT_NE(painter, nullptr) << "level 6 paints";
     flow.OnPlayModeHide();
-    ASSERT_TRUE(StepUntil([&] { return flow.isCountdownPlayingTime; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return flow.Play().IsClockRunning(); }, 10.0));
 
     PaintedSubject* square = painter->subjects.at(0).Get();
     ASSERT_NE(square, nullptr);

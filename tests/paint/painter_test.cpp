@@ -40,7 +40,7 @@ TEST(BrushRect, KeepsItsTrueOriginWhileTheClampStaysOnScreen) {
     }
 }
 
-class PainterSetup : public test::TestWorld {
+class PainterSetUp : public test::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
@@ -69,7 +69,7 @@ protected:
     Camera* main_ = nullptr;
 };
 
-TEST_F(PainterSetup, ItsCameraCopiesTheMainViewOnceAndSeesOnlyTheFirstSubjectsLayer) {
+TEST_F(PainterSetUp, ItsCameraCopiesTheMainViewOnceAndSeesOnlyTheFirstSubjectsLayer) {
     GameObject* a = Paintable("A", 9, vec3(0.0f));
     GameObject* b = Paintable("B", 11, vec3(3.0f, 0.0f, 0.0f));
     Painter* painter = AttachPainter(W(), {a, b}, Color(1, 0, 0, 1));
@@ -122,7 +122,7 @@ TEST(PainterDepthImage, HasTheScreensAspectWithTheLongerSideTextureSize) {
         EXPECT_EQ(Painter::DepthTextureSize(c.screen, c.longSide), c.want) << c.screen.x << " x " << c.screen.y;
 }
 
-TEST_F(PainterSetup, AFollowingPainterTakesTheMainViewAndTheScreenShapeAtEveryStroke) {
+TEST_F(PainterSetUp, AFollowingPainterTakesTheMainViewAndTheScreenShapeAtEveryStroke) {
     GameObject* a = Paintable("A", 9, vec3(0.0f, 0.0f, 1.0f));
     Painter* painter = AttachPainter(W(), {a}, Color(0, 1, 0, 1));
     painter->followMainCamera = true;
@@ -150,7 +150,7 @@ TEST_F(PainterSetup, AFollowingPainterTakesTheMainViewAndTheScreenShapeAtEverySt
     EXPECT_EQ(depth->Revision(), revision);
 }
 
-TEST_F(PainterSetup, AStrokeHandsTheMaterialTheBrushAndEachSubjectsMatrices) {
+TEST_F(PainterSetUp, AStrokeHandsTheMaterialTheBrushAndEachSubjectsMatrices) {
     GameObject* a = Paintable("A", 9, vec3(0.0f, 0.0f, 1.0f));
     Painter* painter = AttachPainter(W(), {a}, Color(0, 1, 0, 1), 40.0f);
     StepFrames(1);
@@ -177,7 +177,7 @@ TEST_F(PainterSetup, AStrokeHandsTheMaterialTheBrushAndEachSubjectsMatrices) {
     EXPECT_EQ(painter->camera->renderCount, renders + 1) << "no strokes once released";
 }
 
-TEST_F(PainterSetup, APainterWithoutSubjectsLogsAndSkipsStrokes) {
+TEST_F(PainterSetUp, APainterWithoutSubjectsLogsAndSkipsStrokes) {
     GameObject* host = Create("Painter");
     host->SetActive(false);
     auto* painter = host->AddComponent<Painter>();

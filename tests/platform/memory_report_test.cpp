@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/app_options.h"
 #include "engine/platform/memory_usage.h"
 #include "support/test_world.h"
 
@@ -84,32 +83,6 @@ TEST_F(MemoryReportTest, UnwritableFileTurnsTheReportOff) {
     StepFrames(3);
     report.PlaysCompleted(W(), 1);
     report.End(W());
-}
-
-TEST(MemoryReportOptions, ParseAndRefuseBadValues) {
-    auto parse = [](std::vector<const char*> args) {
-        args.insert(args.begin(), "hideout");
-        return ParseAppOptions(int(args.size()), args.data());
-    };
-    const AppOptions ok = parse({"--autoplay", "--plays", "50", "--memory-report", "m.txt", "--memory-every", "600"});
-    EXPECT_TRUE(ok.errors.empty());
-    EXPECT_EQ(ok.memoryReport, "m.txt");
-    EXPECT_EQ(ok.memoryEvery, 600u);
-    ASSERT_TRUE(ok.plays);
-    EXPECT_EQ(*ok.plays, 50);
-
-    const std::vector<std::vector<const char*>> bad = {
-        {"--plays", "5"},  // the bot counts plays
-        {"--autoplay", "--plays", "0"},
-        {"--autoplay", "--plays", "many"},
-        {"--memory-every", "0"},
-        {"--memory-every", "-3"},
-        {"--memory-report"},
-    };
-    for (const auto& args : bad) {
-        const AppOptions o = parse(args);
-        EXPECT_EQ(o.errors.size(), 1u) << args[0] << " " << (args.size() > 1 ? args[1] : "");
-    }
 }
 
 }  // namespace

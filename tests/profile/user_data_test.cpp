@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "game/profile/game_prefs.h"
-#include "game/profile/serialize_event_handler.h"
+#include "game/profile/profile_persistence.h"
 #include "game/profile/user_data.h"
 #include "support/test_world.h"
 
@@ -142,7 +142,7 @@ TEST_F(UserDataTest, LoadSaveLoadGivesTheSameText) {
     u.rated = true;
     u.name = "Zoë \"quoted\"";
     u.rewardedAdCounters = {{"spin", 3}, {"skip", 1}};
-    u.tempData.eventLoggedDayActive = {1, 2, 5};
+    u.dailyEventLog.eventLoggedDayActive = {1, 2, 5};
     UserData::Save();
     const std::string first = GamePrefs::Get(W()).GetString("user_data");
     auto parsed = UserData::FromJsonText(first);
@@ -199,7 +199,7 @@ TEST_F(UserDataTest, TheHandlerSavesOnPauseAndQuitButNotOnResume) {
     Trace::KeepInMemory(true);
     Trace::ClearMemory();
     auto* go = Create("Persistence");
-    auto* handler = go->AddComponent<SerializeEventHandler>();
+    auto* handler = go->AddComponent<ProfilePersistence>();
     ASSERT_TRUE(UserData::isLoaded);
     EXPECT_EQ(handler->userData, UserData::current.get());
     UserData::current->coin = 5;
@@ -218,7 +218,7 @@ TEST_F(UserDataTest, TheHandlerSavesOnPauseAndQuitButNotOnResume) {
     Trace::ClearMemory();
 
     auto* second = Create("Persistence2");
-    second->AddComponent<SerializeEventHandler>();
+    second->AddComponent<ProfilePersistence>();
     EXPECT_FALSE(second->IsAlive());
     EXPECT_EQ(UserData::current->session, 1);
 }

@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "game/bot/game_hooks.h"
 #include "game/characters/hider.h"
+#include "game/entry/game_entry.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
-#include "game/layout/game_entry.h"
 #include "game/layout/game_layout.h"
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
@@ -37,8 +37,8 @@ std::vector<std::string> RunOnce(uint64_t seed, const std::string& scriptPath, d
         settings.virtualClock = true;
         settings.dataDir = data.Path();
         World world(settings);
-        AppOptions options;
-        options.headless = true;
+        GameOptions options;
+        options.app.headless = true;
         options.autoplay = true;
         options.inputScript = scriptPath;
         CharacterManager* roster = nullptr;
@@ -51,7 +51,10 @@ std::vector<std::string> RunOnce(uint64_t seed, const std::string& scriptPath, d
             layout.withScreens = false;
             GameSceneRefs refs = BuildGameScene(world, layout);
             roster = refs.roster;
-            InstallGameHooks(world, options);
+            HookOptions hooks;
+            hooks.autoplay = true;
+            hooks.inputScript = scriptPath;
+            InstallGameHooks(world, hooks);
             world.Step(1.0 / 60.0);
             // Without screens nobody presses the mode buttons: pick hide mode as they would.
             if (refs.flow) refs.flow->OnPlayModeHide();

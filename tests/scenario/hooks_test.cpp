@@ -71,7 +71,7 @@ TEST_F(GameHooks, AScriptHoldsTheStickPressesButtonsAndReportsWhatItCannotDo) {
 
 TEST_F(GameHooks, AdvertisementsOnAndOffTheScreenAreTraced) {
     TraceInMemory trace;
-    InstallGameHooks(W(), AppOptions{});
+    InstallGameHooks(W(), HookOptions{});
     AdNetwork& ads = Services::Get(W()).Ads();
     AdInfo inter;
     inter.format = AdFormat::Interstitial;

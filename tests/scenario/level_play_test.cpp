@@ -8,7 +8,7 @@
 #include "flow/flow_fixture.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/characters/hider_player_controller.h"
-#include "game/characters/seeker_player_controler.h"
+#include "game/characters/seeker_player_controller.h"
 
 namespace hideout::test {
 namespace {
@@ -31,11 +31,11 @@ protected:
         else
             Flow().OnPlayModeSeek();
         ASSERT_TRUE(StepUntil([&] { return PlayerControllerReady(mode); }, 3.0)) << "no player controller";
-        ASSERT_TRUE(StepUntil([&] { return Flow().isCountdownPlayingTime; }, 10.0));
+        ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 10.0));
     }
     bool PlayerControllerReady(GameMode mode) {
         if (mode == GameMode::Seek) {
-            auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerControler>();
+            auto* c = TheSeeker().GetGameObject()->GetComponent<SeekerPlayerController>();
             if (c) c->joystick = stick_;
             return c != nullptr;
         }
@@ -90,9 +90,9 @@ TEST_F(LevelPlay, HideModeCatchesAndRescuesThenTheTimeOutWins) {
 
     SeekerBehind(HiderAt(1));
     ASSERT_TRUE(StepUntil([&] { return HiderAt(1).state == Hider::State::Caught; }, 1.0)) << "the seeker's own test";
-    EXPECT_GE(Flow().caughtHiderCount, 1);
+    EXPECT_GE(Flow().Play().Caught(), 1);
     for (int i = 1; i < 6; ++i) HiderAt(i).canBeCaught = false;  // no more catches from here on
-    const int caught = Flow().caughtHiderCount;
+    const int caught = Flow().Play().Caught();
     const int coins = Profile().coin;
 
     Hider& victim = HiderAt(1);
@@ -100,11 +100,11 @@ TEST_F(LevelPlay, HideModeCatchesAndRescuesThenTheTimeOutWins) {
         HiderAt(0), [&] { return victim.GetTransform().Position(); },
         [&] { return victim.state != Hider::State::Caught; }, 20.0))
         << "the user's hider walked to the caught one";
-    EXPECT_EQ(Flow().caughtHiderCount, caught - 1);
-    EXPECT_EQ(Flow().rescuedHiderCount, 1);
+    EXPECT_EQ(Flow().Play().Caught(), caught - 1);
+    EXPECT_EQ(Flow().Play().Rescued(), 1);
     EXPECT_EQ(Profile().coin, coins + GameFlow::rewardPerRescue);
 
-    ASSERT_TRUE(StepUntil([&] { return Flow().gameEnd; }, 120.0, 0.05));
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsDecided(); }, 120.0, 0.05));
     EXPECT_EQ(TheSeeker().state, Seeker::State::Lose) << "the user's hider outlasted the timer";
     EXPECT_EQ(HiderAt(0).state, Hider::State::Win);
 }
@@ -115,16 +115,17 @@ TEST_F(LevelPlay, ThePlayersHiderCaughtLosesWhileTheSeekerPlaysOn) {
     StepSeconds(0.5);
     Release();
     SeekerBehind(HiderAt(0));
-    ASSERT_TRUE(StepUntil([&] { return Flow().gameEnd; }, 1.0)) << "the catch of the user's hider ends the play";
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsDecided(); }, 1.0))
+        << "the catch of the user's hider ends the play";
     EXPECT_EQ(HiderAt(0).state, Hider::State::Caught);
     EXPECT_FALSE(HiderAt(0).canBeRescued);
 
     // Behind the lose screen the seeker keeps hunting, and its catches still count.
     EXPECT_TRUE(TheSeeker().isPlaying);
-    const int caught = Flow().caughtHiderCount;
+    const int caught = Flow().Play().Caught();
     SeekerBehind(HiderAt(3));
     ASSERT_TRUE(StepUntil([&] { return HiderAt(3).state == Hider::State::Caught; }, 1.0));
-    EXPECT_EQ(Flow().caughtHiderCount, caught + 1);
+    EXPECT_EQ(Flow().Play().Caught(), caught + 1);
     EXPECT_NE(TheSeeker().state, Seeker::State::Win);
 }
 
@@ -153,7 +154,7 @@ TEST_F(LevelPlay, SeekModeOutcomes) {
         first = false;
         const int coinsBefore = Profile().coin;
         Begin(GameMode::Seek);
-        const int need = Flow().minCaughtHiderCount;
+        const int need = Flow().Play().MinCatches();
         ASSERT_GT(need, 1);
         const int catches = c.catches == -1 ? need : c.catches == -2 ? need - 1 : c.catches;
 
@@ -168,16 +169,16 @@ TEST_F(LevelPlay, SeekModeOutcomes) {
             ASSERT_TRUE(StepUntil([&] { return HiderAt(i).state == Hider::State::Caught; }, 1.0)) << "hider " << i;
         }
         for (int i = catches; i < 6; ++i) HiderAt(i).canBeCaught = false;
-        EXPECT_EQ(Flow().caughtHiderCount, catches);
+        EXPECT_EQ(Flow().Play().Caught(), catches);
         if (c.beforeTimeOut) {
-            EXPECT_TRUE(Flow().gameEnd);
-            EXPECT_GT(Flow().time, 0.0f);
+            EXPECT_TRUE(Flow().Play().IsDecided());
+            EXPECT_GT(Flow().Play().Remaining(), 0.0f);
         } else {
-            EXPECT_FALSE(Flow().gameEnd);
-            ASSERT_TRUE(StepUntil([&] { return Flow().gameEnd; }, 120.0, 0.05));
+            EXPECT_FALSE(Flow().Play().IsDecided());
+            ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsDecided(); }, 120.0, 0.05));
         }
         EXPECT_EQ(TheSeeker().state, c.won ? Seeker::State::Win : Seeker::State::Lose);
-        EXPECT_EQ(Profile().coin - coinsBefore - Flow().collectedCoin, catches * GameFlow::rewardPerCatch)
+        EXPECT_EQ(Profile().coin - coinsBefore - Flow().Play().CollectedCoins(), catches * GameFlow::rewardPerCatch)
             << "each catch pays, besides the coins the seeker picked up";
     }
 }
@@ -196,7 +197,7 @@ TEST_F(LevelPlay, TheSixthCatchInTheFrameTheStickIsLetGoStillWins) {
     Release();
     InFrontOfSeeker(HiderAt(5));
     StepFrames(1);
-    ASSERT_TRUE(Flow().gameEnd);
+    ASSERT_TRUE(Flow().Play().IsDecided());
     EXPECT_EQ(TheSeeker().state, Seeker::State::Win);
 }
 
@@ -231,7 +232,7 @@ TEST_F(LevelPlay, TheBotFleesTheSeekerInHideModeAndCatchesInSeekMode) {
     Flow().LoadLevel();
     StepFrames(1);
     Begin(GameMode::Seek);
-    EXPECT_TRUE(StepUntil([&] { return Flow().caughtHiderCount >= 1; }, 25.0)) << "the bot hunted one down";
+    EXPECT_TRUE(StepUntil([&] { return Flow().Play().Caught() >= 1; }, 25.0)) << "the bot hunted one down";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/layout/game_sounds.h"
 #include "game/profile/user_data.h"
 #include "game/screens/screens_layout.h"

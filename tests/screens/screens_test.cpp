@@ -143,7 +143,7 @@ TEST_F(Screens, CaughtIconsAndExtraSlotMarkers) {
     EXPECT_EQ(play->imagesCount[1]->color, idle);
     EXPECT_NE(play->imagesCount[0]->color, idle);
     play->SetCount(0, true);
-    for (Image* icon : play->imagesCount) EXPECT_EQ(icon->color, idle);
+    for (const Ref<Image>& icon : play->imagesCount) EXPECT_EQ(icon->color, idle);
 }
 
 // The seeker pointer waits for the seeker to have been on screen once before it shows; it sits
@@ -243,9 +243,9 @@ TEST_F(Screens, SpinThresholdsAndTheNeedleCurvePassesEveryMultiplier) {
     std::set<std::string> texts;
     for (int f = 0; f < 4 * 60; ++f) {
         StepFrames(1);
-        seen.insert(s.win->spinMutiply);
+        seen.insert(s.win->spinMultiply);
         texts.insert(s.win->textMultiply->text);
-        EXPECT_EQ(s.win->textTotalReward->text, std::to_string(130 * s.win->spinMutiply));
+        EXPECT_EQ(s.win->textTotalReward->text, std::to_string(130 * s.win->spinMultiply));
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
     EXPECT_EQ(texts, (std::set<std::string>{"x2", "x3", "x4", "x5"}));
@@ -334,12 +334,15 @@ TEST_F(Screens, ShopDrawAlternatesBetweenTwoLockedSkinsAndUnlocksThem) {
     OpenShop(s.shop);
     StepFrames(1);
     ASSERT_TRUE(Tap("ShopNextPage"));
-    SelectionPageView* page = s.shop->pages[1];
+    SelectionPageView* page = s.shop->pages[1].Get();
     ASSERT_EQ(s.shop->pageIndex, 1);
     EXPECT_EQ(s.shop->namePage->text, "SEEKER");
-    // Locked portraits are faded and take no taps.
+    // Locked portraits are faded and take no taps: the portrait is on screen and tapped, and the
+    // selection stays.
     EXPECT_LT(page->selectionButtonImages[1]->color.a, 0.3f);
-    EXPECT_FALSE(Tap("seeker_L") && Profile().currentSeekerId == "seeker_L");
+    ASSERT_TRUE(Tap("seeker_L")) << "the locked portrait is on the page";
+    StepFrames(1);
+    EXPECT_NE(Profile().currentSeekerId, "seeker_L");
 
     int coinsSeen = -1;
     s.shop->OnCashUpdated = [&](int c) { coinsSeen = c; };
@@ -460,9 +463,11 @@ TEST_F(Screens, PanelsReopenedWhileFadingOutStayOpen) {
         std::function<CanvasGroup*()> group;
     };
     const Case cases[] = {
-        {"settings", [&] { s.settings->Open(); }, [&] { s.settings->Close(); }, [&] { return s.settings->panelGroup; }},
-        {"rating", [&] { s.rate->Open(); }, [&] { s.rate->Close(); }, [&] { return s.rate->panelGroup; }},
-        {"tutorial", [&] { s.tutorial->Open(); }, [&] { s.tutorial->Close(); }, [&] { return s.tutorial->panelGroup; }},
+        {"settings", [&] { s.settings->Open(); }, [&] { s.settings->Close(); },
+         [&] { return s.settings->panelGroup.Get(); }},
+        {"rating", [&] { s.rate->Open(); }, [&] { s.rate->Close(); }, [&] { return s.rate->panelGroup.Get(); }},
+        {"tutorial", [&] { s.tutorial->Open(); }, [&] { s.tutorial->Close(); },
+         [&] { return s.tutorial->panelGroup.Get(); }},
     };
     for (const Case& c : cases) {
         c.open();
@@ -491,7 +496,7 @@ TEST_F(Screens, RatingStarsAndSubmit) {
     StepSeconds(0.6);
     auto gold = [&] {
         int n = 0;
-        for (Image* g : s.rate->imagesStarGold) n += g->GetGameObject()->ActiveSelf();
+        for (const Ref<Image>& g : s.rate->imagesStarGold) n += g->GetGameObject()->ActiveSelf();
         return n;
     };
     EXPECT_EQ(gold(), 5);
@@ -604,13 +609,13 @@ TEST_F(Screens, TitleShadowsFollowTheirText) {
     s.start->Open();
     s.start->SetLevel(7);
     StepFrames(1);
-    EXPECT_EQ(shadowOf(s.start->textLevel)->text, "LEVEL 7");
+    EXPECT_EQ(shadowOf(s.start->textLevel.Get())->text, "LEVEL 7");
     OpenShop(s.shop);
     StepFrames(1);
     ASSERT_TRUE(Tap("ShopNextPage"));
     StepFrames(1);
     EXPECT_EQ(s.shop->namePage->text, "SEEKER");
-    EXPECT_EQ(shadowOf(s.shop->namePage)->text, "SEEKER");
+    EXPECT_EQ(shadowOf(s.shop->namePage.Get())->text, "SEEKER");
 }
 
 TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
@@ -659,7 +664,7 @@ TEST_F(Screens, CoinCountUpStartsFromTheShownNumber) {
     Build();
     s.start->SetCoin(40);
     Profile().coin = 140;
-    GameObject* effect = s.win->coinEffect;
+    GameObject* effect = s.win->coinEffect.Get();
     effect->SetActive(true);
     s.start->SetCoinAnimated(effect);
     StepSeconds(0.5);

@@ -38,7 +38,8 @@ TEST(DeploymentSettings, TheShippedFileIsComplete) {
     EXPECT_TRUE(d.fileLoaded);
     EXPECT_TRUE(d.AdsConfigured());
     EXPECT_EQ(d.thresholdToken.size(), 6u);
-    for (int level : DeploymentSettings::kMilestoneLevels) EXPECT_EQ(d.LevelToken(level).size(), 6u) << level;
+    EXPECT_FALSE(d.levelTokens.empty());
+    for (const auto& [level, token] : d.levelTokens) EXPECT_EQ(token.size(), 6u) << level;
     EXPECT_FALSE(d.privacyUrl.empty());
     EXPECT_FALSE(d.storePackageId.empty());
     EXPECT_FALSE(d.analyticsFails);
@@ -80,6 +81,18 @@ TEST(DeploymentSettings, ALevelTokenOfTheWrongFormIsDroppedAlone) {
     const auto d = DeploymentSettings::Parse(text, "deployment.json");
     EXPECT_EQ(d.LevelToken(7), "");
     EXPECT_EQ(d.LevelToken(10), "lvl010");
+}
+
+TEST(DeploymentSettings, AKeyThatIsNoLevelNumberIsIgnoredAndReported) {
+    for (const char* key : {"02", "x", "-1", "0", "1.5"}) {
+        std::string text = kGood;
+        text.replace(text.find("\"3\""), 3, std::string("\"") + key + "\"");
+        const int problems = Log::ProblemCount();
+        const auto d = DeploymentSettings::Parse(text, "deployment.json");
+        EXPECT_GT(Log::ProblemCount(), problems) << key;
+        EXPECT_EQ(d.LevelToken(3), "") << key;
+        EXPECT_EQ(d.levelTokens.size(), 7u) << key;
+    }
 }
 
 TEST(DeploymentSettings, AMissingOrBrokenFileLeavesEverythingUnsetButUsable) {

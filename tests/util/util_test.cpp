@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/util/action_extentions.h"
+#include "game/util/action_extensions.h"
 #include "game/util/array_utils.h"
 #include "game/util/math_util.h"
 #include "game/util/one_listener.h"
@@ -113,32 +113,32 @@ TEST(OneListenerTest, IdentityKinds) {
 
 // --- SafeInvoke ------------------------------------------------------------------------------------
 
-TEST(ActionExtentionsTest, InvokesOnlyWhenSetAndHandsOverErrors) {
+TEST(ActionExtensionsTest, InvokesOnlyWhenSetAndHandsOverErrors) {
     std::function<void()> unset;
-    ActionExtentions::SafeInvoke(unset);
+    ActionExtensions::SafeInvoke(unset);
     std::function<void(int, int)> sum2;
-    ActionExtentions::SafeInvoke(sum2, 1, 2);
+    ActionExtensions::SafeInvoke(sum2, 1, 2);
     int sum = 0;
     std::function<void(int, int, int, int)> sum4 = [&](int a, int b, int c, int d) {
         sum = a * 1000 + b * 100 + c * 10 + d;
     };
-    ActionExtentions::SafeInvoke(sum4, 1, 2, 3, 4);
+    ActionExtensions::SafeInvoke(sum4, 1, 2, 3, 4);
     EXPECT_EQ(sum, 1234);
 
     std::string caught;
     std::function<void(const std::string&)> thrower = [](const std::string& s) { throw std::runtime_error(s); };
-    ActionExtentions::SafeInvoke(thrower, std::string("boom"), [&](const std::exception& e) { caught = e.what(); });
+    ActionExtensions::SafeInvoke(thrower, std::string("boom"), [&](const std::exception& e) { caught = e.what(); });
     EXPECT_EQ(caught, "boom");
     caught.clear();
     std::function<void(int, int, int)> oddThrower = [](int, int, int) { throw 7; };
-    ActionExtentions::SafeInvoke(oddThrower, 1, 2, 3, [&](const std::exception& e) { caught = e.what(); });
+    ActionExtensions::SafeInvoke(oddThrower, 1, 2, 3, [&](const std::exception& e) { caught = e.what(); });
     EXPECT_FALSE(caught.empty());
     bool called = false;
     std::function<void()> unsetToo;
-    ActionExtentions::SafeInvoke(unsetToo, [&](const std::exception&) { called = true; });
+    ActionExtensions::SafeInvoke(unsetToo, [&](const std::exception&) { called = true; });
     EXPECT_FALSE(called);
     std::function<void()> fine = [&] { sum = -1; };
-    ActionExtentions::SafeInvoke(fine, [&](const std::exception&) { called = true; });
+    ActionExtensions::SafeInvoke(fine, [&](const std::exception&) { called = true; });
     EXPECT_EQ(sum, -1);
     EXPECT_FALSE(called);
 }
@@ -198,7 +198,7 @@ struct Manager : SceneSingleton<Manager> {
     int awakeCalls = 0;
     void Awake() override {
         SceneSingleton<Manager>::Awake();
-        if (!isDuplicateIntance) ++awakeCalls;
+        if (!isDuplicateInstance) ++awakeCalls;
     }
 };
 
@@ -236,9 +236,9 @@ TEST_F(SceneSingletonTest, LaterDuplicateDestroysItsOwnObject) {
     GameObject* second = Create("second");
     Ref<GameObject> secondRef(second);
     Manager* b = second->AddComponent<Manager>();
-    EXPECT_TRUE(b->isDuplicateIntance);
+    EXPECT_TRUE(b->isDuplicateInstance);
     EXPECT_FALSE(secondRef);
-    EXPECT_FALSE(a->isDuplicateIntance);
+    EXPECT_FALSE(a->isDuplicateInstance);
     EXPECT_EQ(Manager::Instance(), a);
     StepFrames(1);
     EXPECT_EQ(Manager::Instance(), a);

@@ -8,7 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/vision/radar_controller.h"
 #include "support/test_world.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/vision/radar_visualizer.h"
 #include "game/vision/vision_setup.h"
 #include "support/test_world.h"

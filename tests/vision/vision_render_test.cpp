@@ -13,7 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "game/layout/game_layers.h"
+#include "game/common/game_layers.h"
 #include "game/vision/radar_controller.h"
 #include "game/vision/radar_visualizer.h"
 #include "game/vision/vision_setup.h"

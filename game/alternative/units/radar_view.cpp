@@ -1,0 +1,55 @@
+#include "game/alternative/units/radar_view.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "game/alternative/core/log.h"
+
+namespace hideout::alt {
+
+void RadarView::ValidateLayout() {
+    const bool usable = std::isfinite(_size.x) && std::isfinite(_size.y) && _size.x > 0.0f && _size.y > 0.0f;
+    if (usable) return;
+    Log::Error(Str("Radar view ", Describe(), ": size (", _size.x, ", ", _size.y,
+                   ") is unusable (half width and depth must be above 0); using (", kDefaultSize.x, ", ",
+                   kDefaultSize.y, ")"));
+    _size = kDefaultSize;
+}
+
+void RadarView::BuildShape(std::vector<uint32_t>& triangles) {
+    const float sx = _size.x, sy = _size.y;
+    _vertices[0] = vec3(0.0f);
+    _uvs[0] = vec2(0.5f, 0.0f);
+    for (int i = 1; i <= kRays; ++i) {
+        const float step = float(i - 1);  // 0 .. 8, left edge to right edge
+        _vertices[size_t(i)] = vec3((-1.0f + 0.25f * step) * sx, 0.0f, sy);
+        _uvs[size_t(i)] = vec2(0.125f * step, 1.0f);
+    }
+    triangles.clear();
+    for (uint32_t i = 1; i < uint32_t(kRays); ++i) triangles.insert(triangles.end(), {0u, i, i + 1});
+}
+
+void RadarView::Area(vec3& centre, vec3& halfExtents, quat& rotation) const {
+    centre = Convert(vec3(0.0f, 0.0f, _size.y * 0.5f));
+    halfExtents = vec3(_size.x, 0.0f, _size.y * 0.5f);
+    rotation = GetTransform().Rotation();
+}
+
+int RadarView::OverlapArea(LayerMask mask, std::span<Collider*> out) {
+    vec3 centre, half;
+    quat rotation;
+    Area(centre, half, rotation);
+    return Physics::Get(GetWorld()).OverlapBoxNonAlloc(centre, half, out, rotation, mask);
+}
+
+bool RadarView::CheckArea(LayerMask mask) {
+    vec3 centre, half;
+    quat rotation;
+    Area(centre, half, rotation);
+    return Physics::Get(GetWorld()).CheckBox(centre, half, rotation, mask);
+}
+
+vec2 RadarView::ClippedUv(const vec3& p) const { return vec2(0.5f + p.x / _size.x * 0.5f, p.z / _size.y); }
+
+}  // namespace hideout::alt

@@ -1,0 +1,3 @@
+#pragma once
+// Uses the module below it: allowed.
+#include "engine/base/base.h"

@@ -1,0 +1,3 @@
+// A folder that is no library: refused.
+#include "game/high/high.h"
+#include "game/nowhere/nothing.h"
