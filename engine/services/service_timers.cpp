@@ -37,7 +37,10 @@ void ServiceTimers::RunDue() {
     for (size_t i = 1; i < due_.size(); ++i)
         for (size_t j = i; j > 0 && due_[j].due < due_[j - 1].due; --j) std::swap(due_[j], due_[j - 1]);
     // Callbacks may schedule more; those land in entries_ and wait for a later frame.
-    for (auto& e : due_) e.fn();
+    for (auto& e : due_) {
+        ++ran_;
+        e.fn();
+    }
     due_.clear();
 }
 
