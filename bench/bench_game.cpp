@@ -1,19 +1,25 @@
 // The cost of a level play: one frame with the six hiders, the seeker, their controllers, the
 // catch, hearing, rescue and ground probes, the agents and the triggers (the game logic of a
 // frame); the same frame with the screens up and the autoplay bot playing, in both modes; the heap
-// allocations of those steady frames (the goal is none); and how many whole level plays a headless
-// run gets through per second with the bot steering.
+// allocations of those steady frames (the goal is none); a level play with 7, 70 and 700
+// characters (the cost should grow with the characters, not with their pairs); and how many whole
+// level plays a headless run gets through per second with the bot steering.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/navigation/navigation_system.h"
+#include "game/characters/hider.h"
+#include "game/characters/seeker.h"
+#include "game/flow/character_manager.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/flow/game_flow.h"
 #include "game/layout/game_layout.h"
@@ -152,6 +158,78 @@ void BM_BotLevelPlayFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BotLevelPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+
+// One level play in hide mode with `characters` in all: the seeker, the six hiders and extra
+// computer hiders on walkable spots around the characters' places, the bot steering the player's
+// hider. Frames of the running play are timed (a decided play starts again with the same crowd).
+// ratio_700_vs_7 is the 700-character frame against the 7-character one (the goal: at most 100).
+void BM_CharactersFrame(benchmark::State& state) {
+    static double sevenCharacters = 0.0;  // [s] per frame, from the first argument's run
+    Log::SetConsoleLevel(LogLevel::Error);
+    const int characters = int(state.range(0));
+    GameRun run(7);
+    CharacterManager* roster = run.flow ? run.flow->characterManager.Get() : nullptr;
+    if (!roster || roster->hiderTemplates.empty() || roster->hiders.empty()) {
+        state.SkipWithError("the game scene has no roster of hiders");
+        return;
+    }
+    run.world->AddSystem<AutoplayBot>(7);
+    const NavigationSystem& nav = NavigationSystem::Get(*run.world);
+    // Spots on the walkable area around the characters' places, apart from one another (a crowd
+    // on one spot would measure the bodies pushing each other, not the game); closer together
+    // only when the level holds no more at that spacing.
+    vec3 low(1e9f), high(-1e9f);
+    std::vector<vec3> taken;
+    for (const Ref<Hider>& h : roster->hiders)
+        if (h) taken.push_back(h->GetTransform().Position());
+    if (Seeker* seeker = roster->seeker.Get()) taken.push_back(seeker->GetTransform().Position());
+    for (const vec3& p : taken) {
+        low = glm::min(low, p - vec3(8.0f));
+        high = glm::max(high, p + vec3(8.0f));
+    }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(low.x, high.x), z(low.z, high.z);
+    const float y = taken.front().y;
+    for (float spacing = 1.5f; int(roster->hiders.size()) + 1 < characters && spacing > 0.3f; spacing *= 0.8f) {
+        for (int tries = 0; int(roster->hiders.size()) + 1 < characters && tries < characters * 50; ++tries) {
+            NavMeshHit hit;
+            if (!nav.SamplePosition(vec3(x(random), y, z(random)), 1.0f, hit)) continue;
+            bool apart = true;
+            for (const vec3& p : taken) apart = apart && glm::distance(p, hit.position) >= spacing;
+            if (!apart) continue;
+            GameObject* o = run.world->Instantiate(roster->hiderTemplates[0]);
+            Hider* h = o ? o->GetComponent<Hider>() : nullptr;
+            if (!h) continue;
+            h->GetTransform().SetPosition(hit.position);
+            roster->hiders.push_back(h);
+            taken.push_back(hit.position);
+        }
+    }
+    if (int(roster->hiders.size()) + 1 < characters) {
+        state.SkipWithError("too few walkable spots for the extra hiders");
+        return;
+    }
+    run.Start(GameMode::Hide);
+    double seconds = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (run.flow->Play().IsDecided()) {
+            state.PauseTiming();
+            run.Start(GameMode::Hide);
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        run.world->Step(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    const double perFrame = frames ? seconds / double(frames) : 0.0;
+    state.counters["characters"] = double(roster->hiders.size() + 1);
+    state.counters["us_per_frame"] = perFrame * 1e6;
+    if (characters == 7) sevenCharacters = perFrame;
+    if (characters == 700 && sevenCharacters > 0.0) state.counters["ratio_700_vs_7"] = perFrame / sevenCharacters;
+}
+BENCHMARK(BM_CharactersFrame)->Unit(benchmark::kMicrosecond)->Arg(7)->Arg(70)->Arg(700)->Iterations(1200);
 
 void BM_HeadlessLevelPlays(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
