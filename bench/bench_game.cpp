@@ -161,7 +161,7 @@ BENCHMARK(BM_BotLevelPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000
 
 // One level play in hide mode with `characters` in all: the seeker, the six hiders and extra
 // computer hiders on walkable spots around the characters' places, the bot steering the player's
-// hider. Frames of the running play are timed (a decided play starts again with the same crowd).
+// hider. Frames of the running play are timed (a decided play is replayed with a new crowd).
 // ratio_700_vs_7 is the 700-character frame against the 7-character one (the goal: at most 100).
 void BM_CharactersFrame(benchmark::State& state) {
     static double sevenCharacters = 0.0;  // [s] per frame, from the first argument's run
@@ -174,38 +174,43 @@ void BM_CharactersFrame(benchmark::State& state) {
         return;
     }
     run.world->AddSystem<AutoplayBot>(7);
+    // Each level play starts from the level's own six hiders (a replay loads the level again), so
+    // the extra ones are added to every play.
     const NavigationSystem& nav = NavigationSystem::Get(*run.world);
-    // Spots on the walkable area around the characters' places, apart from one another (a crowd
-    // on one spot would measure the bodies pushing each other, not the game); closer together
-    // only when the level holds no more at that spacing.
-    vec3 low(1e9f), high(-1e9f);
-    std::vector<vec3> taken;
-    for (const Ref<Hider>& h : roster->hiders)
-        if (h) taken.push_back(h->GetTransform().Position());
-    if (Seeker* seeker = roster->seeker.Get()) taken.push_back(seeker->GetTransform().Position());
-    for (const vec3& p : taken) {
-        low = glm::min(low, p - vec3(8.0f));
-        high = glm::max(high, p + vec3(8.0f));
-    }
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> x(low.x, high.x), z(low.z, high.z);
-    const float y = taken.front().y;
-    for (float spacing = 1.5f; int(roster->hiders.size()) + 1 < characters && spacing > 0.3f; spacing *= 0.8f) {
-        for (int tries = 0; int(roster->hiders.size()) + 1 < characters && tries < characters * 50; ++tries) {
-            NavMeshHit hit;
-            if (!nav.SamplePosition(vec3(x(random), y, z(random)), 1.0f, hit)) continue;
-            bool apart = true;
-            for (const vec3& p : taken) apart = apart && glm::distance(p, hit.position) >= spacing;
-            if (!apart) continue;
-            GameObject* o = run.world->Instantiate(roster->hiderTemplates[0]);
-            Hider* h = o ? o->GetComponent<Hider>() : nullptr;
-            if (!h) continue;
-            h->GetTransform().SetPosition(hit.position);
-            roster->hiders.push_back(h);
-            taken.push_back(hit.position);
+    auto populate = [&] {
+        // Spots on the walkable area around the characters' places, apart from one another (a crowd
+        // on one spot would measure the bodies pushing each other, not the game); closer together
+        // only when the level holds no more at that spacing.
+        vec3 low(1e9f), high(-1e9f);
+        std::vector<vec3> taken;
+        for (const Ref<Hider>& h : roster->hiders)
+            if (h) taken.push_back(h->GetTransform().Position());
+        if (Seeker* seeker = roster->seeker.Get()) taken.push_back(seeker->GetTransform().Position());
+        for (const vec3& p : taken) {
+            low = glm::min(low, p - vec3(8.0f));
+            high = glm::max(high, p + vec3(8.0f));
         }
-    }
-    if (int(roster->hiders.size()) + 1 < characters) {
+        std::uniform_real_distribution<float> x(low.x, high.x), z(low.z, high.z);
+        const float y = taken.front().y;
+        for (float spacing = 1.5f; int(roster->hiders.size()) + 1 < characters && spacing > 0.3f; spacing *= 0.8f) {
+            for (int tries = 0; int(roster->hiders.size()) + 1 < characters && tries < characters * 50; ++tries) {
+                NavMeshHit hit;
+                if (!nav.SamplePosition(vec3(x(random), y, z(random)), 1.0f, hit)) continue;
+                bool apart = true;
+                for (const vec3& p : taken) apart = apart && glm::distance(p, hit.position) >= spacing;
+                if (!apart) continue;
+                GameObject* o = run.world->Instantiate(roster->hiderTemplates[0]);
+                Hider* h = o ? o->GetComponent<Hider>() : nullptr;
+                if (!h) continue;
+                h->GetTransform().SetPosition(hit.position);
+                roster->hiders.push_back(h);
+                taken.push_back(hit.position);
+            }
+        }
+        return int(roster->hiders.size()) + 1 >= characters;
+    };
+    if (!populate()) {
         state.SkipWithError("too few walkable spots for the extra hiders");
         return;
     }
@@ -215,6 +220,8 @@ void BM_CharactersFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (run.flow->Play().IsDecided()) {
             state.PauseTiming();
+            run.NextLevel();
+            populate();
             run.Start(GameMode::Hide);
             state.ResumeTiming();
         }
