@@ -122,14 +122,15 @@ struct GlFixture {
     std::unique_ptr<OffscreenContext> context;
     std::unique_ptr<World> world;
     bool ok = false;
-    // screenSamples: 0 = the plain window framebuffer, 4 = the game's multisampled screen.
-    explicit GlFixture(int screenSamples) {
+    // screenSamples: 0 = the plain window framebuffer, 2 or 4 = a multisampled screen; screenScale:
+    // the share of the window the 3D image is drawn at (the render quality levels).
+    GlFixture(int screenSamples, float screenScale) {
         context = std::make_unique<OffscreenContext>(kWidth, kHeight);
         if (!context->Available()) return;
         world = std::make_unique<World>();
         world->screen.width = kWidth;
         world->screen.height = kHeight;
-        world->AddSystem<RenderSystem>(CreateGlRenderBackend(screenSamples));
+        world->AddSystem<RenderSystem>(CreateGlRenderBackend(screenSamples, screenScale));
         BuildLevel(*world);
         ok = true;
     }
@@ -148,13 +149,15 @@ void ReportCounters(benchmark::State& state, double renderMs, double renderWallM
     state.counters["ratio_frame_to_60fps_budget"] = (frameSeconds / frames) / (1.0 / 60.0);
 }
 
+// One benchmark per render quality level: samples, and the render scale in percent.
 void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
-    GlFixture f(int(state.range(0)));
+    GlFixture f(int(state.range(0)), float(state.range(1)) / 100.0f);
     if (!f.ok) {
         state.SkipWithError("no GL context (SDL offscreen)");
         return;
     }
     RenderSystem& rs = RenderSystem::Get(*f.world);
+    rs.measureCpuTime = true;
     for (int i = 0; i < 5; ++i) {  // warm up: uploads and shader compiles
         f.world->Step(1.0 / 60.0);
         f.context->SwapBuffers();
@@ -175,7 +178,15 @@ void BM_LevelFrame_SoftwareGl(benchmark::State& state) {
     state.counters["draw_calls"] = rs.LastFrameStats().drawCalls;
     ReportCounters(state, renderMs, renderWallMs, seconds);
 }
-BENCHMARK(BM_LevelFrame_SoftwareGl)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame_SoftwareGl)
+    ->ArgNames({"samples", "scale_pct"})
+    ->Args({4, 100})
+    ->Args({2, 100})
+    ->Args({0, 100})
+    ->Args({0, 75})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_LevelFrame_NullBackend(benchmark::State& state) {
     World world;
@@ -183,6 +194,7 @@ void BM_LevelFrame_NullBackend(benchmark::State& state) {
     world.screen.height = kHeight;
     BuildLevel(world);
     RenderSystem& rs = RenderSystem::Get(world);
+    rs.measureCpuTime = true;
     double renderMs = 0, renderWallMs = 0, seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -82,7 +84,26 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string clipName, float seconds
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(clipName);
     c->data_.assign(size_t(std::max(0.0f, seconds) * kFrequency) * kChannels, 0.0f);
+    c->frames_ = int(c->data_.size() / kChannels);
     return c;
+}
+
+const std::vector<float>& AudioClip::Data() const {
+    if (pending_.empty()) return data_;
+    std::string error;
+    const bool ok = Convert(pendingFormat_, pendingChannels_, pendingFrequency_, pending_.data(), int(pending_.size()),
+                            data_, error);
+    std::vector<uint8_t>().swap(pending_);
+    const size_t want = size_t(frames_) * kChannels;
+    if (!ok) Log::Warning(Str("Audio clip '", name, "' cannot be converted (", error, "); it plays as silence"));
+    // The length was promised when the file was read; it holds whatever the conversion gave.
+    if (!ok) data_.assign(want, 0.0f);
+    if (data_.size() != want) {
+        Log::Warning(Str("Audio clip '", name, "' converted to ", data_.size() / kChannels, " frames instead of ",
+                         frames_, "; kept at ", frames_));
+        data_.resize(want, 0.0f);
+    }
+    return data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, const float* samples, int frames, int channels,
@@ -96,6 +117,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string clipName, const float* 
                          error.empty() ? "bad arguments" : error, "); it plays as silence"));
         c->data_.clear();
     }
+    c->frames_ = int(c->data_.size() / kChannels);
     return c;
 }
 
@@ -108,6 +130,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadSound(const std::string& stem) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    // Converting is most of the cost of loading: worth it only where the clip can be heard.
+    const AudioSystem* audio = World::HasCurrent() ? World::Current().GetSystem<AudioSystem>() : nullptr;
+    return Load(path, audio && audio->HasDevice());
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool convertNow) {
     if (Extension(path) == "ogg") {
         int channels = 0, rate = 0;
         short* decoded = nullptr;
@@ -126,6 +154,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
             Convert(AUDIO_S16SYS, channels, rate, decoded, frames * channels * int(sizeof(short)), c->data_, error);
         std::free(decoded);
         if (!ok) return Failed(path, error);
+        c->frames_ = int(c->data_.size() / kChannels);
         c->loaded_ = true;
         return c;
     }
@@ -136,9 +165,35 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     auto c = std::make_shared<AudioClip>();
     c->name = BaseName(path);
     std::string error;
-    bool ok = Convert(spec.format, spec.channels, spec.freq, buffer, int(length), c->data_, error);
+    if (convertNow) {
+        const bool ok = Convert(spec.format, spec.channels, spec.freq, buffer, int(length), c->data_, error);
+        SDL_FreeWAV(buffer);
+        if (!ok) return Failed(path, error);
+        c->frames_ = int(c->data_.size() / kChannels);
+        c->loaded_ = true;
+        return c;
+    }
+    // What converting would refuse is refused now, so a clip that loads converts.
+    SDL_AudioStream* probe = spec.channels >= 1 && spec.channels <= 8 && spec.freq > 0
+                                 ? SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                                      Uint8(kChannels), kFrequency)
+                                 : nullptr;
+    if (!probe) {
+        SDL_FreeWAV(buffer);
+        return Failed(path, spec.channels < 1 || spec.channels > 8 || spec.freq <= 0
+                                ? Str("unsupported layout (", int(spec.channels), " channels at ", spec.freq, " Hz)")
+                                : std::string(SDL_GetError()));
+    }
+    SDL_FreeAudioStream(probe);
+    c->pending_.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    if (!ok) return Failed(path, error);
+    c->pendingFormat_ = spec.format;
+    c->pendingChannels_ = spec.channels;
+    c->pendingFrequency_ = spec.freq;
+    // The converted length (Convert cuts its result to exactly this).
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const int64_t inFrames = frameBytes > 0 ? int64_t(length) / frameBytes : 0;
+    c->frames_ = int((inFrames * kFrequency + spec.freq / 2) / spec.freq);
     c->loaded_ = true;
     return c;
 }

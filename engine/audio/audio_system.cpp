@@ -91,6 +91,15 @@ void AudioSystem::OnPhase(FramePhase phase, World& world) {
 // Hands this frame's voice parameters to the mixer. Voices whose source let go of them are kept
 // until they have played out (with a device); explicitly cut ones go at once.
 void AudioSystem::Sync() {
+    // A clip loaded before there was a device converts here, on the main thread and outside the
+    // lock, before the mixer thread may read it.
+    if (device_)
+        for (AudioSource* s : sources_) {
+            if (!s->IsAlive()) continue;
+            if (s->clip && !s->clip->Converted()) (void)s->clip->Data();
+            for (auto& o : s->oneShots_)
+                if (o.clip && !o.clip->Converted()) (void)o.clip->Data();
+        }
     std::lock_guard lock(mutex_);
     for (auto& v : voices_) v.alive = false;
     auto upsert = [this](uint64_t id, const std::shared_ptr<AudioClip>& clip, double position, bool seek, float gain,

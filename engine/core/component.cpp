@@ -5,6 +5,11 @@
 
 namespace hideout {
 
+int detail::NextComponentQueryIndex() {
+    static int next = 0;
+    return next++;
+}
+
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
@@ -17,11 +22,15 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || !IsAlive()) return;
     enabled_ = enabled;
+    if (!gameObject_) return;  // set before the component was added
+    World& world = GetWorld();
+    world.RefreshCallbacks(this);
+    if (enabled && !started_) world.MayStart();
     if (!awoken_) return;
     if (enabled && gameObject_->ActiveInHierarchy())
-        GetWorld().CallEnable(this);
+        world.CallEnable(this);
     else if (!enabled)
-        GetWorld().CallDisable(this);
+        world.CallDisable(this);
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
@@ -34,8 +43,8 @@ void Component::StopSequence(SequenceHandle handle) {
 }
 
 void Component::StopAllSequences() {
-    auto ids = sequences_;
-    for (uint64_t id : ids) GetWorld().StopSequence(id);
+    // Stopping only marks them (the list changes when they are reaped at the end of the frame).
+    for (uint64_t id : sequences_) GetWorld().StopSequence(id);
 }
 
 }  // namespace hideout

@@ -44,42 +44,22 @@ void GameObject::OnParentChanged() {
     RefreshActive(p ? p->GetGameObject()->activeInHierarchy_ : true);
 }
 
-namespace {
-
-// A copy of a list taken before callbacks that may change it: on the stack for a short list (the
-// usual object), so that switching an object on or off costs no allocation; on the heap beyond.
-template <class T, size_t N>
-class Snapshot {
-public:
-    template <class Range, class Get>
-    Snapshot(const Range& range, Get get) : size_(range.size()) {
-        T* out = small_;
-        if (size_ > N) {
-            large_.resize(size_);
-            out = large_.data();
-        }
-        size_t i = 0;
-        for (const auto& item : range) out[i++] = get(item);
-    }
-    const T* begin() const { return size_ > N ? large_.data() : small_; }
-    const T* end() const { return begin() + size_; }
-
-private:
-    T small_[N];
-    std::vector<T> large_;
-    size_t size_;
-};
-
-}  // namespace
-
 void GameObject::RefreshActive(bool parentActive) {
     if (!IsAlive()) return;
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        // Snapshot: callbacks may add components.
-        const Snapshot<Component*, 16> list(components_, [](const std::unique_ptr<Component>& c) { return c.get(); });
-        for (Component* c : list) {
+        for (auto& c : components_) {
+            world_->RefreshCallbacks(c.get());
+            if (now && !c->started_) world_->MayStart();
+        }
+        // Snapshot: callbacks may add components (on the world's scratch stack, see world.h).
+        std::vector<Component*>& list = world_->componentScratch_;
+        const size_t base = list.size();
+        for (auto& c : components_) list.push_back(c.get());
+        const size_t end = list.size();
+        for (size_t i = base; i < end; ++i) {
+            Component* c = list[i];
             if (!c->IsAlive()) continue;
             if (now) {
                 if (!c->awoken_) {
@@ -92,9 +72,14 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->StopAllSequences();
             }
         }
+        list.resize(base);
     }
-    const Snapshot<Transform*, 16> children(transform_.Children(), [](Transform* t) { return t; });
-    for (Transform* child : children) child->GetGameObject()->RefreshActive(activeInHierarchy_);
+    std::vector<Transform*>& children = world_->transformScratch_;
+    const size_t base = children.size();
+    children.insert(children.end(), transform_.Children().begin(), transform_.Children().end());
+    const size_t end = children.size();
+    for (size_t i = base; i < end; ++i) children[i]->GetGameObject()->RefreshActive(activeInHierarchy_);
+    children.resize(base);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

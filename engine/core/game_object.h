@@ -38,8 +38,11 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->callbacks_ = OverriddenFrameCallbacks<T>();
+        raw->type_ = ComponentTypeOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -48,16 +51,22 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents<T>(out);
+        return out;
+    }
+    // Into reused storage: `out` is cleared first.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
@@ -72,6 +81,12 @@ public:
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
+    }
+    // Into reused storage: `out` is cleared first.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() {
@@ -93,7 +108,9 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_.Children())
             child->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }

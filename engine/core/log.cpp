@@ -89,4 +89,8 @@ void Log::OpenFile(const std::string& path, size_t maxBytes) {
 void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = level; }
 int Log::ProblemCount() { return g_problems; }
 
+namespace detail {
+void AppendText(std::string& out, std::string_view text) { out.append(text); }
+}  // namespace detail
+
 }  // namespace hideout

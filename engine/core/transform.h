@@ -67,11 +67,18 @@ public:
 
     // Grows whenever any transform in the process changes; systems compare it to skip syncing.
     static uint64_t Epoch() { return epoch_; }
+    // The Epoch() of the last change of this transform or any of its ancestors (re-parenting
+    // counts): equal to an earlier reading means its world pose is still what it was then.
+    uint64_t LastChange() const {
+        uint64_t last = changed_;
+        for (const Transform* p = parent_; p; p = p->parent_) last = last > p->changed_ ? last : p->changed_;
+        return last;
+    }
 
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++epoch_; }
+    void Touch() { changed_ = ++epoch_; }
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -80,6 +87,7 @@ private:
     vec3 localPosition_{0.0f};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
+    uint64_t changed_ = 0;  // the epoch of this transform's last change
     static inline uint64_t epoch_ = 1;
 };
 

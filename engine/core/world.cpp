@@ -83,34 +83,18 @@ void World::Step(double unscaledSeconds) {
         time.fixedTime += fixedStep;
         time.inFixedStep = true;
         time.deltaTime = float(fixedStep);
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("FixedUpdate", c, [c] { c->FixedUpdate(); });
-        }
+        RunPass(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunPhase(FramePhase::PhysicsStep);
         time.inFixedStep = false;
         time.deltaTime = scaled;
     }
 
     RunStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("Update", c, [c] { c->Update(); });
-        }
-    }
+    RunPass(updates_, "Update", [](Component* c) { c->Update(); });
     ResumeSequences();
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::Tweens);
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) GuardedCall("LateUpdate", c, [c] { c->LateUpdate(); });
-        }
-    }
+    RunPass(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::EndOfFrame);
     ReapSequences();
@@ -132,23 +116,68 @@ void World::RunPhase(FramePhase phase) {
         GuardedCall("A system's frame phase", nullptr, [&] { systems_[i]->OnPhase(phase, *this); });
 }
 
+// Runs over the pending components in their order, starting those that are active and enabled when
+// their turn comes and keeping the others, in order, behind whatever registers meanwhile. Nothing
+// can become ready without registering, being enabled or being activated, which is what sets
+// startPending_, so the other frames skip the walk.
 void World::RunStarts() {
-    if (pendingStart_.empty()) return;
-    // The two lists trade buffers, so components that wait on inactive objects frame after frame
-    // cost no allocation.
-    std::vector<Component*>& batch = startBatch_;
-    batch.clear();
-    batch.swap(pendingStart_);
-    for (Component* c : batch) {
+    if (!startPending_) return;
+    startPending_ = false;
+    startBatch_.swap(pendingStart_);
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i];
         if (!c->IsAlive() || c->started_) continue;
         if (!c->IsActiveAndEnabled()) {
             pendingStart_.push_back(c);
             continue;
         }
         c->started_ = true;
+        RefreshCallbacks(c);
         GuardedCall("Start", c, [c] { c->Start(); });
     }
-    batch.clear();
+    startBatch_.clear();
+}
+
+template <class F>
+void World::RunPass(CallbackList& list, std::string_view what, F&& call) {
+    list.next = 0;
+    list.lastOrder = 0;
+    list.running = true;
+    while (list.next < list.items.size()) {
+        Component* c = list.items[list.next++];
+        list.lastOrder = c->order_;
+        assert(c->started_ && c->IsActiveAndEnabled() && "a per-frame list holds a component it should not");
+        GuardedCall(what, c, [&] { call(c); });
+    }
+    list.running = false;
+}
+
+void World::ListInsert(CallbackList& list, Component* c) {
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c->order_,
+                               [](const Component* a, uint64_t order) { return a->order_ < order; });
+    list.items.insert(at, c);
+    // One that comes before the component running now is not visited in this pass.
+    if (list.running && c->order_ <= list.lastOrder) ++list.next;
+}
+
+void World::ListRemove(CallbackList& list, Component* c) {
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c->order_,
+                               [](const Component* a, uint64_t order) { return a->order_ < order; });
+    assert(at != list.items.end() && *at == c);
+    if (at == list.items.end() || *at != c) return;
+    if (list.running && size_t(at - list.items.begin()) < list.next) --list.next;
+    list.items.erase(at);
+}
+
+void World::RefreshCallbacks(Component* c) {
+    const uint8_t want = c->started_ && c->IsActiveAndEnabled() ? c->callbacks_ : uint8_t(0);
+    const uint8_t change = want ^ c->listed_;
+    if (!change) return;
+    c->listed_ = want;
+    const std::pair<FrameCallback, CallbackList*> lists[] = {
+        {kFixedUpdateCallback, &fixedUpdates_}, {kUpdateCallback, &updates_}, {kLateUpdateCallback, &lateUpdates_}};
+    for (const auto& [bit, list] : lists)
+        if (change & bit) (want & bit) ? ListInsert(*list, c) : ListRemove(*list, c);
 }
 
 // --- Objects ----------------------------------------------------------------------------------
@@ -166,9 +195,26 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
+const std::vector<Component*>& World::TypeList(int query, bool (*is)(Component*)) const {
+    if (size_t(query) >= typeLists_.size()) typeLists_.resize(size_t(query) + 1);
+    std::unique_ptr<TypeEntry>& slot = typeLists_[size_t(query)];
+    if (!slot) slot = std::make_unique<TypeEntry>();
+    TypeEntry& entry = *slot;
+    if (!entry.is) {
+        entry.is = is;
+        for (Component* c : components_)
+            if (is(c)) entry.items.push_back(c);
+    }
+    return entry.items;
+}
+
 void World::RegisterComponent(Component* c) {
+    c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    for (auto& entry : typeLists_)
+        if (entry && entry->is(c)) entry->items.push_back(c);
     pendingStart_.push_back(c);
+    MayStart();
 }
 
 void World::CallEnable(Component* c) {
@@ -187,11 +233,14 @@ void World::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;
     destroyedThisFrame_ = true;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        // Mark the whole hierarchy first so every handle reads empty during the callbacks.
-        std::vector<GameObject*> stack{go}, all;
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
+        // Mark the whole hierarchy first so every handle reads empty during the callbacks. The lists
+        // live on the world's scratch stacks (callbacks may destroy more, stacking theirs above).
+        std::vector<GameObject*>& all = objectScratch_;
+        const size_t allBase = all.size();
+        destroyStack_.push_back(go);
+        while (!destroyStack_.empty()) {
+            GameObject* g = destroyStack_.back();
+            destroyStack_.pop_back();
             if (!g->IsAlive()) continue;
             all.push_back(g);
             g->MarkDead();
@@ -199,29 +248,38 @@ void World::Destroy(Object* object) {
                 if (c->IsAlive()) {
                     for (uint64_t id : c->sequences_) StopSequence(id);
                 }
-            for (Transform* t : g->transform_.Children()) stack.push_back(t->GetGameObject());
+            for (Transform* t : g->transform_.Children()) destroyStack_.push_back(t->GetGameObject());
         }
-        for (GameObject* g : all) {
-            std::vector<Component*> list;
+        const size_t allEnd = all.size();
+        for (size_t i = allBase; i < allEnd; ++i) {
+            GameObject* g = all[i];
+            std::vector<Component*>& list = componentScratch_;
+            const size_t base = list.size();
             for (auto& c : g->components_) list.push_back(c.get());
-            for (Component* c : list) {
+            const size_t end = list.size();
+            for (size_t k = base; k < end; ++k) {
+                Component* c = list[k];
                 if (!c->IsAlive()) continue;
                 const bool wasEnabled = c->enableCalled_;
                 c->MarkDead();
+                RefreshCallbacks(c);
                 if (wasEnabled) {
                     c->enableCalled_ = false;
                     c->OnDisable();
                 }
                 if (c->awoken_) c->OnDestroy();
             }
+            list.resize(base);
             for (auto& s : systems_) s->OnObjectDestroyed(*g);
         }
+        all.resize(allBase);
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) {
         for (uint64_t id : c->sequences_) StopSequence(id);
         const bool wasEnabled = c->enableCalled_;
         c->MarkDead();
+        RefreshCallbacks(c);
         if (wasEnabled) {
             c->enableCalled_ = false;
             c->OnDisable();
@@ -235,9 +293,10 @@ void World::Destroy(Object* object) {
 void World::FlushDestroyed() {
     if (!destroyedThisFrame_) return;
     destroyedThisFrame_ = false;
-    components_.erase(
-        std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c || !c->IsAlive(); }),
-        components_.end());
+    auto gone = [](Component* c) { return !c->IsAlive(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    for (auto& entry : typeLists_)
+        if (entry) entry->items.erase(std::remove_if(entry->items.begin(), entry->items.end(), gone), entry->items.end());
     pendingStart_.erase(
         std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->IsAlive(); }),
         pendingStart_.end());
@@ -251,7 +310,7 @@ void World::FlushDestroyed() {
                 kids.end());
         }
     }
-    std::vector<std::unique_ptr<GameObject>> dead;
+    std::vector<std::unique_ptr<GameObject>>& dead = flushDead_;
     for (auto& o : objects_)
         if (!o->IsAlive()) dead.push_back(std::move(o));
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
@@ -567,16 +626,22 @@ void World::ReapSequences() {
     for (auto& e : sequences_)
         if (e.state->stopped || e.state->finished) any = true;
     if (!any) return;
-    std::vector<SequenceEntry> done;
-    std::vector<SequenceEntry> keep;
-    for (auto& e : sequences_) (e.state->stopped || e.state->finished ? done : keep).push_back(std::move(e));
-    sequences_ = std::move(keep);
-    for (auto& e : done)
+    // The finished ones move to reaped_ (kept for its storage) and the rest close up in order.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SequenceEntry& e = sequences_[i];
+        if (e.state->stopped || e.state->finished)
+            reaped_.push_back(std::move(e));
+        else if (kept++ != i)
+            sequences_[kept - 1] = std::move(e);
+    }
+    sequences_.erase(sequences_.begin() + long(kept), sequences_.end());
+    for (auto& e : reaped_)
         if (Component* c = e.owner.Get()) {
             auto& ids = c->sequences_;
             ids.erase(std::remove(ids.begin(), ids.end(), e.state->id), ids.end());
         }
-    done.clear();  // frees the coroutine frames
+    reaped_.clear();  // frees the coroutine frames
 }
 
 }  // namespace hideout

@@ -19,6 +19,12 @@
 //                   and objects kept until the end of the frame are let go
 // Every loop over components runs over the list as it stood when the loop began, so components
 // added during a loop wait for the next pass and destroyed ones are skipped.
+//
+// The FixedUpdate, Update and LateUpdate passes visit only the components on their list: started,
+// active, enabled, and of a type that overrides the callback (docs/core.md). The lists are kept in
+// registration order as components start, are enabled, disabled, activated, deactivated and
+// destroyed; one that joins during a pass is visited in it when it comes after the component
+// running then, as it would be walking every component.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,20 +104,49 @@ public:
     GameObject* FindIncludingInactive(std::string_view name) const;
     size_t ObjectCount() const { return objects_.size(); }
 
+    // Components of type T (any class: a component, a base or an interface) in registration order,
+    // alive and, unless includeInactive, active and enabled. Each type asked for gets a list of its
+    // own, kept from then on as components are added and freed, so a search visits only its kind.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled())) return ComponentCast<T>(c);
+        }
+        return nullptr;
+    }
+    // The first for which match(T*) holds.
+    template <class T, class P>
+    T* FindFirstObjectOfType(P&& match, bool includeInactive = false) const {
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
+                if (T* t = ComponentCast<T>(c); match(t)) return t;
+        }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        FindObjectsOfType<T>(out, includeInactive);
         return out;
+    }
+    // Into reused storage: `out` is cleared first.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        ForEachObjectOfType<T>([&out](T* t) { out.push_back(t); }, includeInactive);
+    }
+    // Calls f(T*) for each, without a list; f may add components (they are not visited).
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        const std::vector<Component*>& list = TypeList(ComponentQueryIndex<T>(), &IsComponentOf<T>);
+        for (size_t i = 0, n = list.size(); i < n; ++i) {
+            Component* c = list[i];
+            if (c->IsAlive() && (includeInactive || c->IsActiveAndEnabled())) f(ComponentCast<T>(c));
+        }
     }
     template <class F>
     void ForEachRoot(F&& f) const {
@@ -203,7 +238,31 @@ private:
         std::string path;
     };
 
+    // A per-frame pass's components in registration order; `next` is where a running pass is.
+    struct CallbackList {
+        std::vector<Component*> items;
+        size_t next = 0;         // items before it are those with order_ <= lastOrder
+        uint64_t lastOrder = 0;  // the component visited last in the running pass
+        bool running = false;
+    };
+
+    template <class T>
+    static bool IsComponentOf(Component* c) {
+        return ComponentCast<T>(c) != nullptr;
+    }
+    // The registered components (destroyed ones until the frame ends) that are of a query type.
+    const std::vector<Component*>& TypeList(int query, bool (*is)(Component*)) const;
+
     void RegisterComponent(Component* c);
+    // Puts a component on or takes it off the per-frame lists after anything that decides them
+    // changed (started, enabled, active in the hierarchy, destroyed).
+    void RefreshCallbacks(Component* c);
+    void ListInsert(CallbackList& list, Component* c);
+    void ListRemove(CallbackList& list, Component* c);
+    template <class F>
+    void RunPass(CallbackList& list, std::string_view what, F&& call);
+    // Notes that a component not yet started may start at the next Start pass.
+    void MayStart() { startPending_ = true; }
     void RunPhase(FramePhase phase);
     void RunStarts();
     void ResumeSequences();
@@ -217,12 +276,28 @@ private:
     WorldSettings settings_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // registration order; nulls compacted at frame end
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> startBatch_;  // RunStarts' working list, kept for its buffer
+    std::vector<Component*> components_;  // registration order; destroyed ones leave at frame end
+    struct TypeEntry {
+        bool (*is)(Component*) = nullptr;  // null: nobody asked for the type yet
+        std::vector<Component*> items;     // registration order
+    };
+    mutable std::vector<std::unique_ptr<TypeEntry>> typeLists_;  // by query index; entries never move
+    std::vector<Component*> pendingStart_;  // not started yet, in the order they start
+    std::vector<Component*> startBatch_;    // the Start pass's copy (kept for its storage)
+    // Scratch stacks for walks whose callbacks may start the same walk again: each keeps its part
+    // above where the stack stood and gives it back, so none of them allocates once warm.
+    std::vector<Component*> componentScratch_;
+    std::vector<GameObject*> objectScratch_;
+    std::vector<GameObject*> destroyStack_;
+    std::vector<Transform*> transformScratch_;
+    std::vector<std::unique_ptr<GameObject>> flushDead_;  // FlushDestroyed's, emptied each time
+    CallbackList fixedUpdates_, updates_, lateUpdates_;
+    uint64_t nextComponentOrder_ = 1;
+    bool startPending_ = false;  // a pending component may have become ready to start
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
     std::vector<SequenceEntry> sequences_;
+    std::vector<SequenceEntry> reaped_;  // ReapSequences's storage
     uint64_t nextSequenceId_ = 1;
     std::vector<Scene> scenes_;
     std::vector<BuildEntry> buildList_;

@@ -146,7 +146,7 @@ void Physics::QueueEvent(const TriggerPair& p, bool enter) {
 void Physics::OnObjectDestroyed(GameObject& object) {
     // Colliders leave in their OnDisable; this catches any that did not get one.
     for (auto& comp : object.Components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this)
+        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this)
             Unregister(c, true);
 }
 
@@ -254,9 +254,17 @@ bool FinitePrim(const Prim& p) {
 }  // namespace
 
 namespace {
-SyncKey MakeKey(Collider& c) {
+// `stamp` is the transform chain's LastChange().
+SyncKey MakeKey(Collider& c, const ColliderBody& b, uint64_t stamp) {
     SyncKey k;
-    WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    // The world pose is the dear part; a chain that has not changed since gives the same one.
+    if (b.poseKnown && stamp == b.poseStamp) {
+        k.pos = b.key.pos;
+        k.rot = b.key.rot;
+        k.lossy = b.key.lossy;
+    } else {
+        WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    }
     k.center = c.center;
     k.layer = c.GetGameObject()->Layer();
     k.trigger = c.isTrigger;
@@ -287,7 +295,10 @@ SyncKey MakeKey(Collider& c) {
 
 void Physics::SyncOne(Collider* c) {
     ColliderBody& b = *c->body_;
-    const SyncKey key = MakeKey(*c);
+    const uint64_t stamp = c->GetTransform().LastChange();
+    const SyncKey key = MakeKey(*c, b, stamp);
+    b.poseStamp = stamp;
+    b.poseKnown = true;
     if (b.inWorld && key == b.key) return;
     b.key = key;
     Prim p = BuildPrim(*c);
@@ -380,7 +391,7 @@ void Physics::SyncTransforms() { Sync(true); }
 // After a mover moved its own object in a world that was in sync, only that hierarchy needs work.
 void Physics::SyncSubtree(Transform& root) {
     for (auto& comp : root.GetGameObject()->Components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
+        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
     for (Transform* child : root.Children())
         if (child->GetGameObject()->IsAlive()) SyncSubtree(*child);
 }

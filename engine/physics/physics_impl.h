@@ -40,6 +40,9 @@ struct ColliderBody {
     std::vector<int> meshIndices;
     uint32_t meshVersion = ~0u;
     SyncKey key;  // inputs of the last sync
+    // The transform chain's LastChange() when key's world pose was worked out.
+    uint64_t poseStamp = 0;
+    bool poseKnown = false;
     Prim prim;    // world-space primitive as of the last sync
     quat rotation{1, 0, 0, 0};
     int layer = 0;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/render/render_quality.h"
+
 namespace hideout {
 
 AppOptions ParseAppOptions(int argc, const char* const* argv, const ProgramOptionParser& programOptions) {
@@ -16,6 +18,14 @@ AppOptions ParseAppOptions(int argc, const char* const* argv, const ProgramOptio
             o.headless = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--uncapped")
+            o.uncapped = true;
+        else if (a == "--quality") {
+            o.quality = value("auto, high, medium, low, lowest or SAMPLES[@SCALE]");
+            bool automatic = false;
+            if (std::string why; !o.quality.empty() && !RenderQuality::Parse(o.quality, automatic, why))
+                o.errors.emplace_back("--quality: " + why);
+        }
         else if (a == "--frames") {
             int64_t n = 0;
             if (auto v = value("a number"); !v.empty() && ParseOptionNumber(v, n) && n >= 0)

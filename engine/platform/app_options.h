@@ -32,6 +32,8 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    std::string quality;              // render quality (RenderQuality::Parse); empty = settings file or auto
+    bool uncapped = false;            // a window runs frames back to back, without the 60 fps pacing
     std::vector<std::string> errors;  // unusable arguments, reported by the program
 };
 

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/content_location.h"
+#include "engine/platform/quality_governor.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
@@ -16,10 +20,6 @@
 namespace hideout {
 namespace {
 using SteadyTime = std::chrono::steady_clock;
-
-// Samples per pixel of the window's image: smooth edges for the low-poly scene, whose outlines
-// are only a few pixels wide on a phone-sized window.
-constexpr int kScreenSamples = 4;
 
 int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
 }  // namespace
@@ -49,12 +49,51 @@ void Application::CreateWorld() {
             world_->screen.height = h;
         }
         // The renderer comes first so every later system and the game find it.
-        world_->AddSystem<RenderSystem>(CreateGlRenderBackend(kScreenSamples));
+        const RenderQuality quality = ChooseQuality();
+        world_->AddSystem<RenderSystem>(CreateGlRenderBackend(quality.samples, quality.scale));
         world_->AddSystem<SdlInputSystem>(window_.get());
     } else {
         world_->AddSystem<RenderSystem>();
     }
     world_->AddSystem<AudioSystem>(headless_);
+}
+
+RenderQuality Application::ChooseQuality() {
+    // Multisampled edges suit the low-poly scene best (its outlines are a few pixels wide on a
+    // phone-sized window), so automatic starts there and gives way as the frames need.
+    std::string text = options_.quality, from = "--quality";
+    if (text.empty()) {
+        const std::string prefs = (options_.dataDir.empty() ? std::string(".") : options_.dataDir) + "/prefs.json";
+        std::ifstream in(prefs);
+        const nlohmann::json stored = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        if (stored.is_object() && stored.contains("render_quality")) {
+            from = "'render_quality' in " + prefs;
+            text = stored["render_quality"].is_string() ? stored["render_quality"].get<std::string>() : "?";
+        }
+    }
+    bool automatic = true;
+    std::string why;
+    std::optional<RenderQuality> q = text.empty() ? RenderQuality::Levels().front()
+                                                  : RenderQuality::Parse(text, automatic, why);
+    if (!q) {
+        Log::Warning(Str(from, ": ", why, "; choosing it automatically"));
+        q = RenderQuality::Levels().front();
+        automatic = true;
+    }
+    if (automatic) {
+        governor_ = std::make_unique<QualityGovernor>(int(RenderQuality::Levels().size()));
+        Log::Info(Str("Render quality: automatic, starting at ", q->Describe()));
+    } else {
+        Log::Info(Str("Render quality: ", q->Describe(), " (", from, ")"));
+    }
+    return *q;
+}
+
+void Application::GovernQuality(double busySeconds) {
+    if (!governor_ || !governor_->Frame(busySeconds)) return;
+    const RenderQuality& q = RenderQuality::Levels()[size_t(governor_->Level())];
+    RenderSystem::Get(*world_).Backend().SetScreenQuality(q.samples, q.scale);
+    Log::Info(Str("Render quality: ", q.Describe(), " (frames took ", governor_->LastMedian() * 1000.0, " ms a frame)"));
 }
 
 void Application::TakeDueScreenshots(bool final) {
@@ -95,6 +134,9 @@ int Application::Run(const StartCallback& startGame, const StopCallback& stopGam
     World& world = *world_;
     auto last = SteadyTime::now();
     auto nextFrame = last;
+    const auto started = last;
+    auto rateSince = last;
+    int64_t rateFrames = 0;
     while (!world.QuitRequested()) {
         if (options_.frames && int64_t(world.time.frameCount) >= *options_.frames) break;
         if (options_.seconds && world.time.RealtimeSinceStartup() >= *options_.seconds) break;
@@ -110,6 +152,20 @@ int Application::Run(const StartCallback& startGame, const StopCallback& stopGam
         last = now;
         world.Step(std::min(dt, 0.25));
         window_->SwapBuffers();
+        GovernQuality(std::chrono::duration<double>(SteadyTime::now() - now).count());
+        if (options_.uncapped) {
+            // Running flat out is for measuring: say what it gives every ten seconds.
+            ++rateFrames;
+            const double span = std::chrono::duration<double>(SteadyTime::now() - rateSince).count();
+            if (span >= 10.0) {
+                const RenderBackend& backend = RenderSystem::Get(world).Backend();
+                Log::Info(Str("Frame rate: ", double(rateFrames) / span, " a second over the last ", span, " s (",
+                              RenderQuality{backend.ScreenSamples(), backend.ScreenScale()}.Describe(), ")"));
+                rateFrames = 0;
+                rateSince = SteadyTime::now();
+            }
+            continue;
+        }
         // Pace to the target rate: sleep most of the wait, then yield for the rest.
         nextFrame += std::chrono::duration_cast<SteadyTime::duration>(std::chrono::duration<double>(period));
         auto after = SteadyTime::now();
@@ -126,7 +182,13 @@ int Application::Run(const StartCallback& startGame, const StopCallback& stopGam
     TakeDueScreenshots(true);
     if (stopGame) stopGame(world);
     world.SendApplicationQuit();
-    Log::Info(Str("Stopped after ", world.time.frameCount, " frames"));
+    if (headless_) {
+        Log::Info(Str("Stopped after ", world.time.frameCount, " frames"));
+    } else {
+        const double seconds = std::chrono::duration<double>(SteadyTime::now() - started).count();
+        Log::Info(Str("Stopped after ", world.time.frameCount, " frames (",
+                      seconds > 0.0 ? double(world.time.frameCount) / seconds : 0.0, " a second)"));
+    }
     world_.reset();
     window_.reset();
     return 0;

@@ -183,15 +183,15 @@ void Introspect(Program& prog) {
 
 class GlRenderBackend final : public RenderBackend {
 public:
-    explicit GlRenderBackend(int screenSamples) {
+    GlRenderBackend(int screenSamples, float screenScale) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         Log::Info(Str("OpenGL ", version ? version : "?", " on ", renderer ? renderer : "?"));
         // Desktop GL 3.x filters every float format; GLES 3.0 only the 16-bit ones.
         fullFloatLinear_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_OES_texture_float_linear");
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        screenSamples_ = std::clamp(screenSamples, 0, int(maxSamples));
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+        screenSamples_ = std::clamp(screenSamples, 0, int(maxSamples_));
+        screenScale_ = std::clamp(screenScale, 0.25f, 1.0f);
         std::string log;
         fallback_.id = Link(Shader::FallbackVertexSource(), Shader::FallbackFragmentSource(), "fallback", log);
         if (!fallback_.id)
@@ -247,7 +247,10 @@ public:
         for (Program* p : {&fallback_, &blit_, &overlay_})
             if (p->id) glDeleteProgram(p->id);
         glDeleteTextures(1, &white_);
+        for (GLsync& f : frameFences_)
+            if (f) glDeleteSync(f);
         DeleteScreenBuffer();
+        DeleteScaledBuffer();
         for (GLuint* pair : {streamVao_, overlayVao_}) {
             glDeleteVertexArrays(1, &pair[0]);
             glDeleteBuffers(1, &pair[1]);
@@ -257,22 +260,35 @@ public:
     bool HasGpu() const override { return true; }
 
     void BeginFrame(int w, int h, Color clear) override {
+        WaitForFrameInFlight();
         FlushDeletions();
         screenW_ = std::max(1, w);
         screenH_ = std::max(1, h);
+        sceneW_ = screenScale_ < 1.0f ? std::max(1, int(std::lround(float(screenW_) * screenScale_))) : screenW_;
+        sceneH_ = screenScale_ < 1.0f ? std::max(1, int(std::lround(float(screenH_) * screenScale_))) : screenH_;
+        scenePresented_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
-        glViewport(0, 0, screenW_, screenH_);
+        glViewport(0, 0, sceneW_, sceneH_);
         SetDepthWrite(true);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    void BeginView(const ViewTarget& t) override {
+    void BeginView(const ViewTarget& target) override {
+        ViewTarget t = target;
         if (t.texture) {
             BindRenderTarget(*t.texture);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+            if (sceneW_ != screenW_ || sceneH_ != screenH_) {
+                // The screen's 3D image is drawn smaller: the same share of it.
+                const float sx = float(sceneW_) / float(screenW_), sy = float(sceneH_) / float(screenH_);
+                t.x = int(std::lround(float(t.x) * sx));
+                t.y = int(std::lround(float(t.y) * sy));
+                t.width = int(std::lround(float(t.width) * sx));
+                t.height = int(std::lround(float(t.height) * sy));
+            }
         }
         glViewport(t.x, t.y, std::max(1, t.width), std::max(1, t.height));
         GLbitfield mask = 0;
@@ -344,7 +360,14 @@ public:
             if (!uiShader_->compileFailed) ui = &p;
         }
         if (!ui->id) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        // At full scale the overlay joins the (multisampled) screen image; a smaller 3D image is
+        // stretched over the window first and the overlay drawn on it at the window's own size.
+        if (screenScale_ < 1.0f) {
+            PresentScene();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        }
         glViewport(0, 0, std::max(1, w), std::max(1, h));
         glUseProgram(ui->id);
         currentProgram_ = ui->id;
@@ -456,7 +479,9 @@ public:
 
     void EndFrame() override {
         GLenum frameError = GL_NO_ERROR;
-        if (screenFbo_) {
+        if (screenScale_ < 1.0f) {
+            PresentScene();
+        } else if (screenFbo_) {
             // Resolve the multisampled frame into the window's framebuffer (the one swapped and read back).
             if (!resolveChecked_) frameError = glGetError();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
@@ -476,6 +501,10 @@ public:
             }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLsync& fence = frameFences_[frameSlot_];
+        if (fence) glDeleteSync(fence);
+        fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        frameSlot_ = (frameSlot_ + 1) % kFramesInFlight;
         // One check a frame; the first few are logged so a misuse shows without flooding the log.
         if (frameError == GL_NO_ERROR) frameError = glGetError();
         if (const GLenum e = frameError; e != GL_NO_ERROR && errorReports_ < 5) {
@@ -486,6 +515,18 @@ public:
     }
 
     int ScreenSamples() const override { return screenFbo_ ? screenSamples_ : 0; }
+    float ScreenScale() const override { return screenScale_; }
+
+    void SetScreenQuality(int samples, float scale) override {
+        samples = std::clamp(samples, 0, int(maxSamples_));
+        scale = std::clamp(scale, 0.25f, 1.0f);
+        if (samples == screenSamples_ && scale == screenScale_) return;
+        DeleteScreenBuffer();
+        DeleteScaledBuffer();
+        screenSamples_ = samples;
+        screenScale_ = scale;
+        resolveChecked_ = false;
+    }
 
 protected:
     void OnMeshDestroyed(uint64_t id) override { deadMeshes_.push_back(id); }
@@ -652,24 +693,28 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
 
-    // The framebuffer that stands for the screen: the window's own, or with multisampling one of
-    // ours at the screen's size (made again when the size changes), resolved in EndFrame.
+    // The framebuffer that stands for the screen's 3D image: the window's own; with multisampling
+    // one of ours at the image's size (made again when the size changes), resolved in EndFrame; at
+    // a smaller scale without multisampling, the scaled buffer itself.
     GLuint ScreenFramebuffer() {
-        if (screenSamples_ <= 0) return 0;
-        if (screenFbo_ && screenFboW_ == screenW_ && screenFboH_ == screenH_) return screenFbo_;
+        if (screenSamples_ <= 0) return screenScale_ < 1.0f ? ScaledFramebuffer() : 0;
+        if (screenFbo_ && screenFboW_ == sceneW_ && screenFboH_ == sceneH_) return screenFbo_;
         DeleteScreenBuffer();
-        // The window's colour format (with or without alpha): GLES resolves only into the same one.
+        // The colour format of what it resolves into: GLES resolves only into the same one. That is
+        // the window's (with or without alpha) at full scale, else the scaled buffer's RGBA8.
         GLint windowAlpha = 8;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
-                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &windowAlpha);
-        if (glGetError() != GL_NO_ERROR) windowAlpha = 8;  // a surface without a back buffer to ask
+        if (screenScale_ >= 1.0f) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &windowAlpha);
+            if (glGetError() != GL_NO_ERROR) windowAlpha = 8;  // a surface without a back buffer to ask
+        }
         glGenRenderbuffers(2, screenRb_);
         glBindRenderbuffer(GL_RENDERBUFFER, screenRb_[0]);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, screenSamples_, windowAlpha > 0 ? GL_RGBA8 : GL_RGB8,
-                                         screenW_, screenH_);
+                                         sceneW_, sceneH_);
         glBindRenderbuffer(GL_RENDERBUFFER, screenRb_[1]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, screenSamples_, GL_DEPTH_COMPONENT24, screenW_, screenH_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, screenSamples_, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
         glGenFramebuffers(1, &screenFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenRb_[0]);
@@ -681,11 +726,84 @@ private:
                              "); drawing without it"));
             DeleteScreenBuffer();
             screenSamples_ = 0;
+            return screenScale_ < 1.0f ? ScaledFramebuffer() : 0;
+        }
+        screenFboW_ = sceneW_;
+        screenFboH_ = sceneH_;
+        return screenFbo_;
+    }
+
+    // The 3D image below full scale, single-sampled: drawn into directly, or the multisampled
+    // image resolved into it; PresentScene stretches it over the window.
+    GLuint ScaledFramebuffer() {
+        if (scaledFbo_ && scaledW_ == sceneW_ && scaledH_ == sceneH_) return scaledFbo_;
+        DeleteScaledBuffer();
+        glGenTextures(1, &scaledColor_);
+        glBindTexture(GL_TEXTURE_2D, scaledColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &scaledDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
+        glGenFramebuffers(1, &scaledFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning(Str("A render scale of ", screenScale_, " is not available (status 0x", std::hex, status,
+                             "); drawing at full scale"));
+            DeleteScaledBuffer();
+            screenScale_ = 1.0f;
+            sceneW_ = screenW_;
+            sceneH_ = screenH_;
             return 0;
         }
-        screenFboW_ = screenW_;
-        screenFboH_ = screenH_;
-        return screenFbo_;
+        scaledW_ = sceneW_;
+        scaledH_ = sceneH_;
+        return scaledFbo_;
+    }
+
+    // Below full scale: resolves the multisampled image into the scaled buffer (same size, as
+    // resolving requires) and stretches that over the window, once a frame.
+    void PresentScene() {
+        if (scenePresented_) return;
+        scenePresented_ = true;
+        const GLuint scaled = ScaledFramebuffer();
+        if (!scaled) return;
+        glDisable(GL_SCISSOR_TEST);
+        if (screenFbo_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, screenW_, screenH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // At most kFramesInFlight frames are queued ahead of the GPU, as a window's swap chain keeps
+    // them: without it a driver that never blocks (the offscreen software one) takes frames as
+    // fast as they come and later stalls for seconds on the backlog, and the frame times the
+    // automatic quality reads would say nothing of the drawing.
+    void WaitForFrameInFlight() {
+        GLsync& fence = frameFences_[frameSlot_];
+        if (!fence) return;
+        for (int i = 0; i < 100; ++i)  // a lost fence must not hang the game: ten seconds at most
+            if (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 100000000) != GL_TIMEOUT_EXPIRED) break;
+        glDeleteSync(fence);
+        fence = nullptr;
+    }
+
+    void DeleteScaledBuffer() {
+        if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+        if (scaledColor_) glDeleteTextures(1, &scaledColor_);
+        if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+        scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+        scaledW_ = scaledH_ = 0;
     }
 
     void DeleteScreenBuffer() {
@@ -910,7 +1028,16 @@ private:
     bool fullFloatLinear_ = true;
     bool warnedFloatFilter_ = false;
     int screenW_ = 1, screenH_ = 1;
+    int sceneW_ = 1, sceneH_ = 1;  // the screen's 3D image: the window's size times screenScale_
+    GLint maxSamples_ = 0;
     int screenSamples_ = 0;  // samples per pixel of the screen; 0 = the window's framebuffer directly
+    float screenScale_ = 1.0f;
+    GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledW_ = 0, scaledH_ = 0;
+    bool scenePresented_ = false;
+    static constexpr int kFramesInFlight = 2;
+    GLsync frameFences_[kFramesInFlight] = {};
+    int frameSlot_ = 0;
     GLuint screenFbo_ = 0;
     GLuint screenRb_[2] = {0, 0};  // colour, depth
     int screenFboW_ = 0, screenFboH_ = 0;
@@ -923,8 +1050,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples) {
-    return std::make_unique<GlRenderBackend>(screenSamples);
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples, float screenScale) {
+    return std::make_unique<GlRenderBackend>(screenSamples, screenScale);
 }
 
 }  // namespace hideout

@@ -12,6 +12,17 @@ namespace hideout {
 void ParticleSystem::Awake() {
     rng_.Seed(0x9E3779B97F4A7C15ull ^ InstanceId());
     RenderSystem::Get(GetWorld()).Register(this);
+    ReserveForSettings();
+}
+
+void ParticleSystem::Start() { ReserveForSettings(); }
+
+void ParticleSystem::ReserveForSettings() {
+    float alive = rateOverTime * startLifetime + 1.0f;
+    for (const ParticleBurst& b : bursts) alive += float(std::max(0, b.count));
+    const float room = std::min(float(std::max(0, maxParticles)), std::clamp(alive, 64.0f, 4096.0f));
+    if (room > float(particles_.capacity())) particles_.reserve(size_t(room));
+    burstFired_.reserve(std::max<size_t>(bursts.size(), 4));
 }
 
 void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
@@ -55,6 +66,7 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::EmitOne(const EmitParams* params) {
     if (int(particles_.size()) >= std::max(0, maxParticles)) return;
+    if (particles_.capacity() == 0) ReserveForSettings();
     Particle p;
     vec3 dir = kUp;
     vec3 pos(0.0f);

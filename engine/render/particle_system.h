@@ -94,6 +94,7 @@ public:
     void Simulate(float dt);
 
     void Awake() override;
+    void Start() override;
     // playOnAwake is honoured at the first simulation after enabling, so a template can still
     // turn it off right after adding the component. Disabling stops and clears the particles.
     void OnEnable() override;
@@ -101,6 +102,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Makes room for what the settings keep alive (a few dozen for systems that only Emit), so the
+    // particle list does not grow by doubling while playing; done when the system wakes (default
+    // settings) and again on its first frame (its own settings).
+    void ReserveForSettings();
     void EmitOne(const EmitParams* params);
 
     std::vector<Particle> particles_;

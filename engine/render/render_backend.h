@@ -1,7 +1,7 @@
 #pragma once
-// RenderBackend: what the render system asks of a graphics API. The render system does all the
-// bookkeeping (culling, sorting, particles, statistics) and hands the backend ready lists, so the
-// null backend (headless) and the OpenGL backend see exactly the same frame.
+// RenderBackend: what the render system asks of a graphics API. The render system does the
+// bookkeeping (culling, sorting, particles, statistics) and hands the backend ready lists. For the
+// null backend (headless), which draws nothing, it keeps the statistics without building the lists.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,6 +88,12 @@ public:
     virtual void EndFrame() {}
     // Samples per pixel the screen is drawn with (0: no multisampling).
     virtual int ScreenSamples() const { return 0; }
+    // Share of the window's width and height the screen's 3D image is drawn at (the overlay is
+    // always drawn at full size).
+    virtual float ScreenScale() const { return 1.0f; }
+    // From the next frame on: samples 0, 2 or 4 (up to what the driver offers) and a scale from
+    // 0.25 to 1. The null backend ignores it.
+    virtual void SetScreenQuality(int samples, float scale) {}
 
 protected:
     virtual void OnMeshDestroyed(uint64_t id) {}
@@ -103,7 +109,8 @@ public:
 
 // OpenGL 3.3 core through libepoxy. Needs a current GL context when made and when used.
 // screenSamples > 0 draws the screen multisampled (smooth edges) into a buffer of the backend's
-// own, resolved into the window's framebuffer at the end of each frame.
-std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples = 0);
+// own, resolved into the window's framebuffer at the end of each frame; screenScale < 1 draws the
+// 3D image that much smaller and stretches it over the window before the overlay.
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(int screenSamples = 0, float screenScale = 1.0f);
 
 }  // namespace hideout

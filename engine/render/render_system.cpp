@@ -109,7 +109,7 @@ const Material& RenderSystem::DefaultParticleMaterial() {
 
 void RenderSystem::RenderFrame(World& world) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = measureCpuTime ? ThreadCpuSeconds() : 0.0;
     building_ = RenderStats{};
     ++frame_;
     onPreRender.Raise();
@@ -117,7 +117,13 @@ void RenderSystem::RenderFrame(World& world) {
     const float dt = world.time.deltaTime;
     for (size_t i = 0; i < particleSystems_.size(); ++i)
         if (particleSystems_[i]->IsActiveAndEnabled()) particleSystems_[i]->Simulate(dt);
-    for (Renderer* r : renderers_) r->visible_ = false;
+    inRenderFrame_ = true;
+    deferredCount_ = resolvedCount_ = 0;
+    culled_ = RenderStats{};
+    if (backend_->HasGpu())
+        for (Renderer* r : renderers_) r->visible_ = false;
+    else
+        visibilityStale_ = true;
 
     backend_->BeginFrame(world.screen.width, world.screen.height, settings.fogColor);
     sortedCameras_.clear();
@@ -136,8 +142,42 @@ void RenderSystem::RenderFrame(World& world) {
 
     building_.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    building_.cpuMilliseconds = (ThreadCpuSeconds() - cpuStart) * 1000.0;
+    if (measureCpuTime) building_.cpuMilliseconds = (ThreadCpuSeconds() - cpuStart) * 1000.0;
     stats_ = building_;
+    inRenderFrame_ = false;
+}
+
+const RenderStats& RenderSystem::LastFrameStats() const {
+    RenderSystem& self = const_cast<RenderSystem&>(*this);
+    self.ResolveCulling();
+    self.combined_ = stats_;
+    self.combined_.drawCalls += culled_.drawCalls;
+    self.combined_.culled += culled_.culled;
+    self.combined_.triangles += culled_.triangles;
+    return combined_;
+}
+
+void RenderSystem::DeferView(const Camera& camera, const ViewConstants& view) {
+    if (deferredCount_ == deferredViews_.size()) deferredViews_.emplace_back();
+    DeferredView& d = deferredViews_[deferredCount_++];
+    d.viewProjection = view.projection * view.view;
+    d.cullingMask = camera.cullingMask;
+    d.replacement = camera.ReplacementShader();
+    d.tag = camera.ReplacementTag();
+    d.counted = inRenderFrame_;
+}
+
+void RenderSystem::ResolveCulling() {
+    if (visibilityStale_) {
+        visibilityStale_ = false;
+        for (Renderer* r : renderers_) r->visible_ = false;
+    }
+    RenderStats uncounted;
+    for (; resolvedCount_ < deferredCount_; ++resolvedCount_) {
+        const DeferredView& d = deferredViews_[resolvedCount_];
+        CullRenderers(d.viewProjection, d.cullingMask, d.replacement.get(), d.tag, d.counted ? culled_ : uncounted,
+                      [](Renderer*, const Mesh*, int, int, const Material*, const Shader*, const Bounds&) {});
+    }
 }
 
 ViewConstants RenderSystem::MakeViewConstants(const Camera& camera) const {
@@ -162,24 +202,21 @@ ViewConstants RenderSystem::MakeViewConstants(const Camera& camera) const {
     return v;
 }
 
-void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& view) {
-    items_.clear();
-    const Frustum frustum(view.projection * view.view);
-    const Shader* replacement = camera.ReplacementShader().get();
-    const std::string& tag = camera.ReplacementTag();
+template <class F>
+void RenderSystem::CullRenderers(const mat4& viewProjection, uint32_t cullingMask, const Shader* replacement,
+                                 const std::string& tag, RenderStats& stats, F&& draw) {
+    const Frustum frustum(viewProjection);
     for (Renderer* r : renderers_) {
         if (!r->IsActiveAndEnabled()) continue;
         const Mesh* mesh = r->RenderMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        if (!(camera.cullingMask & (1u << (uint32_t(r->GetGameObject()->Layer()) & 31u)))) continue;
+        if (!(cullingMask & (1u << (uint32_t(r->GetGameObject()->Layer()) & 31u)))) continue;
         const Bounds bounds = r->GetWorldBounds();
         if (!frustum.Intersects(bounds)) {
-            ++building_.culled;
+            ++stats.culled;
             continue;
         }
         r->visible_ = true;
-        const mat4 model = r->GetTransform().LocalToWorld();
-        const vec3 d = bounds.center - view.cameraPosition;
         const int subMeshes = mesh->SubMeshCount();
         // Materials beyond the submeshes draw the last submesh again, each over the one before:
         // an appended pass such as an outline around the whole object.
@@ -199,27 +236,45 @@ void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& v
                 }
                 shader = replacement;
             }
-            DrawItem item;
-            item.mesh = mesh;
-            item.subMesh = s;
-            item.material = material;
-            item.shader = shader;
-            item.rendererBlock = r->RendererBlock();
-            item.slotBlock = r->SlotBlock(slot);
-            item.model = model;
-            item.sortDistance = glm::dot(d, d);
-            items_.push_back(item);
-            ++building_.drawCalls;
-            building_.triangles += int(mesh->GetSubMesh(s).indexCount / 3);
+            draw(r, mesh, s, slot, material, shader, bounds);
+            ++stats.drawCalls;
+            stats.triangles += int(mesh->GetSubMesh(s).indexCount / 3);
         }
     }
-    // Opaque front to back grouped by shader; transparent back to front after them.
+}
+
+void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& view) {
+    items_.clear();
+    const Renderer* last = nullptr;
+    mat4 model(1.0f);
+    CullRenderers(view.projection * view.view, camera.cullingMask, camera.ReplacementShader().get(),
+                  camera.ReplacementTag(), building_,
+                  [&](Renderer* r, const Mesh* mesh, int s, int slot, const Material* material, const Shader* shader,
+                      const Bounds& bounds) {
+                      if (r != last) {
+                          last = r;
+                          model = r->GetTransform().LocalToWorld();
+                      }
+                      const vec3 d = bounds.center - view.cameraPosition;
+                      DrawItem item;
+                      item.mesh = mesh;
+                      item.subMesh = s;
+                      item.material = material;
+                      item.shader = shader;
+                      item.rendererBlock = r->RendererBlock();
+                      item.slotBlock = r->SlotBlock(slot);
+                      item.model = model;
+                      item.sortDistance = glm::dot(d, d);
+                      items_.push_back(item);
+                  });
+    // Opaque front to back, so the depth test spares the pixels behind (a software rasteriser pays
+    // for every shaded pixel), ties grouped by shader; transparent back to front after them.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const int qa = a.material->renderQueue, qb = b.material->renderQueue;
         if (qa != qb) return qa < qb;
         if (IsTransparent(*a.material)) return a.sortDistance > b.sortDistance;
-        if (a.shader != b.shader) return a.shader->Id() < b.shader->Id();
-        return a.sortDistance < b.sortDistance;
+        if (a.sortDistance != b.sortDistance) return a.sortDistance < b.sortDistance;
+        return a.shader->Id() < b.shader->Id();
     });
 }
 
@@ -271,6 +326,26 @@ void RenderSystem::RenderCamera(Camera& camera) {
     target.clearColor = camera.backgroundColor;
     backend_->BeginView(target);
 
+    if (!backend_->HasGpu()) {
+        // Nothing is drawn: keep what the counts need and sort nothing.
+        DeferView(camera, view);
+        for (ParticleSystem* ps : particleSystems_) {
+            if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+            if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) continue;
+            building_.particles += ps->ParticleCount();
+            ++building_.drawCalls;
+        }
+    } else {
+        DrawView(camera, view);
+    }
+
+    ++building_.cameras;
+    camera.lastRenderedFrame = camera.GetWorld().time.frameCount;
+    ++camera.renderCount;
+    if (camera.targetTexture) camera.targetTexture->lastRenderedFrame = camera.lastRenderedFrame;
+}
+
+void RenderSystem::DrawView(const Camera& camera, const ViewConstants& view) {
     CollectDrawItems(camera, view);
     backend_->DrawItems(items_, view);
 
@@ -289,11 +364,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
         backend_->DrawParticles(particleQuads_, m, view);
         ++building_.drawCalls;
     }
-
-    ++building_.cameras;
-    camera.lastRenderedFrame = camera.GetWorld().time.frameCount;
-    ++camera.renderCount;
-    if (camera.targetTexture) camera.targetTexture->lastRenderedFrame = camera.lastRenderedFrame;
 }
 
 void RenderSystem::DrawMeshNow(const Mesh& mesh, const mat4& model, const Material& material, int subMesh) {

@@ -54,7 +54,13 @@ public:
     void Screenshot(std::string path);
     bool HasGpu() const { return backend_->HasGpu(); }
     RenderBackend& Backend() { return *backend_; }
-    const RenderStats& LastFrameStats() const { return stats_; }
+    // Headless (the null backend draws nothing) the mesh counts (draws, triangles, culled) and
+    // Renderer::IsVisible are worked out when first read after a frame, from the scene as it is
+    // then: the same as at the frame's end unless something moved since. (Read during the Render
+    // phase itself, the stats lack the mesh counts of the frame before.)
+    const RenderStats& LastFrameStats() const;
+    // Measure the Render phase's CPU time into the stats (a system call a frame; benchmarks).
+    bool measureCpuTime = false;
 
     // --- Immediate drawing (tools, texture-space painting) ---
     // The active target of DrawMeshNow; nullptr = the screen.
@@ -85,7 +91,17 @@ private:
     void RenderFrame(World& world);
     void WriteScreenshots(World& world);
     ViewConstants MakeViewConstants(const Camera& camera) const;
+    void DrawView(const Camera& camera, const ViewConstants& view);
     void CollectDrawItems(const Camera& camera, const ViewConstants& view);
+    // Culls the renderers for one view, counting into `stats` and marking the visible; calls
+    // draw(renderer, mesh, subMesh, slot, material, shader, bounds) for each draw.
+    template <class F>
+    void CullRenderers(const mat4& viewProjection, uint32_t cullingMask, const Shader* replacement,
+                       const std::string& tag, RenderStats& stats, F&& draw);
+    // What the null backend's views leave for the counts read later.
+    void DeferView(const Camera& camera, const ViewConstants& view);
+    friend class Renderer;
+    void ResolveCulling();
     void BuildParticleQuads(const ParticleSystem& ps, const ViewConstants& view);
     const Material& DefaultParticleMaterial();
     const Material& DefaultMaterial();
@@ -106,6 +122,21 @@ private:
     std::vector<DrawItem> items_;
     std::vector<ParticleVertex> particleQuads_;
     std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
+    // A view the null backend rendered since the last frame began, culled when someone asks.
+    struct DeferredView {
+        mat4 viewProjection{1.0f};
+        uint32_t cullingMask = 0;
+        std::shared_ptr<Shader> replacement;
+        std::string tag;
+        bool counted = false;  // part of the frame's stats (not an immediate render after it)
+    };
+    std::vector<DeferredView> deferredViews_;  // the first deferredCount_ are live; kept for storage
+    size_t deferredCount_ = 0;
+    size_t resolvedCount_ = 0;        // views culled so far
+    bool visibilityStale_ = false;    // the renderers' flags are from before the last frame
+    bool inRenderFrame_ = false;
+    RenderStats culled_;              // mesh counts of the resolved views of the last frame
+    RenderStats combined_;            // stats_ with culled_ added, what LastFrameStats returns
     RenderStats stats_;
     RenderStats building_;
     uint64_t frame_ = 0;

@@ -22,6 +22,11 @@ void Renderer::OnDestroy() {
     registered_ = false;
 }
 
+bool Renderer::IsVisible() const {
+    if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->ResolveCulling();
+    return visible_;
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty())
         sharedMaterials.push_back(std::move(m));

@@ -41,7 +41,7 @@ public:
     // The mesh drawn, or nullptr.
     virtual const Mesh* RenderMesh() const { return nullptr; }
     // Drawn by some camera in the last rendered frame.
-    bool IsVisible() const { return visible_; }
+    bool IsVisible() const;
 
     // Lower draws first within a render queue (transparent objects are sorted back to front).
     int sortingOrder = 0;

@@ -32,9 +32,15 @@ void ServiceTimers::RunDue() {
             ++it;
         }
     }
-    std::stable_sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) { return a.due < b.due; });
+    // In due order, ties in scheduling order: an insertion sort is stable like std::stable_sort
+    // but needs no buffer (there are seldom more than one or two).
+    for (size_t i = 1; i < due_.size(); ++i)
+        for (size_t j = i; j > 0 && due_[j].due < due_[j - 1].due; --j) std::swap(due_[j], due_[j - 1]);
     // Callbacks may schedule more; those land in entries_ and wait for a later frame.
-    for (auto& e : due_) e.fn();
+    for (auto& e : due_) {
+        ++ran_;
+        e.fn();
+    }
     due_.clear();
 }
 

@@ -20,6 +20,8 @@ public:
     // Runs the due callbacks in the order of their due time (ties: scheduling order).
     void RunDue();
     size_t Pending() const { return entries_.size(); }
+    // Callbacks run so far (a frame that ran one had a service's answer arrive).
+    uint64_t Ran() const { return ran_; }
     double Now() const;
 
 private:
@@ -33,6 +35,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Entry> due_;  // reused between frames
     uint64_t nextId_ = 1;
+    uint64_t ran_ = 0;
 };
 
 }  // namespace hideout

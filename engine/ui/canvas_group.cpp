@@ -9,7 +9,7 @@ GroupState ComputeGroupState(const GameObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
         for (auto& c : t->GetGameObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->IsAlive() || !g->Enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;

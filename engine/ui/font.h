@@ -50,7 +50,8 @@ public:
     // The atlas texture of a pixel size: an Alpha8 texture, white with the glyph coverage as alpha.
     TextureRef Atlas(int pixelSize, bool bold = false);
     // Number of atlases kept (one per pixel size and style in use). An atlas unused for 120 frames
-    // and not held elsewhere is dropped when another is built, and rebuilt when asked for again.
+    // and not held elsewhere (a label holds the page it last drew with, a 3D label's material its
+    // own) is dropped when another is built, and rebuilt when asked for again.
     size_t AtlasCount() const;
 
     struct Impl;

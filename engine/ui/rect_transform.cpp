@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -63,8 +64,28 @@ Canvas* RectTransform::GetCanvas() const {
     return top->GetGameObject()->GetComponent<Canvas>();
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void RectTransform::ComputeLayout(const UiRect& parentRect, const UiMatrix& parentToScreen, UiRect& rect,
                                   UiMatrix& toScreen) const {
+    const Transform& t = GetTransform();
+    LayoutCache& cache = layout_;
+    if (cache.valid && SameBits(cache.parentRect, parentRect) && SameBits(cache.parentMap, parentToScreen) &&
+        SameBits(cache.anchorMin, anchorMin) && SameBits(cache.anchorMax, anchorMax) && SameBits(cache.pivot, pivot) &&
+        SameBits(cache.anchoredPosition, anchoredPosition) && SameBits(cache.sizeDelta, sizeDelta) &&
+        SameBits(cache.scale, t.LocalScale()) && SameBits(cache.rotation, t.LocalRotation())) {
+        rect = cache.rect;
+        toScreen = cache.map;
+        return;
+    }
+    cache.valid = false;
+    cache.parentRect = parentRect;
+    cache.parentMap = parentToScreen;
     const vec2 pmin = parentRect.Min(), psize = parentRect.Size();
     const vec2 aMin = pmin + anchorMin * psize;
     const vec2 aMax = pmin + anchorMax * psize;
@@ -72,7 +93,6 @@ void RectTransform::ComputeLayout(const UiRect& parentRect, const UiMatrix& pare
     const vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
     rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 
-    const Transform& t = GetTransform();
     const vec3 s = t.LocalScale();
     const float deg = t.LocalEulerAngles().z;
     UiMatrix local;
@@ -85,7 +105,17 @@ void RectTransform::ComputeLayout(const UiRect& parentRect, const UiMatrix& pare
         local.ax = vec2(c, sn) * s.x;
         local.ay = vec2(-sn, c) * s.y;
     }
-    toScreen = parentToScreen * local;
+    toScreen = cache.parentMap * local;
+    cache.valid = true;
+    cache.anchorMin = anchorMin;
+    cache.anchorMax = anchorMax;
+    cache.pivot = pivot;
+    cache.anchoredPosition = anchoredPosition;
+    cache.sizeDelta = sizeDelta;
+    cache.scale = s;
+    cache.rotation = t.LocalRotation();
+    cache.rect = rect;
+    cache.map = toScreen;
 }
 
 void RectTransform::Compute(UiRect& rect, UiMatrix& toScreen) const {

@@ -86,6 +86,20 @@ public:
 
 private:
     void Compute(UiRect& rect, UiMatrix& toScreen) const;
+
+    // The last layout and what it was made from (compared bit for bit), so an unchanged rect under
+    // an unchanged parent is not worked out again every frame.
+    struct LayoutCache {
+        bool valid = false;
+        UiRect parentRect;
+        UiMatrix parentMap;
+        vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0};
+        vec3 scale{0};
+        quat rotation{1, 0, 0, 0};
+        UiRect rect;
+        UiMatrix map;
+    };
+    mutable LayoutCache layout_;
 };
 
 // Creates a child object with a RectTransform (centred, 100 x 100 by default).

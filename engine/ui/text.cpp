@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/ui/ui_system.h"
@@ -36,19 +37,72 @@ const TextLayoutResult& Text::Layout() const {
     return layout_;
 }
 
+namespace {
+// Bit for bit, so a cached result is only reused for inputs that give it exactly.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool Text::DrawKey::operator==(const DrawKey& o) const {
+    return font == o.font && SameBits(fontSize, o.fontSize) && fontStyle == o.fontStyle && alignment == o.alignment &&
+           horizontalOverflow == o.horizontalOverflow && verticalOverflow == o.verticalOverflow &&
+           SameBits(lineSpacing, o.lineSpacing) && SameBits(color, o.color) && SameBits(context, o.context);
+}
+
 void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     const Color c = color * cx.tint;
     if (text.empty() || c.a <= 0.0f) return;
     Font& f = GetFont();
-    TextSettings st = Settings();
+    DrawKey key;
+    key.font = &f;
+    key.fontSize = fontSize;
+    key.fontStyle = fontStyle;
+    key.alignment = alignment;
+    key.horizontalOverflow = horizontalOverflow;
+    key.verticalOverflow = verticalOverflow;
+    key.lineSpacing = lineSpacing;
+    key.color = color;
+    key.context = cx;
+    const bool bold = fontStyle == FontStyle::Bold;
+    // Raster at the size the label covers on screen so one atlas texel is about one pixel.
+    const int pixelSize = std::max(1, int(std::lround(fontSize * cx.scaleFactor)));
+    DrawCache& cache = drawCache_;
+    if (cache.valid && cache.key == key && cache.text == text) {
+        if (!cache.hasGlyphs) return;
+        // The page held is the font's page of this size (a held page is never dropped); new
+        // glyphs or growth since change its revision.
+        if (cache.page.texture && cache.page.texture->Revision() == cache.pageRevision) {
+            for (const Quad2D& cached : cache.quads) out.Submit(cached);
+            return;
+        }
+    }
+    cache.valid = true;
+    cache.key = key;
+    cache.text = text;
+    cache.quads.clear();
+    cache.hasGlyphs = false;
+    cache.page = {};
+
+    TextSettings st;
+    st.fontSize = fontSize;
+    st.alignment = alignment;
+    st.horizontalOverflow = horizontalOverflow;
+    st.verticalOverflow = verticalOverflow;
+    st.lineSpacing = lineSpacing;
+    st.bold = bold;
     st.extents = cx.rect.Size();
     LayoutText(f, text, st, layout_);
     if (layout_.glyphs.empty()) return;
+    cache.hasGlyphs = true;
 
-    // Raster at the size the label covers on screen so one atlas texel is about one pixel.
-    const int pixelSize = std::max(1, int(std::lround(fontSize * cx.scaleFactor)));
     const float k = fontSize / float(pixelSize);  // canvas units per atlas pixel
     const TextureRef atlas = f.Atlas(pixelSize, st.bold);
+    // Glyphs rastered below change the page (growing it moves every uv, so this frame's first
+    // quads may be stale): keyed on the page as it was, the quads are made again next frame.
+    cache.page = atlas;
+    cache.pageRevision = atlas.texture ? atlas.texture->Revision() : 0;
     const bool axisAligned = cx.toScreen.ax.y == 0.0f && cx.toScreen.ay.x == 0.0f;
     const float top = cx.rect.y + cx.rect.height;
     for (const PlacedGlyph& pg : layout_.glyphs) {
@@ -74,9 +128,10 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
         q.uv[2] = {g.uv.x + g.uv.z, g.uv.y + g.uv.w};
         q.uv[3] = {g.uv.x, g.uv.y + g.uv.w};
         q.color = c;
-        q.texture = atlas;
         q.alphaMask = false;  // the atlas is white with coverage in alpha
         q.clip = cx.clip;
+        q.texture = atlas;
+        cache.quads.push_back(q);
         out.Submit(q);
     }
 }

@@ -37,6 +37,32 @@ public:
 private:
     TextSettings Settings() const;
     mutable TextLayoutResult layout_;
+
+    // The quads of the last Populate and everything they were made from, so an unchanged label
+    // costs a comparison instead of a layout. Holding the atlas page also keeps it from being
+    // dropped while the label lives, so a label shown again does not raster its glyphs again.
+    struct DrawKey {
+        const Font* font = nullptr;
+        float fontSize = 0.0f;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        float lineSpacing = 0.0f;
+        Color color{0.0f};
+        GraphicContext context;
+        bool operator==(const DrawKey& o) const;
+    };
+    struct DrawCache {
+        bool valid = false;
+        DrawKey key;
+        std::string text;
+        bool hasGlyphs = false;         // the layout placed glyphs (so the atlas page is in use)
+        TextureRef page;                // that page, and its revision the quads were made against
+        uint64_t pageRevision = 0;
+        std::vector<Quad2D> quads;
+    };
+    mutable DrawCache drawCache_;
 };
 
 }  // namespace hideout

@@ -38,13 +38,13 @@ bool IsRootCanvas(const Canvas* c) {
     return rt && !rt->ParentRect();  // a canvas inside another is drawn as part of it
 }
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) { return c ? ComponentCast<PointerHandler>(c) : nullptr; }
 
 // Group alpha and raycast blocking of one object's own groups (no allocation: this runs per node
 // per frame).
 void ApplyGroups(const GameObject& node, float& alpha, bool& blocks) {
     for (auto& c : node.Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = ComponentCast<CanvasGroup>(c.get());
         if (!g || !g->IsAlive() || !g->Enabled()) continue;
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = blocks && g->blocksRaycasts;
@@ -53,7 +53,7 @@ void ApplyGroups(const GameObject& node, float& alpha, bool& blocks) {
 
 bool HasMask(const GameObject& node) {
     for (auto& c : node.Components())
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->IsAlive() && m->Enabled()) return true;
+        if (auto* m = ComponentCast<RectMask2D>(c.get()); m && m->IsAlive() && m->Enabled()) return true;
     return false;
 }
 
@@ -84,7 +84,7 @@ Component* FindPointerHandler(GameObject* object) {
         GameObject* go = t->GetGameObject();
         if (!go->IsAlive()) return nullptr;
         for (auto& c : go->Components())
-            if (c->IsAlive() && c->Enabled() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+            if (c->IsAlive() && c->Enabled() && ComponentCast<PointerHandler>(c.get())) return c.get();
     }
     return nullptr;
 }
@@ -163,7 +163,7 @@ void UiSystem::DrawNode(GameObject& node, const UiRect& parentRect, const UiMatr
     cx.scaleFactor = scaleFactor;
     cx.clip = clip;
     for (auto& c : node.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->IsAlive() || !g->Enabled()) continue;
         cx.tint = g->transitionTint * Color(1, 1, 1, alpha);
         g->Populate(cx, out);
@@ -190,7 +190,7 @@ void UiSystem::BuildDrawList(World& world, Draw2DList& out) {
         cx.toScreen = map;
         cx.scaleFactor = c->ScaleFactor();
         for (auto& comp : go.Components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsAlive() && g->Enabled()) {
+            if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->IsAlive() && g->Enabled()) {
                 cx.tint = g->transitionTint * Color(1, 1, 1, alpha);
                 g->Populate(cx, out);
             }
@@ -220,7 +220,7 @@ void UiSystem::RaycastNode(GameObject& node, const UiRect& parentRect, const UiM
         return;  // masked: nothing below is hit outside the mask
     if (inside) {
         for (auto& c : node.Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentCast<Graphic>(c.get());
             if (g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect)) hit = g;
         }
     }
@@ -246,7 +246,7 @@ Graphic* UiSystem::RaycastTop(World& world, vec2 pixel) const {
         vec2 local;
         if (map.Inverse(pixel, local))
             for (auto& comp : go.Components())
-                if (auto* g = dynamic_cast<Graphic*>(comp.get());
+                if (auto* g = ComponentCast<Graphic>(comp.get());
                     g && g->IsAlive() && g->Enabled() && g->raycastTarget && g->Raycast(local, rect))
                     hit = g;
         for (Transform* child : go.GetTransform().Children())
@@ -275,16 +275,15 @@ bool UiSystem::IsPointerOverUi(int pointerId) const {
 // --- Scripts and tests ---
 
 Button* UiSystem::FindVisibleButton(World& world, std::string_view name) const {
-    for (Button* b : world.FindObjectsOfType<Button>()) {
+    return world.FindFirstObjectOfType<Button>([name](Button* b) {
         GameObject* go = b->GetGameObject();
-        if (go->name != name || !b->IsInteractable()) continue;
+        if (go->name != name || !b->IsInteractable()) return false;
         auto* rt = go->GetComponent<RectTransform>();
         Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
-        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        if (!canvas || !canvas->IsActiveAndEnabled()) return false;
         const GroupState gs = ComputeGroupState(*go);
-        if (gs.alpha > 0.0f && gs.blocksRaycasts) return b;
-    }
-    return nullptr;
+        return gs.alpha > 0.0f && gs.blocksRaycasts;
+    });
 }
 
 bool UiSystem::PressButtonNamed(World& world, std::string_view name) {
@@ -376,8 +375,16 @@ void UiSystem::RoutePointers(World& world) {
     } else {
         PointerState& mouse = StateFor(kMouse);
         const bool held = in.PointerHeld();
-        if (in.PointerDown() && !held && !mouse.down) RoutePointer(world, mouse, true, in.PointerPosition());
-        RoutePointer(world, StateFor(kMouse), held || (in.PointerDown() && !in.PointerUp()), in.PointerPosition());
+        const bool nowDown = held || (in.PointerDown() && !in.PointerUp());
+        // A mouse that neither moved nor changed buttons has nothing to deliver: routing it would
+        // only hit-test again. (Hover follows the pointer; a control moving under a still mouse is
+        // highlighted once the mouse moves.)
+        if (!mouse.routed || in.PointerDown() || in.PointerUp() || nowDown != mouse.down ||
+            in.PointerPosition() != mouse.position) {
+            mouse.routed = true;
+            if (in.PointerDown() && !held && !mouse.down) RoutePointer(world, mouse, true, in.PointerPosition());
+            RoutePointer(world, StateFor(kMouse), nowDown, in.PointerPosition());
+        }
         for (auto& p : pointers_)
             if (p.id != kMouse && p.down) RoutePointer(world, p, false, p.position);
     }

@@ -82,6 +82,7 @@ private:
         Ref<Component> hovered;
         bool overUi = false;
         bool seen = false;
+        bool routed = false;  // the mouse has been routed once
     };
     struct Target {
         Graphic* graphic;

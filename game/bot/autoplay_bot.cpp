@@ -335,19 +335,16 @@ bool AutoplayBot::PlanHide(World& world, Hider& self, vec3 s, vec3& goal) {
         auto wanted = [&](vec3 q, float within) {
             return Flat(q, p) < within && Flat(q, s) > kDangerDistance && (!skill.onlyWhatIsOnScreen || OnScreen(q));
         };
-        for (CoinController* c : world.FindObjectsOfType<CoinController>()) {
-            const vec3 q = c->GetTransform().Position();
-            if (wanted(q, 8.0f)) {
-                goal = q;
-                return true;
-            }
+        // The first in the world's order, searched without a list.
+        if (const CoinController* c = world.FindFirstObjectOfType<CoinController>(
+                [&](const CoinController* coin) { return wanted(coin->GetTransform().Position(), 8.0f); })) {
+            goal = c->GetTransform().Position();
+            return true;
         }
-        for (ItemBooster* b : world.FindObjectsOfType<ItemBooster>()) {
-            const vec3 q = b->GetTransform().Position();
-            if (wanted(q, 10.0f)) {
-                goal = q;
-                return true;
-            }
+        if (const ItemBooster* b = world.FindFirstObjectOfType<ItemBooster>(
+                [&](const ItemBooster* item) { return wanted(item->GetTransform().Position(), 10.0f); })) {
+            goal = b->GetTransform().Position();
+            return true;
         }
     }
     // Keep a goal picked earlier until it is reached.

@@ -53,6 +53,7 @@ void Hider::ToWinState() {
 
 void Hider::GetCaught() {
     state = State::Caught;
+    if (Roster* r = roster.Get()) r->caughtFrame = UINT64_MAX;  // the rescue list gathers again
     if (Animator* a = animator.Get()) a->CrossFade("idle", 0.25f, 0);
     if (CharacterPoser* p = poser.Get()) p->overrideMotion = "caught";
     if (CageEffect* cage = cageEffect.Get()) cage->Play();
@@ -82,15 +83,30 @@ void Hider::Update() {
     if (isPlaying && state != State::Caught && canRescueOthers) CheckRescueHiders();
 }
 
+// Looks only at the hiders caught when the roster's list was gathered: the others cannot be
+// rescued, so the result and its order are those of a walk over the whole roster, for the cost of
+// the caught ones. The list is gathered by the frame's first test and again after a catch; a
+// hider freed since stays on it until then and is passed over as it is no longer caught.
 void Hider::CheckRescueHiders() {
+    Roster* r = roster.Get();
+    if (!r) return;
+    const uint64_t frame = GetWorld().time.frameCount;
+    if (r->caughtFrame != frame) {
+        r->caughtFrame = frame;
+        r->caught.clear();
+        ForEachHider(&r->hiders, [&](Hider* h) {
+            if (h->state == State::Caught) r->caught.push_back(h);
+        });
+    }
     const vec3 here = cachedTransform->Position();
-    ForEachHider(Hiders(), [&](Hider* other) {
-        if (other == this || other->state != State::Caught || !other->canBeRescued) return;
+    for (size_t i = 0; i < r->caught.size(); ++i) {
+        Hider* other = r->caught[i].Get();
+        if (!other || other == this || other->state != State::Caught || !other->canBeRescued) continue;
         if (glm::distance(here, other->GetTransform().Position()) < rescueDistance) {
             other->GetReleased(this);
             if (ParticleSystem* p = particleRewardRescue.Get()) p->Play();
         }
-    });
+    }
 }
 
 }  // namespace hideout

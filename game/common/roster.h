@@ -3,6 +3,7 @@
 // roster order ([0] is the player's hider in hide mode) and the seeker. The game's roster
 // (CharacterManager) is one; a character finds it through Current() when its play starts and
 // keeps a handle to it, so the characters depend on no other part of the roster.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -19,6 +20,11 @@ class Roster : public Component {
 public:
     HiderList hiders;
     Ref<Seeker> seeker;
+    // The rescue test's list: the hiders that were caught when it was gathered, in roster order,
+    // so a free hider looks at those instead of at every hider. The hiders gather it at most once
+    // a frame (caughtFrame) and a catch marks it stale (Hider::CheckRescueHiders).
+    HiderList caught;
+    uint64_t caughtFrame = UINT64_MAX;
 
     using Finder = Roster* (*)();
     // The game's roster, as the finder its class registered finds (or makes) it; nullptr while no

@@ -76,6 +76,10 @@ Options:
   --deployment FILE      deployment settings instead of content/deployment.json
   --size WxH             window or virtual screen size in pixels (default 540x960)
   --fullscreen           start in fullscreen
+  --quality Q            render quality: auto (default: chosen from the frame times), high (4x
+                         multisampling), medium (2x), low (none), lowest (none, half scale), or
+                         SAMPLES[@SCALE] such as 2 or 0@0.75; also "render_quality" in prefs.json
+  --uncapped             in a window, run frames back to back instead of at 60 a second
   --monkey SEED          send random input (taps, drags, keys, pauses, resizes) for stress runs
   --plays N              with --autoplay: stop after N completed level plays
   --memory-report FILE   write peak and current memory (Linux) at frame 10000, at the end and,

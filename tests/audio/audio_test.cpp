@@ -113,6 +113,39 @@ TEST(AudioClipTest, LoadsWavAndOggIntoTheEngineFormat) {
     EXPECT_GT(peak, 0.3f);
 }
 
+// Without a device a WAV is converted only when its samples are asked for; its length must be known
+// at once and be what converting gives, and the samples the same as converting at once.
+TEST(AudioClipTest, AClipConvertedLaterHasTheLengthAndSamplesOfOneConvertedAtOnce) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        int channels, rate, frames;
+    } made[] = {{"mono22.wav", 1, 22050, 11025}, {"stereo44.wav", 2, 44100, 4410}, {"mono48.wav", 1, 48000, 777},
+                {"empty.wav", 1, 44100, 0}};
+    std::vector<std::string> files;
+    for (const Case& c : made) {
+        std::vector<int16_t> s(size_t(c.frames * c.channels));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(9000 * std::sin(double(i) * 0.05));
+        WriteWav(dir.File(c.file), c.channels, c.rate, s);
+        files.push_back(dir.File(c.file));
+    }
+    for (const char* shipped : {"coin", "music"})
+        files.push_back(std::string(HIDEOUT_CONTENT_DIR) + "/sounds/" + shipped + ".wav");
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        auto now = AudioClip::Load(path, true);
+        auto later = AudioClip::Load(path, false);
+        ASSERT_TRUE(now->LoadedFromFile() && later->LoadedFromFile());
+        EXPECT_TRUE(now->Converted());
+        EXPECT_EQ(later->Converted(), now->Frames() == 0) << "nothing converted until asked";
+        EXPECT_EQ(later->Frames(), now->Frames());
+        const int problems = Log::ProblemCount();
+        EXPECT_EQ(later->Data(), now->Data());
+        EXPECT_EQ(Log::ProblemCount(), problems);
+        EXPECT_TRUE(later->Converted());
+    }
+}
+
 TEST(AudioClipTest, MissingOrBrokenFilesLogAndGiveASilentValidClip) {
     TempDir dir;
     std::ofstream(dir.File("broken.wav")) << "not a wave file";

@@ -71,6 +71,23 @@ TEST_F(RescueTests, OneFreeHiderFreesEveryCaughtHiderInReachInOneFrame) {
     EXPECT_TRUE(rescuer->particleRewardRescue->IsPlaying());
 }
 
+// The rescue test looks at a list of the caught gathered once a frame: a hider caught after that,
+// in the same frame, must still be seen, and one freed must not be freed again.
+TEST_F(RescueTests, ACatchLaterInTheFrameIsSeenByTheNextRescueTest) {
+    Hider* first = AddHider(vec3(5.0f, 0, 0));
+    Hider* rescuer = AddHider(vec3(0.0f));
+    Hider* victim = AddHider(vec3(0.2f, 0, 0));
+    victim->OnGetReleased.Add([this](Hider*, Hider*) { ++released_; });
+    for (auto& h : roster_->hiders) h->StartGame();
+    StepFrames(1);
+    first->CheckRescueHiders();  // gathers this frame's list: nobody is caught
+    victim->GetCaught();
+    rescuer->CheckRescueHiders();
+    EXPECT_EQ(victim->state, Hider::State::Idle);
+    rescuer->CheckRescueHiders();
+    EXPECT_EQ(released_, 1);
+}
+
 TEST_F(RescueTests, NoRescueByCaughtOrNonRescuingHidersNorAfterStop) {
     struct Case {
         const char* what;

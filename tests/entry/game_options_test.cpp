@@ -40,7 +40,7 @@ TEST(GameOptions, MemoryReportOptionsParseAndRefuseBadValues) {
 TEST(GameOptions, EveryOptionOfTheHelpTextIsAccepted) {
     const std::vector<std::pair<std::string, std::string>> values = {
         {"N", "3"},         {"S", "2"},   {"DIR", "dir"}, {"FILE", "file"}, {"FILE[@S]", "file@1"},
-        {"WxH", "100x100"}, {"SEED", "1"}};
+        {"WxH", "100x100"}, {"SEED", "1"},   {"Q", "auto"}};
     std::istringstream help(GameHelpText("hideout"));
     int checked = 0;
     for (std::string line; std::getline(help, line);) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -200,6 +201,45 @@ TEST_F(RaycastTest, BodyMovedByMovePositionCarriesItsChildCollidersToTheNextQuer
     EXPECT_TRUE(P().CheckSphere(vec3(1, 3, 0), 0.01f));
     EXPECT_TRUE(P().CheckSphere(vec3(5, 3, 0), 0.01f));
     EXPECT_NEAR(glm::length(rb->Position() - vec3(0, 3, 0)), 0.0f, 1e-5f);
+}
+
+// A collider's world pose is worked out again only when something up its chain changed since the
+// last sync: every kind of change, at every level, must still reach the next query.
+TEST_F(RaycastTest, CollidersFollowEveryChangeAnywhereUpTheirChain) {
+    GameObject* top = Create("Top");
+    GameObject* middle = Create("Middle", &top->GetTransform());
+    GameObject* leaf = Create("Leaf", &middle->GetTransform());
+    leaf->AddComponent<SphereCollider>()->radius = 0.2f;
+    GameObject* elsewhere = Create("Elsewhere");
+    elsewhere->GetTransform().SetPosition(vec3(0, 0, 20));
+    Box("Still", vec3(-5, 0, 0), vec3(1));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        vec3 at;  // where the sphere is now
+    } steps[] = {
+        {"unchanged", [] {}, vec3(0)},
+        {"the top moves", [&] { top->GetTransform().SetPosition(vec3(0, 4, 0)); }, vec3(0, 4, 0)},
+        {"the middle turns", [&] {
+             leaf->GetTransform().SetLocalPosition(vec3(1, 0, 0));
+             middle->GetTransform().SetLocalEulerAngles(vec3(0, 90, 0));
+         },
+         vec3(0, 4, -1)},
+        {"the top scales", [&] { top->GetTransform().SetLocalScale(vec3(2)); }, vec3(0, 4, -2)},
+        {"the middle moves to another parent", [&] { middle->GetTransform().SetParent(&elsewhere->GetTransform(), false); },
+         vec3(0, 0, 19)},
+        {"the old parent moves (no longer its chain)", [&] { top->GetTransform().SetPosition(vec3(9, 9, 9)); },
+         vec3(0, 0, 19)},
+        {"the new parent moves", [&] { elsewhere->GetTransform().SetPosition(vec3(3, 0, 20)); }, vec3(3, 0, 19)},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        EXPECT_TRUE(P().CheckSphere(st.at, 0.05f));
+        EXPECT_TRUE(P().CheckSphere(vec3(-5, 0, 0), 0.05f)) << "a collider whose chain did not change stays";
+        StepFrames(1);
+        EXPECT_TRUE(P().CheckSphere(st.at, 0.05f)) << "and after a physics step";
+    }
 }
 
 TEST_F(RaycastTest, BadInputIsLoggedAndHitsNothing) {

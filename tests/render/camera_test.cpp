@@ -141,6 +141,32 @@ TEST_F(CameraMath, RenderersOutsideTheViewOrTheCullingMaskAreNotDrawn) {
     EXPECT_EQ(stats.culled, 3) << "the masked renderer is skipped before the frustum test";
 }
 
+// Headless the culling is worked out when it is read, so what it reports must still be the last
+// frame's: flags cleared by every frame, immediate renders counted for visibility only.
+TEST_F(CameraMath, HeadlessVisibilityAndCountsAreThoseOfTheLastFrameWhenReadLate) {
+    GameObject* o = Create("Box");
+    o->GetTransform().SetPosition(vec3(0, 0, 10));
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = Primitives::Box(vec3(1.0f));
+    GameObject* eye = Create("Eye");
+    eye->GetTransform().SetPosition(vec3(0, 0, 40));
+    eye->GetTransform().SetEulerAngles(vec3(0, 180, 0));  // looking back along -z
+    Camera* extra = eye->AddComponent<Camera>();
+    extra->SetEnabled(false);  // renders only when asked
+    StepFrames(1);
+    EXPECT_TRUE(r->IsVisible());
+    o->GetTransform().SetPosition(vec3(0, 0, -10));  // behind the main camera, ahead of the extra one
+    StepFrames(1);
+    EXPECT_FALSE(r->IsVisible()) << "last frame's flag does not survive a frame that missed it";
+    EXPECT_EQ(RenderSystem::Get(W()).LastFrameStats().drawCalls, 0);
+    extra->Render();
+    EXPECT_TRUE(r->IsVisible()) << "an immediate render after the frame shows it";
+    EXPECT_EQ(RenderSystem::Get(W()).LastFrameStats().drawCalls, 0) << "but is not part of the frame's counts";
+    EXPECT_EQ(RenderSystem::Get(W()).LastFrameStats().culled, 1);
+    StepFrames(1);
+    EXPECT_FALSE(r->IsVisible());
+}
+
 TEST_F(CameraMath, HeadlessFramesKeepTheBookkeepingOfCamerasAndTheOverlay) {
     RenderSystem& rs = RenderSystem::Get(W());
     EXPECT_FALSE(rs.HasGpu());

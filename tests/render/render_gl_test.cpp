@@ -15,6 +15,7 @@
 #include "engine/render/offscreen_context.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -444,6 +445,26 @@ TEST_F(GlRender, AMultisampledScreenSmoothsEdgesAndStillShowsTheOverlay) {
     ExpectColor(smooth, kW - 2, kH - 2, blue);
     ExpectColor(smooth, 4, 4, green);               // drawn into the multisampled image, not lost in the resolve
     EXPECT_GT(MixedPixels(smooth, red, blue), 20);  // the tilted edges blend red into blue
+}
+
+// Every quality level shows the same picture: the 3D image, drawn smaller below full scale, is
+// stretched over the whole window, and the overlay is drawn at the window's own size on top.
+TEST_F(GlRender, EveryRenderQualityFillsTheWindowAndKeepsTheOverlayAtFullSize) {
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1), green(0, 1, 0, 1);
+    AddBox("Box", vec3(0), Material::Create("Unlit", red));
+    rs_->onPreRender.Subscribe([this, green] { rs_->Overlay().SubmitRect(vec2(0, 0), vec2(8, 8), green); });
+    for (const RenderQuality& q : RenderQuality::Levels()) {
+        SCOPED_TRACE(q.Describe());
+        rs_->Backend().SetScreenQuality(q.samples, q.scale);
+        const Texture t = Frame();
+        EXPECT_EQ(rs_->Backend().ScreenSamples(), q.samples);
+        EXPECT_EQ(rs_->Backend().ScreenScale(), q.scale);
+        ExpectColor(t, kW / 2, kH / 2, red);
+        ExpectColor(t, kW - 2, kH - 2, blue);
+        ExpectColor(t, 2, kH - 2, blue);
+        ExpectColor(t, 7, 7, green);
+        ExpectColor(t, 9, 9, blue);  // not stretched with the 3D image
+    }
 }
 
 // A GLES 3.0 context on the software driver, the API phones offer; tests skip without one.

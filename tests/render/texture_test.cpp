@@ -41,6 +41,29 @@ TEST(Texture, MissingOrDamagedFilesGiveNullWithALogLine) {
     EXPECT_FALSE(Texture().SavePng(dir.File("empty.png")));
 }
 
+// Headless a PNG's pixels are read when first asked for: the size is there at once, the pixels are
+// those of reading at once, and a file damaged in between is reported and drawn white.
+TEST(Texture, APngReadLaterHasItsSizeAtOnceAndThePixelsOfOneReadAtOnce) {
+    test::TempDir dir;
+    Texture t(5, 3, Color(0.2f, 0.4f, 0.6f, 0.8f));
+    t.SetPixel(4, 2, Color(1.0f, 0.0f, 0.5f, 1.0f));
+    ASSERT_TRUE(t.SavePng(dir.File("t.png")));
+    auto now = Texture::LoadPng(dir.File("t.png"), true);
+    auto later = Texture::LoadPng(dir.File("t.png"), false);
+    ASSERT_TRUE(now && later);
+    EXPECT_EQ(later->Width(), 5);
+    EXPECT_EQ(later->Height(), 3);
+    const auto copy = std::make_shared<Texture>(*later);  // a copy reads it too
+    EXPECT_EQ(later->Pixels(), now->Pixels());
+    EXPECT_EQ(copy->Pixels(), now->Pixels());
+
+    auto damaged = Texture::LoadPng(dir.File("t.png"), false);
+    std::ofstream(dir.File("t.png"), std::ios::trunc) << "gone";
+    const int problems = Log::ProblemCount();
+    EXPECT_EQ(damaged->GetPixel(4, 2), Color(1.0f));
+    EXPECT_EQ(Log::ProblemCount(), problems + 1);
+}
+
 TEST(Texture, ChangesBumpTheRevisionAndCopiesAreIndependent) {
     Texture t(2, 2);
     const uint64_t r = t.Revision();

@@ -1,35 +1,24 @@
 #pragma once
-// Replaces the global allocation functions with counting ones for the whole test program:
+// Counts every heap allocation of the test program (the benchmarks' counter, one implementation):
 // include it in exactly one source file of a program that checks a path allocates nothing.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
+
+#include "bench/allocation_counter.h"
+#include "engine/core/world.h"
 
 namespace hideout::test {
-inline std::atomic<long>& AllocationCount() {
-    static std::atomic<long> count{0};
-    return count;
-}
-}  // namespace hideout::test
 
-static void* CountedAllocation(std::size_t n) {
-    ++hideout::test::AllocationCount();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+inline std::atomic<int64_t>& AllocationCount() { return bench::Allocations(); }
+
+using bench::CountAllocations;
+using bench::FrameAllocations;
+
+// Steps `frames` frames and records the allocations each one made.
+inline FrameAllocations StepCountingAllocations(World& world, int frames, double frame = 1.0 / 60.0) {
+    FrameAllocations counts;
+    counts.Reserve(size_t(frames));
+    for (int i = 0; i < frames; ++i) counts.Add(CountAllocations([&] { world.Step(frame); }));
+    return counts;
 }
-void* operator new(std::size_t n) { return CountedAllocation(n); }
-void* operator new[](std::size_t n) { return CountedAllocation(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++hideout::test::AllocationCount();
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++hideout::test::AllocationCount();
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+}  // namespace hideout::test
