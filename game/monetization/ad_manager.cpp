@@ -124,12 +124,15 @@ void AdManager::Unsubscribe() {
 // --- Interval ---------------------------------------------------------------------------------
 
 void AdManager::StartIntervalWait() {
+    // The interval is the least time between two full-screen advertisements, counted from the
+    // latest one: a newer wait replaces the older, which would otherwise end it early (a reward
+    // just before a replay then let that replay's interstitial through).
+    StopSequence(intervalWait_);
     doneAdsInterval = false;
-    StartSequence(IntervalWait(RemoteConfigControl::interstitialInterval));
+    intervalWait_ = StartSequence(IntervalWait(RemoteConfigControl::interstitialInterval));
 }
 
 Sequence AdManager::IntervalWait(double seconds) {
-    // Never cancelled: an older wait ending sets the flag even if a newer interval began since.
     co_await WaitRealtime(seconds);
     doneAdsInterval = true;
 }
