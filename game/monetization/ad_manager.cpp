@@ -360,15 +360,19 @@ Sequence AdManager::BannerAfter(double seconds) {
     network_->CreateBanner(BannerAdUnitId(), BannerPosition::BottomCenter);
     network_->SetBannerBackgroundColor(BannerAdUnitId(), Color(0, 0, 0, 1));
     bannerCreated_ = true;
-    ShowBanner();
+    // A hide asked for before the banner existed (the loading screen opens at start-up, before
+    // the network is ready) still holds.
+    if (!bannerHidden_) ShowBanner();
 }
 
 void AdManager::ShowBanner() {
     if (UserData::current && UserData::current->removedAds) return;
+    bannerHidden_ = false;
     if (network_ && bannerCreated_) network_->ShowBanner(BannerAdUnitId());
 }
 
 void AdManager::HideBanner() {
+    bannerHidden_ = true;
     if (network_ && bannerCreated_) network_->HideBanner(BannerAdUnitId());
 }
 

@@ -644,6 +644,31 @@ TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
     EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
 }
 
+// At start-up the loading screen opens before the ad network is ready and the banner exists:
+// its hide request holds for the banner made later, and no banner impression is paid under it.
+TEST_F(Screens, TheBannerMadeWhileLoadingStaysHiddenUntilLoadingCloses) {
+    Build();
+    AdManager* ads = AdManager::Instance();
+    AdNetwork& network = Services::Get(W()).Ads();
+    int impressions = 0;
+    network.bannerEvents.revenuePaid.Subscribe([&](const AdInfo&) { ++impressions; });
+    bool closed = false;
+    s.loading->OnClose = [&] { closed = true; };
+    s.loading->Open();
+    bool shownWhileLoading = false;
+    for (int f = 0; f < 10 * 60 && !closed; ++f) {
+        StepFrames(1);
+        if (!closed) shownWhileLoading = shownWhileLoading || network.IsBannerShowing(ads->BannerAdUnitId());
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_GT(W().time.time, 3.0) << "the banner is made 1.5 s in, well inside the loading";
+    EXPECT_FALSE(shownWhileLoading);
+    EXPECT_EQ(impressions, 0);
+    EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
+    StepSeconds(1.5);
+    EXPECT_EQ(impressions, 1) << "once the loading screen is gone the banner pays";
+}
+
 TEST_F(Screens, TutorialClosesOnTheOpenPlayAreaButNotOnAButton) {
     Build();
     s.start->Open();
