@@ -274,17 +274,29 @@ bool UiSystem::IsPointerOverUi(int pointerId) const {
 
 // --- Scripts and tests ---
 
+namespace {
+// Interactable, on an active canvas, and in groups that show it and let presses reach it.
+bool IsButtonVisible(Button& b) {
+    GameObject* go = b.GetGameObject();
+    if (!b.IsInteractable()) return false;
+    auto* rt = go->GetComponent<RectTransform>();
+    Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+    if (!canvas || !canvas->IsActiveAndEnabled()) return false;
+    const GroupState gs = ComputeGroupState(*go);
+    return gs.alpha > 0.0f && gs.blocksRaycasts;
+}
+}  // namespace
+
 Button* UiSystem::FindVisibleButton(World& world, std::string_view name) const {
-    for (Button* b : world.FindObjectsOfType<Button>()) {
-        GameObject* go = b->GetGameObject();
-        if (go->name != name || !b->IsInteractable()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
-        Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
-        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
-        const GroupState gs = ComputeGroupState(*go);
-        if (gs.alpha > 0.0f && gs.blocksRaycasts) return b;
-    }
+    for (Button* b : world.FindObjectsOfType<Button>())
+        if (b->GetGameObject()->name == name && IsButtonVisible(*b)) return b;
     return nullptr;
+}
+
+void UiSystem::VisibleButtons(World& world, std::vector<Button*>& out) const {
+    out.clear();
+    for (Button* b : world.FindObjectsOfType<Button>())
+        if (IsButtonVisible(*b)) out.push_back(b);
 }
 
 bool UiSystem::PressButtonNamed(World& world, std::string_view name) {

@@ -45,6 +45,8 @@ public:
     // An active, enabled, interactable button named `name` whose groups are visible (alpha > 0)
     // and block raycasts; nullptr when there is none.
     Button* FindVisibleButton(World& world, std::string_view name) const;
+    // Every such button, whatever its name (what a player sees to press).
+    void VisibleButtons(World& world, std::vector<Button*>& out) const;
     // Clicks that button; false (and a warning) when there is no such visible button.
     bool PressButtonNamed(World& world, std::string_view name);
     // The same in the system's own world.

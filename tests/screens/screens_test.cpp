@@ -786,7 +786,8 @@ TEST_F(Screens, TutorialClosesOnTheFirstKeyOrGamepadSteering) {
 }
 
 // Every screen at a portrait phone size and at a landscape window: each visible button lies
-// wholly on screen and no two of them overlap.
+// wholly on screen and no two of them overlap. On the screens whose rewarded offers can fail,
+// the toast that says so overlaps none of them either.
 TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
     struct Size {
         int w, h;
@@ -795,12 +796,20 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
         W().screen.width = size.w;
         W().screen.height = size.h;
         if (!s.canvas) Build();
-        const auto check = [&](const char* screen) {
+        GameObject* toast = W().FindIncludingInactive("Toast")->GetTransform().Find("Pill")->GetGameObject();
+        const auto check = [&](const char* screen, bool withToast = false) {
             StepSeconds(0.7);  // panels slide and fade in
+            if (withToast) {
+                Services::Get(W()).Phone().ShowToast(ToastMessage::kRewardedNotReady);
+                StepFrames(1);
+                EXPECT_TRUE(toast->ActiveInHierarchy()) << screen;
+            }
             std::vector<std::pair<std::string, ScreenRect>> rects;
             for (Button* b : W().FindObjectsOfType<Button>())
                 if (auto* rt = b->GetGameObject()->GetComponent<RectTransform>())
                     rects.emplace_back(b->GetGameObject()->name, rt->GetScreenRect());
+            const size_t buttons = rects.size();
+            if (withToast) rects.emplace_back("the toast", toast->GetComponent<RectTransform>()->GetScreenRect());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const auto& [name, r] = rects[i];
                 EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.w + 0.5f &&
@@ -814,22 +823,23 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
                         << rects[j].first;
                 }
             }
-            return rects.size();
+            if (withToast) StepSeconds(2.1);  // gone before the next screen
+            return buttons;
         };
         s.start->Open();
-        EXPECT_GE(check("start"), 5u);
+        EXPECT_GE(check("start", true), 5u);
         s.start->Close();
         s.win->Open();
-        EXPECT_EQ(check("win"), 3u);
+        EXPECT_EQ(check("win", true), 3u);
         s.win->Close();
         for (GameMode mode : {GameMode::Hide, GameMode::Seek}) {
             s.lose->SetMode(mode, false);
             s.lose->Open();
-            EXPECT_EQ(check("lose"), 3u);
+            EXPECT_EQ(check("lose", true), 3u);
             s.lose->Close();
         }
         OpenShop(s.shop);
-        EXPECT_GE(check("shop"), 10u);
+        EXPECT_GE(check("shop", true), 10u);
         s.shop->Close();
         s.settings->Open();
         EXPECT_EQ(check("settings"), 5u);

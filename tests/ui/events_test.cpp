@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ui_fixture.h"
 
 #include "engine/core/log.h"
@@ -113,10 +115,20 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     RectTransform* panel = MakeRect("panel", canvas, {0, 0}, {1080, 1920});
     CanvasGroup* group = panel->GetGameObject()->AddComponent<CanvasGroup>();
     MakeButton("panelButton", panel, {0, 0}, {300, 300}, &panelClicks);
+    // The whole list of visible buttons follows the same rule as the search by name.
+    std::vector<Button*> visible;
+    auto visibleNames = [&] {
+        Ui().VisibleButtons(W(), visible);
+        std::vector<std::string> names;
+        for (Button* b : visible) names.push_back(b->GetGameObject()->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
 
     Tap(kMid);
     EXPECT_EQ(panelClicks, 1);
     EXPECT_NE(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below", "panelButton"}));
 
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
@@ -124,6 +136,7 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     EXPECT_EQ(panelClicks, 1);
     EXPECT_EQ(below, 1);
     EXPECT_EQ(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below"}));
     EXPECT_FALSE(Ui().PressButtonNamed(W(), "panelButton"));
     EXPECT_TRUE(Ui().PressButtonNamed("below"));
     EXPECT_EQ(below, 2);
@@ -133,6 +146,7 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     group->blocksRaycasts = true;
     panel->GetGameObject()->SetActive(false);
     EXPECT_EQ(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below"}));
 }
 
 TEST_F(UiEvents, PointerOverAControlIsAnsweredForTheMouseAndForEachTouch) {
