@@ -1,5 +1,6 @@
 #include "game/screens/screens_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,11 +101,19 @@ AudioSource* EffectSource(World& w, Transform* parent, const char* name, const c
     return a;
 }
 
+// A white label over the 3D scene reads on every floor, the cream and mint ones too, with a navy
+// outline round its letters.
+Text* Outlined(Text* label) {
+    label->outlineColor = kNavy;
+    label->outlineWidth = std::max(4.0f, label->fontSize * 0.06f);
+    return label;
+}
+
 // A title over its drop shadow; the shadow follows whatever the screens later write into it.
 Text* Title(World& w, Transform* parent, vec2 anchor, vec2 pos, const std::string& text, float size, Color color) {
     Text* shadow = Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size,
                          Color(0, 0, 0, 0.28f));
-    Text* title = Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color);
+    Text* title = Outlined(Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color));
     LabelShadow* follow = shadow->GetGameObject()->AddComponent<LabelShadow>();
     follow->source = title;
     follow->shadow = shadow;
@@ -230,7 +239,7 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     MakeButton(w, "ButtonSettings", c, kTopLeft, {100, -90}, {130, 120}, kBlue, "\xE2\x9A\x99", 76, {});
     MakeButton(w, "ButtonShop", c, kTopLeft, {100, -250}, {130, 120}, kPurple, "\xE2\x98\x85", 72, {});
     // The bottom controls stay clear of the advertisement banner.
-    Label(w, "Pick", c, kBottom, {0, 740}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite);
+    Outlined(Label(w, "Pick", c, kBottom, {0, 740}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite));
 
     auto hook = [hooks](std::function<void()> ScreenHooks::*f) {
         return [hooks, f] {
