@@ -212,6 +212,14 @@ TEST_F(Screens, SeekerPointerAndHearingMark) {
     EXPECT_NEAR(play->seekerHearRect->anchoredPosition.x, (v.x - 0.5f) * play->canvasSize.x, 0.5f);
     EXPECT_NEAR(play->seekerHearRect->anchoredPosition.y, (v.y - 0.5f) * play->canvasSize.y, 0.5f);
     EXPECT_GT(play->seekerHearRect->anchoredPosition.y, 0.0f);  // over the seeker
+    // A listening seeker near the top edge: the mark over it would leave the screen; it stays
+    // whole on screen, right above the seeker.
+    at({2, 4.5f, 10});
+    ASSERT_GT(cam->WorldToViewportPoint(vec3(2, 4.5f + PlayView::kHearMarkHeight, 10)).y, 1.0f);
+    const ScreenRect hearRect = play->seekerHearRect->GetScreenRect();
+    EXPECT_GE(hearRect.min.y, -0.5f) << "not cut off at the top";
+    EXPECT_NEAR(hearRect.Center().x, cam->WorldToScreenPoint(vec3(2, 4.5f, 10)).x, 1.0f);
+    at({2, 0, 10});
     seeker->state = Seeker::State::Seek;
     StepFrames(1);
     EXPECT_FALSE(mark->ActiveSelf());
