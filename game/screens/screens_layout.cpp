@@ -699,15 +699,16 @@ DebugView* BuildDebug(World& w, Transform* canvas, const std::shared_ptr<ScreenH
     root->GetGameObject()->SetActive(true);  // listens for its key while the panel is hidden
     Image* panel = Panel(w, "Panel", T(root), kCentre, {0, 300}, {800, 460}, Color(0.1f, 0.12f, 0.2f, 0.92f), 40);
     Transform* p = T(panel);
-    Label(w, "Head", p, kTop, {0, -60}, {760, 80}, "DEBUG: GO TO LEVEL", 48);
-    Image* field = Panel(w, "DebugInput", p, kCentre, {0, 20}, {500, 110}, kWhite, 24);
+    // Top to bottom with room between: the heading, the level field, the two buttons.
+    Label(w, "Head", p, kTop, {0, -40}, {760, 80}, "DEBUG: GO TO LEVEL", 48);
+    Image* field = Panel(w, "DebugInput", p, kCentre, {0, 40}, {500, 110}, kWhite, 24);
     Text* fieldText = Label(w, "Text", T(field), kCentre, {0, 0}, {480, 100}, "", 60, kNavy);
     InputField* input = field->GetGameObject()->AddComponent<InputField>();
     input->contentType = InputField::ContentType::IntegerNumber;
     input->characterLimit = 5;
     input->textComponent = fieldText;
-    Button* load = MakeButton(w, "DebugLoad", p, kBottom, {-150, 90}, {260, 110}, kGreen, "LOAD", 52, {});
-    Button* close = MakeButton(w, "DebugClose", p, kBottom, {150, 90}, {260, 110}, kRed, "CLOSE", 52, {});
+    Button* load = MakeButton(w, "DebugLoad", p, kBottom, {-150, 45}, {260, 110}, kGreen, "LOAD", 52, {});
+    Button* close = MakeButton(w, "DebugClose", p, kBottom, {150, 45}, {260, 110}, kRed, "CLOSE", 52, {});
     panel->GetGameObject()->SetActive(false);
     DebugView* v = root->GetGameObject()->AddComponent<DebugView>();
     v->inputField = input;

@@ -817,6 +817,8 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
                 if (auto* rt = b->GetGameObject()->GetComponent<RectTransform>())
                     rects.emplace_back(b->GetGameObject()->name, rt->GetScreenRect());
             const size_t buttons = rects.size();
+            for (InputField* f : W().FindObjectsOfType<InputField>())  // a text box is pressed too
+                rects.emplace_back(f->GetGameObject()->name, f->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect());
             if (withToast) rects.emplace_back("the toast", toast->GetComponent<RectTransform>()->GetScreenRect());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const auto& [name, r] = rects[i];
@@ -855,6 +857,9 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
         s.rate->Open();
         EXPECT_EQ(check("rating"), 6u);
         s.rate->Close();
+        s.debug->Open();
+        EXPECT_EQ(check("debug"), 2u);
+        s.debug->Close();
         StepSeconds(0.7);
     }
 }
