@@ -169,8 +169,11 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     }
     top->GetGameObject()->SetActive(false);
 
-    RectTransform* countdown = Rect(w, "Countdown", r, kCentre, {0, 180}, {600, 400});
-    Text* textCountdown = Label(w, "TextCountdown", T(countdown), kCentre, {0, 0}, {600, 400}, "3", 300, kYellow);
+    // High on the screen, where the top bar shows later: the play camera keeps the player's own
+    // character about the middle, and a digit there stood on it.
+    RectTransform* countdown = Rect(w, "Countdown", r, kTop, {0, -220}, {600, 400});
+    Text* textCountdown =
+        Outlined(Label(w, "TextCountdown", T(countdown), kCentre, {0, 0}, {600, 400}, "3", 300, kYellow));
     countdown->GetGameObject()->SetActive(false);
 
     // The pointer's origin goes onto the screen edge; the arrow lies behind it, tip on the origin,

@@ -5,6 +5,7 @@
 #include "support/test_world.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
@@ -106,6 +107,52 @@ TEST_F(PlayScreens, TheMovementHintClosesAtTheEndOfAPlayAndAtALevelClear) {
         Flow().LoadLevel();
         StepSeconds(2.0);
         EXPECT_FALSE(HintShown()) << "nor on the next start screen";
+    }
+}
+
+// Each countdown digit stands clear of the player's own character, which the play camera keeps
+// near the middle: in hide mode the player's hider, in seek mode the seeker in its close-up.
+TEST_F(PlayScreens, TheCountdownDigitsStandClearOfThePlayersCharacter) {
+    for (GameMode mode : {GameMode::Hide, GameMode::Seek}) {
+        SCOPED_TRACE(GameModeText(mode));
+        Start(mode);
+        const double started = W().time.time;
+        NoCatches();
+        Character* self = mode == GameMode::Hide ? static_cast<Character*>(Roster().hiders[0].Get())
+                                                 : static_cast<Character*>(Roster().seeker.Get());
+        Text* digit = Flow().playView->textCountdown.Get();
+        int checked = 0;
+        // Each digit once its pop has settled (a digit shows 1 s, then 2, 2 and 0.4 s).
+        for (double at : {0.6, 1.6, 2.8, 3.6, 4.8, 5.2}) {
+            ASSERT_TRUE(StepUntil([&] { return W().time.time - started >= at; }, 10.0));
+            ASSERT_TRUE(digit->GetGameObject()->ActiveInHierarchy()) << at;
+            // The digit's glyphs: the laid-out text about the label's centre.
+            const ScreenRect box = digit->GetRectTransform()->GetScreenRect();
+            const float pixelsPerUnit = box.Size().y / digit->GetRectTransform()->Size().y;
+            const vec2 half = digit->Layout().size * 0.5f * pixelsPerUnit;
+            const vec2 lo = box.Center() - half, hi = box.Center() + half;
+            // The character from its feet to the top of its head, a little wider than its body.
+            vec2 cmin(1e9f), cmax(-1e9f);
+            const vec3 p = self->GetTransform().Position();
+            for (vec3 corner : {vec3(-0.5f, 0, 0), vec3(0.5f, 0, 0), vec3(-0.5f, 2.0f, 0), vec3(0.5f, 2.0f, 0)}) {
+                const vec3 s = Camera::Main()->WorldToScreenPoint(p + corner);
+                const vec2 pixel(s.x, float(W().screen.height) - s.y);  // window pixels, y down
+                cmin = glm::min(cmin, pixel);
+                cmax = glm::max(cmax, pixel);
+            }
+            EXPECT_FALSE(cmin.x < hi.x && cmax.x > lo.x && cmin.y < hi.y && cmax.y > lo.y)
+                << "at " << at << " s the digit " << digit->text << " (" << lo.x << "," << lo.y << " - " << hi.x
+                << "," << hi.y << ") covers the character (" << cmin.x << "," << cmin.y << " - " << cmax.x << ","
+                << cmax.y << ")";
+            ++checked;
+        }
+        EXPECT_EQ(checked, 6);
+        ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 2.0));
+        Flow().OnGameEnd();
+        Flow().isReplay = true;
+        Flow().ClearLevel();
+        Flow().LoadLevel();
+        StepSeconds(2.0);
     }
 }
 
