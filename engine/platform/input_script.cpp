@@ -136,9 +136,14 @@ void InputScriptPlayer::Run(const InputCommand& c, World& world) {
             else
                 failed("no joystick to release");
             break;
-        case InputCommand::Kind::Tap:
-            if (!hooks_.tap || !hooks_.tap(c.name)) failed("no visible button named '" + c.name + "'");
+        case InputCommand::Kind::Tap: {
+            std::string why;
+            if (!hooks_.tap)
+                failed("no buttons to tap");
+            else if (!hooks_.tap(c.name, why))
+                failed(why.empty() ? "no visible button named '" + c.name + "'" : why);
             break;
+        }
         case InputCommand::Kind::Key: {
             const Key k = KeyFromName(c.name);
             world.input.SetKey(k, true);

@@ -35,7 +35,8 @@ InputScript LoadInputScript(const std::string& path);
 struct InputHooks {
     std::function<void(float x, float y)> setJoystick;
     std::function<void()> releaseJoystick;
-    std::function<bool(const std::string& name)> tap;        // false: no such visible button
+    // false, with why in `why`: no such visible button, or something covers it
+    std::function<bool(const std::string& name, std::string& why)> tap;
     std::function<void(const std::string& message)> report;  // a command that failed
 };
 

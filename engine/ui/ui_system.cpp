@@ -299,6 +299,17 @@ void UiSystem::VisibleButtons(World& world, std::vector<Button*>& out) const {
         if (IsButtonVisible(*b)) out.push_back(b);
 }
 
+UiSystem::TouchCheck UiSystem::CheckTouch(World& world, std::string_view name) const {
+    TouchCheck check;
+    check.button = FindVisibleButton(world, name);
+    const auto* rt = check.button ? check.button->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return check;
+    Graphic* hit = RaycastTop(world, rt->GetScreenRect().Center());
+    check.reached = hit && FindPointerHandler(hit->GetGameObject()) == check.button;
+    if (hit && !check.reached) check.covering = hit->GetGameObject();
+    return check;
+}
+
 bool UiSystem::PressButtonNamed(World& world, std::string_view name) {
     Button* b = FindVisibleButton(world, name);
     if (!b) {

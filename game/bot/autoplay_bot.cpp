@@ -17,6 +17,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/bot/touch_tap.h"
 #include "game/common/hide_position_manager.h"
 #include "game/flow/character_manager.h"
 #include "game/paint/foot_step_particle_controller.h"
@@ -53,9 +54,10 @@ bool AutoplayBot::Visible(World& world, const char* name) const {
 
 bool AutoplayBot::Press(World& world, const char* name) {
     // A choice the screen does not offer (the lose screen shows skip or next, not both) is simply
-    // not taken; only a button that is there and still refuses is worth the UI's warning.
+    // not taken, nor one that something covers: the bot's thumb reaches only what a touch would.
     if (!Visible(world, name)) return false;
-    if (!UiSystem::Get(world).PressButtonNamed(world, name)) return false;
+    std::string why;
+    if (!TapButton(world, name, why)) return false;
     ++buttonsPressed;
     lastButton_ = name;
     nextPressAt_ = world.time.unscaledTime + random_.Range(pressDelayMin, pressDelayMax);

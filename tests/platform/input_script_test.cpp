@@ -38,7 +38,7 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFa
     InputHooks hooks;
     hooks.setJoystick = [&](float x, float y) { stick = {x, y}; };
     hooks.releaseJoystick = [&] { stick = vec2(0.0f); };
-    hooks.tap = [&](const std::string& n) {
+    hooks.tap = [&](const std::string& n, std::string&) {
         taps.push_back(n);
         return n == "ButtonHide";
     };

@@ -149,6 +149,39 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below"}));
 }
 
+// A touch at a button's middle reaches it only when nothing that takes touches lies over it
+// there: a later sibling, or a canvas drawn above.
+TEST_F(UiEvents, ATouchReachesAButtonOnlyWhenNothingCoversItsMiddle) {
+    SetScreen(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    MakeButton("play", canvas, {0, 0}, {300, 200}, nullptr);
+    EXPECT_EQ(Ui().CheckTouch(W(), "nothing").button, nullptr);
+    auto check = Ui().CheckTouch(W(), "play");
+    ASSERT_NE(check.button, nullptr);
+    EXPECT_TRUE(check.reached);
+    EXPECT_EQ(check.covering, nullptr);
+
+    RectTransform* see = MakeRect("glass", canvas, {0, 0}, {1080, 1920});  // drawn, takes no touch
+    see->GetGameObject()->AddComponent<Image>()->raycastTarget = false;
+    EXPECT_TRUE(Ui().CheckTouch(W(), "play").reached);
+
+    RectTransform* card = MakeRect("card", canvas, {0, 50}, {600, 200});  // over the middle
+    card->GetGameObject()->AddComponent<Image>();
+    check = Ui().CheckTouch(W(), "play");
+    EXPECT_NE(check.button, nullptr) << "still visible, only covered";
+    EXPECT_FALSE(check.reached);
+    EXPECT_EQ(check.covering, card->GetGameObject());
+    card->anchoredPosition = {0, 300};  // clear of the middle again
+    EXPECT_TRUE(Ui().CheckTouch(W(), "play").reached);
+
+    Canvas* top = MakeCanvas(100, "Overlay");
+    RectTransform* shade = MakeRect("shade", top, {0, 0}, {1080, 1920});
+    shade->GetGameObject()->AddComponent<Image>();
+    check = Ui().CheckTouch(W(), "play");
+    EXPECT_FALSE(check.reached);
+    EXPECT_EQ(check.covering, shade->GetGameObject());
+}
+
 TEST_F(UiEvents, PointerOverAControlIsAnsweredForTheMouseAndForEachTouch) {
     SetScreen(540, 960);
     Canvas* canvas = MakeCanvas();
