@@ -1,6 +1,7 @@
 // The program's outside controls: an input script steering the joystick and pressing buttons,
 // commands it cannot carry out reported in the trace; the bot's stick for a ground direction.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,10 @@
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/profile/user_data.h"
+#include "game/screens/debug_view.h"
+#include "game/screens/rate_view.h"
+#include "game/screens/screens_layout.h"
+#include "game/screens/setting_view.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -173,6 +178,41 @@ TEST_F(GameHooks, AdvertisementsOnAndOffTheScreenAreTraced) {
         EXPECT_EQ(lines[i]["phase"], expected[i].phase) << i;
         EXPECT_EQ(lines[i]["position"], expected[i].position) << i;
     }
+}
+
+// The panels that open over the start and outcome screens: the bot answers each and leaves it,
+// the rating prompt with a star and submit (five stars most often, sometimes fewer).
+TEST_F(GameHooks, TheBotAnswersThePanelsThatOpenOverTheScreens) {
+    UserData::Unload();
+    UserData::Load();
+    ScreensOptions o;
+    o.buildPreviewModels = false;
+    ScreenSet screens = BuildScreens(W(), o);
+    W().AddSystem<AutoplayBot>(5);
+    StepFrames(1);
+    auto closesWithin = [&](GameObject* panel, double seconds) {
+        for (double t = 0; t < seconds && panel->ActiveSelf(); t += 1.0 / 60.0) W().Step(1.0 / 60.0);
+        return !panel->ActiveSelf();
+    };
+
+    std::vector<int> stars;
+    for (int i = 0; i < 12; ++i) {
+        RateView* rate = screens.rate;
+        rate->CloseAction = [&] { stars.push_back(rate->starScore); };
+        rate->Open();
+        ASSERT_TRUE(closesWithin(rate->GetGameObject(), 5.0)) << "prompt " << i << " left unanswered";
+        StepSeconds(0.5);  // its fade-out
+    }
+    ASSERT_EQ(stars.size(), 12u) << "each prompt submitted once";
+    EXPECT_GT(std::count(stars.begin(), stars.end(), 5), 0);
+    EXPECT_GT(std::count_if(stars.begin(), stars.end(), [](int n) { return n < 5; }), 0);
+    EXPECT_EQ(UserData::current->rated, std::count(stars.begin(), stars.end(), 4) + std::count(stars.begin(), stars.end(), 5) > 0);
+
+    screens.settings->Open();
+    EXPECT_TRUE(closesWithin(screens.settings->GetGameObject(), 5.0)) << "the settings stay open";
+    screens.debug->Open();
+    EXPECT_TRUE(closesWithin(screens.debug->panel.Get(), 5.0)) << "the debug panel stays open";
+    UserData::Unload();
 }
 
 TEST(BotStick, TheStickPointsAlongTheGroundDirection) {
