@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -37,8 +38,15 @@ bool SameKind(const ojson& def, const ojson& v) {
 
 }  // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(ServiceTimers& timers, std::string path)
-    : timers_(timers), path_(std::move(path)) {}
+LocalRemoteConfig::LocalRemoteConfig(ServiceTimers& timers, std::string path, std::string shippedPath)
+    : timers_(timers), path_(std::move(path)), shippedPath_(std::move(shippedPath)) {}
+
+const std::string& LocalRemoteConfig::Source() const {
+    std::error_code ec;
+    if (!path_.empty() && std::filesystem::exists(path_, ec)) return path_;
+    if (!shippedPath_.empty() && std::filesystem::exists(shippedPath_, ec)) return shippedPath_;
+    return path_;
+}
 
 void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
     if (!defaults.is_object()) {
@@ -52,7 +60,8 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::funct
     // The outcome, latency and misbehaviour are decided by the file as it is at fetch time.
     double latency = 0.3;
     CallbackFaults faults;
-    std::ifstream in(path_, std::ios::binary);
+    const std::string& path = Source();
+    std::ifstream in(path, std::ios::binary);
     if (in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -63,15 +72,15 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::funct
                 if (l->is_number() && std::isfinite(l->get<double>()) && l->get<double>() >= 0)
                     latency = l->get<double>();
                 else
-                    Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
+                    Log::Warning(Str(path, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
             }
-            faults = CallbackFaults::Read(root, path_, "_");
+            faults = CallbackFaults::Read(root, path, "_");
         }
     }
     delivery_.SetFaults(faults);
     if (faults.failInit) {
-        delivery_.Deliver(latency, [this, onDone = std::move(onDone)] {
-            Log::Warning(Str(path_, ": the remote configuration service did not start (failInit); the fetch fails"));
+        delivery_.Deliver(latency, [this, path, onDone = std::move(onDone)] {
+            Log::Warning(Str(path, ": the remote configuration service did not start (failInit); the fetch fails"));
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
             if (onDone) onDone(FetchTaskResult::Faulted);
@@ -91,16 +100,18 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         finish(r);
     };
 
-    std::ifstream in(path_, std::ios::binary);
+    const std::string& path = Source();
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Info(Str(path_, ": no remote configuration file; the fetch fails"));
+        Log::Info(Str("remote config: no file (", path_.empty() ? "no data directory" : path_,
+                      shippedPath_.empty() ? "" : ", nor the shipped " + shippedPath_, "); the fetch fails"));
         return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     }
     std::stringstream ss;
     ss << in.rdbuf();
     ojson root = ojson::parse(ss.str(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Warning(Str(path_, ": not a JSON object; the fetch fails and the values in force stay"));
+        Log::Warning(Str(path, ": not a JSON object; the fetch fails and the values in force stay"));
         return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     }
 
@@ -109,7 +120,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         if (f->is_string())
             outcome = f->get<std::string>();
         else
-            Log::Warning(Str(path_, ": \"_fetch\" must be a string; \"success\" used"));
+            Log::Warning(Str(path, ": \"_fetch\" must be a string; \"success\" used"));
     }
     if (outcome == "failure" || outcome == "error") return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     if (outcome == "canceled") return fail(FetchFailureReason::Error, FetchTaskResult::Canceled);
@@ -119,7 +130,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
             if (t->is_number() && std::isfinite(t->get<double>()) && t->get<double>() >= 0)
                 seconds = t->get<double>();
             else
-                Log::Warning(Str(path_, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
+                Log::Warning(Str(path, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
         }
         info_.throttledEndTime =
             UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds < 3.15e9 ? seconds : 3.15e9));
@@ -131,7 +142,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         return finish(FetchTaskResult::Completed);
     }
     if (outcome != "success") {
-        Log::Warning(Str(path_, ": \"_fetch\" \"", outcome,
+        Log::Warning(Str(path, ": \"_fetch\" \"", outcome,
                          "\" is not success, failure, error, throttled, pending or canceled; success used"));
     }
 
@@ -141,16 +152,18 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         auto def = defaults_.find(it.key());
         if (def != defaults_.end() && !SameKind(*def, it.value())) {
             Log::Warning(
-                Str(path_, ": \"", it.key(), "\" has the wrong type (", it.value().dump(), "); its default stays"));
+                Str(path, ": \"", it.key(), "\" has the wrong type (", it.value().dump(), "); its default stays"));
             continue;
         }
         if (it.value().is_object() || it.value().is_array() || it.value().is_null()) {
-            Log::Warning(Str(path_, ": \"", it.key(), "\" must be a number, boolean or string; ignored"));
+            Log::Warning(Str(path, ": \"", it.key(), "\" must be a number, boolean or string; ignored"));
             continue;
         }
         fetched_[it.key()] = it.value();
     }
     hasFetched_ = true;
+    fetchedFrom_ = path;
+    Log::Info(Str("remote config: fetched from ", path));
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.lastFetchFailureReason = FetchFailureReason::None;
     info_.fetchTime = UtcText(std::time(nullptr));
@@ -159,7 +172,10 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
 
 void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
     const bool changed = hasFetched_ && fetched_ != active_;
-    if (hasFetched_) active_ = fetched_;
+    if (hasFetched_) {
+        active_ = fetched_;
+        activeFrom_ = fetchedFrom_;
+    }
     delivery_.Deliver(0.0, [changed, onDone = std::move(onDone)] {
         if (onDone) onDone(changed);
     });
@@ -179,7 +195,7 @@ int64_t LocalRemoteConfig::GetLong(const std::string& key) const {
     // Numbers beyond the 64-bit range read as its nearest end (a cast would wrap or be undefined).
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
     auto clamped = [&](auto value, int64_t to) {
-        Log::Warning(Str(path_, ": \"", key, "\" = ", value, " is outside the 64-bit range; ", to, " used"));
+        Log::Warning(Str(activeFrom_.empty() ? "remote config" : activeFrom_, ": \"", key, "\" = ", value, " is outside the 64-bit range; ", to, " used"));
         return to;
     };
     if (v->is_number_unsigned()) {
