@@ -8,8 +8,8 @@ shipped content/remote_config.json, else the built-in values; a file that sets "
 anything but "success" (or "_failInit") leaves the built-in values. The rules:
 
   flow         each play: one countdown end, then one outcome of its level and mode, then at most
-               one way on; no play starts before the one before it is decided; the caught count
-               follows the catches and rescues
+               one way on; no play starts before the one before it is decided (or left by a level
+               load, as the debug panel does); the caught count follows the catches and rescues
   screens      no screen stays unchanged for more than --max-still seconds (120), up to the run's
                end (--seconds, when given)
   ads          nothing is shown while the loading screen is open; an interstitial comes only
@@ -97,7 +97,7 @@ class Checker:
     def flow(self):
         play = None  # the play running: its start line, countdown ends, outcome, ways on
         caught = 0
-        plays = outcomes = 0
+        plays = outcomes = abandoned = 0
         for e in self.lines:
             ev, t = e.get("event"), e.get("t", 0.0)
             if ev == "play_started":
@@ -106,6 +106,9 @@ class Checker:
                 play = {"start": e, "countdowns": 0, "outcome": None, "ways": 0}
                 caught = 0
                 plays += 1
+            elif ev == "level_loaded" and play and not play["outcome"]:
+                abandoned += 1  # the debug panel's level load ends a play without an outcome
+                play = None
             elif ev == "countdown_end":
                 if not play or play["outcome"]:
                     self.fail(t, "flow", "a countdown ended outside a play")
@@ -138,6 +141,7 @@ class Checker:
                     self.fail(t, "flow", f"{ev} count {e.get('count')}, the catches and rescues make {caught}")
         self.figures["plays"] = plays
         self.figures["outcomes"] = outcomes
+        self.figures["abandoned"] = abandoned
         self.figures["wins"] = sum(1 for e in self.events("outcome") if e.get("result") == "win")
 
     def screens(self):
