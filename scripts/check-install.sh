@@ -16,8 +16,9 @@ mv "$work/staged" "$work/prefix"
 p=$work/prefix
 id=$(basename "$(ls "$p"/share/applications/*.desktop)" .desktop)
 
-for f in bin/hideout bin/hideout-balance share/hideout/deployment.json share/hideout/levels \
-    "share/metainfo/$id.metainfo.xml" "share/icons/hicolor/scalable/apps/$id.svg"; do
+for f in bin/hideout bin/hideout-balance share/hideout/deployment.json share/hideout/remote_config.json \
+    share/hideout/levels "share/metainfo/$id.metainfo.xml" \
+    "share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -e "$p/$f" ] || fail "$f is not installed"
 done
 # Each theme size holds a PNG of that size (its width and height are bytes 16-23 of the file).
@@ -37,6 +38,9 @@ mkdir "$work/elsewhere"
     { cat "$work/run.log" >&2; fail "the installed program failed"; }
 grep -qF "content: $p/share/hideout " "$work/run.log" ||
     { cat "$work/run.log" >&2; fail "the installed program did not take its content from $p/share/hideout"; }
+# With no remote_config.json in its data directory the game serves the publisher's shipped values.
+grep -qF "remote config: fetched from $p/share/hideout/remote_config.json" "$work/run.log" ||
+    { cat "$work/run.log" >&2; fail "the installed program did not fetch the shipped remote values"; }
 for event in play_started outcome; do
     grep -q "\"event\":\"$event\"" "$work/elsewhere/trace.jsonl" || fail "the installed program's trace has no $event"
 done

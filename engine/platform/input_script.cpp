@@ -76,6 +76,17 @@ InputScript ParseInputScript(const std::string& text, const std::string& fileNam
             if (std::fabs(x) > 1 || std::fabs(y) > 1) fail("joystick values are clamped to -1..1");
         } else if (cmd == "release" && argc == 0) {
             c.kind = InputCommand::Kind::Release;
+        } else if (cmd == "press" || cmd == "move" || cmd == "release") {
+            double x = 0, y = 0;
+            if (argc != 2 || !ParseDouble(w[3], x) || !ParseDouble(w[4], y)) {
+                fail(cmd + " needs two numbers X Y (window pixels)");
+                continue;
+            }
+            c.kind = cmd == "press"  ? InputCommand::Kind::Press
+                     : cmd == "move" ? InputCommand::Kind::Move
+                                     : InputCommand::Kind::Lift;
+            c.x = float(x);
+            c.y = float(y);
         } else if (cmd == "tap" && argc == 1) {
             c.kind = InputCommand::Kind::Tap;
             c.name = w[3];
@@ -132,8 +143,13 @@ void InputScriptPlayer::OnPhase(FramePhase phase, World& world) {
     for (Key k : releaseNextFrame_) world.input.SetKey(k, false);
     releaseNextFrame_.clear();
     const double now = world.time.RealtimeSinceStartup();
-    while (next_ < script_.commands.size() && script_.commands[next_].at <= now + 1e-9)
+    while (next_ < script_.commands.size() && script_.commands[next_].at <= now + 1e-9) {
+        const bool wasDown = fingerDown_;
         Run(script_.commands[next_++], world);
+        // A press gets a frame of its own: a move or release in the same frame would turn the
+        // touch's beginning into a move before anything saw it go down.
+        if (fingerDown_ && !wasDown) break;
+    }
 }
 
 void InputScriptPlayer::Run(const InputCommand& c, World& world) {
@@ -156,9 +172,34 @@ void InputScriptPlayer::Run(const InputCommand& c, World& world) {
             else
                 failed("no joystick to release");
             break;
-        case InputCommand::Kind::Tap:
-            if (!hooks_.tap || !hooks_.tap(c.name)) failed("no visible button named '" + c.name + "'");
+        case InputCommand::Kind::Tap: {
+            std::string why;
+            if (!hooks_.tap)
+                failed("no buttons to tap");
+            else if (!hooks_.tap(c.name, why))
+                failed(why.empty() ? "no visible button named '" + c.name + "'" : why);
             break;
+        }
+        case InputCommand::Kind::Press:
+        case InputCommand::Kind::Move:
+        case InputCommand::Kind::Lift: {
+            // One finger, touch 0 (the primary pointer too), held from press to release; a
+            // finger cannot touch outside the window.
+            const bool press = c.kind == InputCommand::Kind::Press;
+            const vec2 at(c.x, c.y);
+            if (at.x < 0 || at.y < 0 || at.x >= float(world.screen.width) || at.y >= float(world.screen.height))
+                failed(Str(at.x, ", ", at.y, " is outside the window (", world.screen.width, " x ", world.screen.height,
+                           " pixels)"));
+            else if (press && fingerDown_)
+                failed("the finger is down already");
+            else if (!press && !fingerDown_)
+                failed(c.kind == InputCommand::Kind::Move ? "no finger down to move" : "no finger down to release");
+            else {
+                fingerDown_ = c.kind != InputCommand::Kind::Lift;
+                world.input.SetTouch(0, at, fingerDown_);
+            }
+            break;
+        }
         case InputCommand::Kind::Key: {
             const Key k = KeyFromName(c.name);
             world.input.SetKey(k, true);

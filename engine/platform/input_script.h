@@ -1,6 +1,7 @@
 #pragma once
 // Timed input from a text file (docs/input-script.md). One command per line, '#' starts a comment:
 //   at SECONDS joystick X Y | at SECONDS release | at SECONDS tap NAME | at SECONDS key NAME
+//   at SECONDS press X Y | at SECONDS move X Y | at SECONDS release X Y   (a finger, window pixels)
 //   at SECONDS pause | at SECONDS resume | at SECONDS quit
 // SECONDS count on the world's clock (virtual when headless). Lines that make no sense are
 // reported and skipped (the first hundred one by one, the rest counted); commands that cannot be
@@ -15,10 +16,12 @@
 namespace hideout {
 
 struct InputCommand {
-    enum class Kind { Joystick, Release, Tap, Key, Pause, Resume, Quit };
+    enum class Kind { Joystick, Release, Tap, Key, Press, Move, Lift, Pause, Resume, Quit };
     double at = 0.0;
     Kind kind = Kind::Release;
-    float x = 0.0f, y = 0.0f;  // joystick units, -1..1
+    // Joystick: -1..1 each, y up. Press, Move, Lift (`release X Y`): window pixels, origin
+    // top-left, y down.
+    float x = 0.0f, y = 0.0f;
     std::string name;          // tap target or key name
     int line = 0;
 };
@@ -40,7 +43,8 @@ InputScript LoadInputScript(const std::string& path);
 struct InputHooks {
     std::function<void(float x, float y)> setJoystick;
     std::function<void()> releaseJoystick;
-    std::function<bool(const std::string& name)> tap;        // false: no such visible button
+    // false, with why in `why`: no such visible button, or something covers it
+    std::function<bool(const std::string& name, std::string& why)> tap;
     std::function<void(const std::string& message)> report;  // a command that failed
 };
 
@@ -60,6 +64,7 @@ private:
     InputHooks hooks_;
     size_t next_ = 0;
     std::vector<Key> releaseNextFrame_;
+    bool fingerDown_ = false;  // the script's finger (touch 0) is pressed
 };
 
 }  // namespace hideout

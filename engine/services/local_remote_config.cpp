@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/bounded_json.h"
@@ -37,8 +38,15 @@ bool SameKind(const ojson& def, const ojson& v) {
 
 }  // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(ServiceTimers& timers, std::string path)
-    : timers_(timers), path_(std::move(path)) {}
+LocalRemoteConfig::LocalRemoteConfig(ServiceTimers& timers, std::string path, std::string shippedPath)
+    : timers_(timers), path_(std::move(path)), shippedPath_(std::move(shippedPath)) {}
+
+const std::string& LocalRemoteConfig::Source() const {
+    std::error_code ec;
+    if (!path_.empty() && std::filesystem::exists(path_, ec)) return path_;
+    if (!shippedPath_.empty() && std::filesystem::exists(shippedPath_, ec)) return shippedPath_;
+    return path_;
+}
 
 void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
     if (!defaults.is_object()) {
@@ -48,8 +56,8 @@ void LocalRemoteConfig::SetDefaults(const ojson& defaults) {
     for (auto it = defaults.begin(); it != defaults.end(); ++it) defaults_[it.key()] = it.value();
 }
 
-bool LocalRemoteConfig::ReadRoot(ojson& root, std::string* why) const {
-    const TextFile file = ReadTextFile(path_, kMaxFileBytes);
+bool LocalRemoteConfig::ReadRoot(const std::string& path, ojson& root, std::string* why) const {
+    const TextFile file = ReadTextFile(path, kMaxFileBytes);
     if (file.status == TextFileStatus::Missing) return false;
     std::string problem;
     if (!file.Ok())
@@ -67,20 +75,21 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::funct
     double latency = 0.3;
     CallbackFaults faults;
     // Problems with the file itself are reported when the fetch completes.
-    if (ojson root; ReadRoot(root, nullptr)) {
+    const std::string& path = Source();
+    if (ojson root; ReadRoot(path, root, nullptr)) {
         auto l = root.find("_latencySeconds");
         if (l != root.end()) {
             if (l->is_number() && std::isfinite(l->get<double>()) && l->get<double>() >= 0)
                 latency = l->get<double>();
             else
-                Log::Warning(Str(path_, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
+                Log::Warning(Str(path, ": \"_latencySeconds\" must be a number >= 0; 0.3 s used"));
         }
-        faults = CallbackFaults::Read(root, path_, "_");
+        faults = CallbackFaults::Read(root, path, "_");
     }
     delivery_.SetFaults(faults);
     if (faults.failInit) {
-        delivery_.Deliver(latency, [this, onDone = std::move(onDone)] {
-            Log::Warning(Str(path_, ": the remote configuration service did not start (failInit); the fetch fails"));
+        delivery_.Deliver(latency, [this, path, onDone = std::move(onDone)] {
+            Log::Warning(Str(path, ": the remote configuration service did not start (failInit); the fetch fails"));
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
             if (onDone) onDone(FetchTaskResult::Faulted);
@@ -100,13 +109,15 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         finish(r);
     };
 
+    const std::string& path = Source();
     ojson root;
     std::string why;
-    if (!ReadRoot(root, &why)) {
+    if (!ReadRoot(path, root, &why)) {
         if (why.empty())
-            Log::Info(Str(path_, ": no remote configuration file; the fetch fails"));
+            Log::Info(Str("remote config: no file (", path_.empty() ? "no data directory" : path_,
+                          shippedPath_.empty() ? "" : ", nor the shipped " + shippedPath_, "); the fetch fails"));
         else
-            Log::Warning(Str(path_, ": ", why, "; the fetch fails and the values in force stay"));
+            Log::Warning(Str(path, ": ", why, "; the fetch fails and the values in force stay"));
         return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     }
 
@@ -115,7 +126,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         if (f->is_string())
             outcome = f->get<std::string>();
         else
-            Log::Warning(Str(path_, ": \"_fetch\" must be a string; \"success\" used"));
+            Log::Warning(Str(path, ": \"_fetch\" must be a string; \"success\" used"));
     }
     if (outcome == "failure" || outcome == "error") return fail(FetchFailureReason::Error, FetchTaskResult::Faulted);
     if (outcome == "canceled") return fail(FetchFailureReason::Error, FetchTaskResult::Canceled);
@@ -125,7 +136,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
             if (t->is_number() && std::isfinite(t->get<double>()) && t->get<double>() >= 0)
                 seconds = t->get<double>();
             else
-                Log::Warning(Str(path_, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
+                Log::Warning(Str(path, ": \"_throttleSeconds\" must be a number >= 0; 3600 used"));
         }
         info_.throttledEndTime =
             UtcText(std::time(nullptr) + static_cast<std::time_t>(seconds < 3.15e9 ? seconds : 3.15e9));
@@ -137,7 +148,7 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         return finish(FetchTaskResult::Completed);
     }
     if (outcome != "success") {
-        Log::Warning(Str(path_, ": \"_fetch\" \"", outcome,
+        Log::Warning(Str(path, ": \"_fetch\" \"", outcome,
                          "\" is not success, failure, error, throttled, pending or canceled; success used"));
     }
 
@@ -146,29 +157,31 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
         if (!it.key().empty() && it.key()[0] == '_') continue;  // outcome and misbehaviour controls
         auto def = defaults_.find(it.key());
         if (def != defaults_.end() && !SameKind(*def, it.value())) {
-            Log::Warning(Str(path_, ": \"", BoundedJson::Shorten(it.key(), 80), "\" has the wrong type (",
+            Log::Warning(Str(path, ": \"", BoundedJson::Shorten(it.key(), 80), "\" has the wrong type (",
                              BoundedJson::Describe(it.value()), "); its default stays"));
             continue;
         }
         if (it.value().is_object() || it.value().is_array() || it.value().is_null()) {
-            Log::Warning(Str(path_, ": \"", BoundedJson::Shorten(it.key(), 80),
+            Log::Warning(Str(path, ": \"", BoundedJson::Shorten(it.key(), 80),
                              "\" must be a number, boolean or string; ignored"));
             continue;
         }
         if (it.key().size() > kMaxKeyBytes) {
-            Log::Warning(Str(path_, ": a key of ", it.key().size(), " bytes (\"", BoundedJson::Shorten(it.key(), 40),
+            Log::Warning(Str(path, ": a key of ", it.key().size(), " bytes (\"", BoundedJson::Shorten(it.key(), 40),
                              "\") is longer than the limit of ", kMaxKeyBytes, "; ignored"));
             continue;
         }
         if (it.value().is_string() && it.value().get_ref<const std::string&>().size() > kMaxStringBytes) {
             // Values are cached and logged by the game: a huge one would be repeated with every save.
-            Log::Warning(Str(path_, ": \"", it.key(), "\" is ", BoundedJson::Describe(it.value(), 40),
+            Log::Warning(Str(path, ": \"", it.key(), "\" is ", BoundedJson::Describe(it.value(), 40),
                              ", longer than the limit of ", kMaxStringBytes, " bytes; its default stays"));
             continue;
         }
         fetched_[it.key()] = it.value();
     }
     hasFetched_ = true;
+    fetchedFrom_ = path;
+    Log::Info(Str("remote config: fetched from ", path));
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.lastFetchFailureReason = FetchFailureReason::None;
     info_.fetchTime = UtcText(std::time(nullptr));
@@ -177,7 +190,10 @@ void LocalRemoteConfig::CompleteFetch(std::function<void(FetchTaskResult)> onDon
 
 void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
     const bool changed = hasFetched_ && fetched_ != active_;
-    if (hasFetched_) active_ = fetched_;
+    if (hasFetched_) {
+        active_ = fetched_;
+        activeFrom_ = fetchedFrom_;
+    }
     delivery_.Deliver(0.0, [changed, onDone = std::move(onDone)] {
         if (onDone) onDone(changed);
     });
@@ -197,7 +213,8 @@ int64_t LocalRemoteConfig::GetLong(const std::string& key) const {
     // Numbers beyond the 64-bit range read as its nearest end (a cast would wrap or be undefined).
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
     auto clamped = [&](auto value, int64_t to) {
-        Log::Warning(Str(path_, ": \"", key, "\" = ", value, " is outside the 64-bit range; ", to, " used"));
+        Log::Warning(Str(activeFrom_.empty() ? "remote config" : activeFrom_, ": \"", key, "\" = ", value,
+                         " is outside the 64-bit range; ", to, " used"));
         return to;
     };
     if (v->is_number_unsigned()) {

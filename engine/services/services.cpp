@@ -35,6 +35,8 @@ void Services::Apply(const ServicesOptions& options) {
     deployment_ = DeploymentSettings::Load(deploymentPath);
     if (auto* a = dynamic_cast<LocalAnalytics*>(analytics_.get())) a->SetDependenciesFail(deployment_.analyticsFails);
     if (localAds_) localAds_->SetPresenter(MakePresenter(world_, options));
+    if (auto* rc = dynamic_cast<LocalRemoteConfig*>(remoteConfig_.get()); rc && options.shippedRemoteConfigPath)
+        rc->SetShippedPath(*options.shippedRemoteConfigPath);
     phone_->SetAllowSpawn(options.windowed && !world_.GetClock().IsVirtual());
 }
 
@@ -58,7 +60,9 @@ Services::Services(World& world, const ServicesOptions& options) : world_(world)
     if (hasData) analytics->SetFaults(CallbackFaults::Load(world.DataPath("analytics.json")));
     analytics_ = std::move(analytics);
     attribution_ = std::make_unique<LocalAttribution>(timers_, dataFile("attribution.jsonl"));
-    remoteConfig_ = std::make_unique<LocalRemoteConfig>(timers_, dataFile("remote_config.json"));
+    remoteConfig_ = std::make_unique<LocalRemoteConfig>(
+        timers_, dataFile("remote_config.json"),
+        options.shippedRemoteConfigPath.value_or(world.ContentPath("remote_config.json")));
     // Headless runs never start other programs.
     const bool allowSpawn = options.windowed && !world.GetClock().IsVirtual();
     phone_ = std::make_unique<PhoneServices>(timers_, dataFile("device_id.txt"), allowSpawn);

@@ -5,11 +5,12 @@
 //   Ads()         ad mediation          (LocalAdNetwork: ad_network.json)
 //   Analytics()   events, user props    (LocalAnalytics: analytics.jsonl)
 //   Attribution() tokens, ad revenue    (LocalAttribution: attribution.jsonl)
-//   RemoteConfig() publisher values     (LocalRemoteConfig: remote_config.json)
+//   RemoteConfig() publisher values     (LocalRemoteConfig: remote_config.json, else the shipped one)
 //   Phone()       toast, pages, device id, reachability
 // File names are in the world's data directory. Implementations can be swapped (tests, a real
 // provider) with the Set... calls.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -27,6 +28,9 @@ class LocalAdNetwork;
 
 struct ServicesOptions {
     std::string deploymentPath;  // empty: World::ContentPath("deployment.json")
+    // The publisher's remote values, served when the data directory has no remote_config.json.
+    // Unset: World::ContentPath("remote_config.json"); empty: none.
+    std::optional<std::string> shippedRemoteConfigPath;
     // Draw advertisements with the UI module; false (and always when headless) uses the headless
     // presenter with the same timings.
     bool windowed = false;

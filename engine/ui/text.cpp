@@ -48,7 +48,8 @@ bool SameBits(const T& a, const T& b) {
 bool Text::DrawKey::operator==(const DrawKey& o) const {
     return font == o.font && SameBits(fontSize, o.fontSize) && fontStyle == o.fontStyle && alignment == o.alignment &&
            horizontalOverflow == o.horizontalOverflow && verticalOverflow == o.verticalOverflow &&
-           SameBits(lineSpacing, o.lineSpacing) && SameBits(color, o.color) && SameBits(context, o.context);
+           SameBits(lineSpacing, o.lineSpacing) && SameBits(color, o.color) && SameBits(outlineWidth, o.outlineWidth) &&
+           SameBits(outlineColor, o.outlineColor) && SameBits(context, o.context);
 }
 
 void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
@@ -64,6 +65,8 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     key.verticalOverflow = verticalOverflow;
     key.lineSpacing = lineSpacing;
     key.color = color;
+    key.outlineWidth = outlineWidth;
+    key.outlineColor = outlineColor;
     key.context = cx;
     const bool bold = fontStyle == FontStyle::Bold;
     // Raster at the size the label covers on screen so one atlas texel is about one pixel.
@@ -105,35 +108,44 @@ void Text::Populate(const GraphicContext& cx, Draw2DList& out) const {
     cache.pageRevision = atlas.texture ? atlas.texture->Revision() : 0;
     const bool axisAligned = cx.toScreen.ax.y == 0.0f && cx.toScreen.ay.x == 0.0f;
     const float top = cx.rect.y + cx.rect.height;
-    for (const PlacedGlyph& pg : layout_.glyphs) {
-        const Glyph& g = f.GetGlyph(pg.codepoint, pixelSize, st.bold);
-        if (g.empty) continue;
-        UiRect r;
-        r.x = cx.rect.x + pg.pen.x + g.bearing.x * k;
-        r.width = g.size.x * k;
-        r.height = g.size.y * k;
-        r.y = top - pg.pen.y + g.bearing.y * k - r.height;
-        Quad2D q;
-        q.corners[0] = cx.toScreen.Apply({r.x, r.y + r.height});
-        q.corners[1] = cx.toScreen.Apply({r.x + r.width, r.y + r.height});
-        q.corners[2] = cx.toScreen.Apply({r.x + r.width, r.y});
-        q.corners[3] = cx.toScreen.Apply({r.x, r.y});
-        if (axisAligned) {
-            // Snap to whole pixels so glyph texels land on pixels (crisp, no shimmer).
-            const vec2 shift = glm::round(q.corners[0]) - q.corners[0];
-            for (vec2& p : q.corners) p += shift;
+    auto emit = [&](vec2 shift, Color tint) {
+        for (const PlacedGlyph& pg : layout_.glyphs) {
+            const Glyph& g = f.GetGlyph(pg.codepoint, pixelSize, st.bold);
+            if (g.empty) continue;
+            UiRect r;
+            r.x = cx.rect.x + pg.pen.x + g.bearing.x * k + shift.x;
+            r.width = g.size.x * k;
+            r.height = g.size.y * k;
+            r.y = top - pg.pen.y + g.bearing.y * k - r.height + shift.y;
+            Quad2D q;
+            q.corners[0] = cx.toScreen.Apply({r.x, r.y + r.height});
+            q.corners[1] = cx.toScreen.Apply({r.x + r.width, r.y + r.height});
+            q.corners[2] = cx.toScreen.Apply({r.x + r.width, r.y});
+            q.corners[3] = cx.toScreen.Apply({r.x, r.y});
+            if (axisAligned) {
+                // Snap to whole pixels so glyph texels land on pixels (crisp, no shimmer).
+                const vec2 snap = glm::round(q.corners[0]) - q.corners[0];
+                for (vec2& p : q.corners) p += snap;
+            }
+            q.uv[0] = {g.uv.x, g.uv.y};
+            q.uv[1] = {g.uv.x + g.uv.z, g.uv.y};
+            q.uv[2] = {g.uv.x + g.uv.z, g.uv.y + g.uv.w};
+            q.uv[3] = {g.uv.x, g.uv.y + g.uv.w};
+            q.color = tint;
+            q.alphaMask = false;  // the atlas is white with coverage in alpha
+            q.clip = cx.clip;
+            q.texture = atlas;
+            cache.quads.push_back(q);
+            out.Submit(q);
         }
-        q.uv[0] = {g.uv.x, g.uv.y};
-        q.uv[1] = {g.uv.x + g.uv.z, g.uv.y};
-        q.uv[2] = {g.uv.x + g.uv.z, g.uv.y + g.uv.w};
-        q.uv[3] = {g.uv.x, g.uv.y + g.uv.w};
-        q.color = c;
-        q.alphaMask = false;  // the atlas is white with coverage in alpha
-        q.clip = cx.clip;
-        q.texture = atlas;
-        cache.quads.push_back(q);
-        out.Submit(q);
+    };
+    // The whole outline goes under the whole text, so no glyph's outline cuts into its neighbour.
+    const Color outline = outlineColor * cx.tint;
+    if (outlineWidth > 0.0f && outline.a > 0.0f) {
+        static constexpr vec2 kSides[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        for (vec2 side : kSides) emit(side * outlineWidth, outline);
     }
+    emit(vec2(0.0f), c);
 }
 
 }  // namespace hideout

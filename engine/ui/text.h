@@ -20,6 +20,11 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1.0f;
+    // An outline keeps a light label readable on a light backdrop: the text is drawn first in
+    // `outlineColor` shifted by `outlineWidth` (canvas units) to each of eight sides, then in
+    // `color` on top. 0 draws none.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     // Text does not catch presses unless asked (labels on buttons let the button take them).
     Text() { raycastTarget = false; }
@@ -50,6 +55,8 @@ private:
         VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
         float lineSpacing = 0.0f;
         Color color{0.0f};
+        float outlineWidth = 0.0f;
+        Color outlineColor{0.0f};
         GraphicContext context;
         bool operator==(const DrawKey& o) const;
     };

@@ -274,16 +274,40 @@ bool UiSystem::IsPointerOverUi(int pointerId) const {
 
 // --- Scripts and tests ---
 
+namespace {
+// Interactable, on an active canvas, and in groups that show it and let presses reach it.
+bool IsButtonVisible(Button& b) {
+    GameObject* go = b.GetGameObject();
+    if (!b.IsInteractable()) return false;
+    auto* rt = go->GetComponent<RectTransform>();
+    Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+    if (!canvas || !canvas->IsActiveAndEnabled()) return false;
+    const GroupState gs = ComputeGroupState(*go);
+    return gs.alpha > 0.0f && gs.blocksRaycasts;
+}
+}  // namespace
+
 Button* UiSystem::FindVisibleButton(World& world, std::string_view name) const {
-    return world.FindFirstObjectOfType<Button>([name](Button* b) {
-        GameObject* go = b->GetGameObject();
-        if (go->name != name || !b->IsInteractable()) return false;
-        auto* rt = go->GetComponent<RectTransform>();
-        Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
-        if (!canvas || !canvas->IsActiveAndEnabled()) return false;
-        const GroupState gs = ComputeGroupState(*go);
-        return gs.alpha > 0.0f && gs.blocksRaycasts;
+    return world.FindFirstObjectOfType<Button>(
+        [name](Button* b) { return b->GetGameObject()->name == name && IsButtonVisible(*b); });
+}
+
+void UiSystem::VisibleButtons(World& world, std::vector<Button*>& out) const {
+    out.clear();
+    world.ForEachObjectOfType<Button>([&out](Button* b) {
+        if (IsButtonVisible(*b)) out.push_back(b);
     });
+}
+
+UiSystem::TouchCheck UiSystem::CheckTouch(World& world, std::string_view name) const {
+    TouchCheck check;
+    check.button = FindVisibleButton(world, name);
+    const auto* rt = check.button ? check.button->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return check;
+    Graphic* hit = RaycastTop(world, rt->GetScreenRect().Center());
+    check.reached = hit && FindPointerHandler(hit->GetGameObject()) == check.button;
+    if (hit && !check.reached) check.covering = hit->GetGameObject();
+    return check;
 }
 
 bool UiSystem::PressButtonNamed(World& world, std::string_view name) {

@@ -45,6 +45,18 @@ public:
     // An active, enabled, interactable button named `name` whose groups are visible (alpha > 0)
     // and block raycasts; nullptr when there is none.
     Button* FindVisibleButton(World& world, std::string_view name) const;
+    // Every such button, whatever its name (what a player sees to press).
+    void VisibleButtons(World& world, std::vector<Button*>& out) const;
+    // Where a finger tapping the middle of the visible button `name` would land: `button` is that
+    // button (nullptr when there is none), `reached` whether the touch would get to it, and
+    // `covering` the raycast target it would hit instead (a panel over it; nullptr when nothing
+    // takes the touch there).
+    struct TouchCheck {
+        Button* button = nullptr;
+        bool reached = false;
+        GameObject* covering = nullptr;
+    };
+    TouchCheck CheckTouch(World& world, std::string_view name) const;
     // Clicks that button; false (and a warning) when there is no such visible button.
     bool PressButtonNamed(World& world, std::string_view name);
     // The same in the system's own world.

@@ -17,6 +17,7 @@
 #include "game/characters/coin_controller.h"
 #include "game/characters/hider.h"
 #include "game/characters/seeker.h"
+#include "game/bot/touch_tap.h"
 #include "game/common/hide_position_manager.h"
 #include "game/flow/character_manager.h"
 #include "game/paint/foot_step_particle_controller.h"
@@ -53,9 +54,10 @@ bool AutoplayBot::Visible(World& world, const char* name) const {
 
 bool AutoplayBot::Press(World& world, const char* name) {
     // A choice the screen does not offer (the lose screen shows skip or next, not both) is simply
-    // not taken; only a button that is there and still refuses is worth the UI's warning.
+    // not taken, nor one that something covers: the bot's thumb reaches only what a touch would.
     if (!Visible(world, name)) return false;
-    if (!UiSystem::Get(world).PressButtonNamed(world, name)) return false;
+    std::string why;
+    if (!TapButton(world, name, why)) return false;
     ++buttonsPressed;
     lastButton_ = name;
     nextPressAt_ = world.time.unscaledTime + random_.Range(pressDelayMin, pressDelayMax);
@@ -108,9 +110,17 @@ void AutoplayBot::PlayScreens(World& world) {
     nextPressAt_ = now + 0.1;
 
     static const char* const kLoseBoosters[] = {"LoseSpeedUp", "LoseIgnoreWall", "LoseInvisible"};
+    // Panels first: they lie over the start and outcome screens, whose buttons stay visible
+    // (though out of reach) under them.
     const char* screen = nullptr;
     if (Visible(world, "AdClose"))
         screen = "ad";
+    else if (Visible(world, "RateSubmit"))
+        screen = "rate";
+    else if (Visible(world, "SettingsClose"))
+        screen = "settings";
+    else if (Visible(world, "DebugClose"))
+        screen = "debug";
     else if (Visible(world, "ShopClose"))
         screen = "shop";
     else if (Visible(world, "ButtonHide") || Visible(world, "ButtonSeek"))
@@ -122,6 +132,7 @@ void AutoplayBot::PlayScreens(World& world) {
     // A screen that has just come up gets a moment to settle, as a user would look first.
     if (screen != lastScreen_) {
         lastScreen_ = screen;
+        starsGiven_ = 0;
         if (screen) nextPressAt_ = now + random_.Range(pressDelayMin, pressDelayMax);
         return;
     }
@@ -130,10 +141,24 @@ void AutoplayBot::PlayScreens(World& world) {
 
     if (which == "ad") {
         Press(world, "AdClose");
+    } else if (which == "rate") {
+        // A star first (the prompt opens at five), then submit; four or five stars mark the
+        // game rated, fewer bring the prompt back at a later rate level.
+        if (starsGiven_ == 0) {
+            const int stars = random_.Value() < choices.fiveStars ? 5 : random_.Range(1, 5);
+            if (Press(world, ("RateStar" + std::to_string(stars)).c_str())) starsGiven_ = stars;
+        } else {
+            Press(world, "RateSubmit");
+        }
+    } else if (which == "settings") {
+        Press(world, "SettingsClose");
+    } else if (which == "debug") {
+        Press(world, "DebugClose");
     } else if (which == "shop") {
         Press(world, "ShopClose");
     } else if (which == "start") {
         if (random_.Value() < choices.shopOnStart && Press(world, "ButtonShop")) return;
+        if (random_.Value() < choices.settingsOnStart && Press(world, "ButtonSettings")) return;
         if (random_.Value() < choices.boosterOnStart) {
             const std::string booster = "ButtonBooster" + std::to_string(random_.Range(0, 3));
             if (Press(world, booster.c_str())) return;

@@ -26,6 +26,8 @@ public:
     struct Choices {
         float boosterOnStart = 0.15f;  // a booster offer on the start screen instead of a mode
         float shopOnStart = 0.05f;     // a look into the shop (closed again at once)
+        float settingsOnStart = 0.03f; // a look into the settings (closed again at once)
+        float fiveStars = 0.6f;        // the rating prompt: five stars, else one to four
         float spinOnWin = 0.3f;        // the multiplier spin before going on
         float replayOnWin = 0.1f;
         float skipOnLose = 0.2f;
@@ -119,6 +121,7 @@ private:
     bool careless_ = false;  // this level play is thrown away (Choices::carelessPlay)
     bool spunThisWin_ = false;
     bool preferSeek_ = false;
+    int starsGiven_ = 0;  // the star picked on the open rating prompt (0: none yet)
     std::string lastButton_;
     const char* lastScreen_ = nullptr;  // the screen whose buttons were seen last
     NavMeshPath path_;

@@ -9,8 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/services/services.h"
-#include "engine/ui/ui_system.h"
 #include "game/bot/autoplay_bot.h"
+#include "game/bot/touch_tap.h"
 
 namespace hideout {
 namespace {
@@ -47,7 +47,7 @@ InputHooks MakeGameInputHooks(World& world) {
     World* w = &world;
     hooks.setJoystick = [w](float x, float y) { w->input.SetGamepadStick(vec2(x, y)); };
     hooks.releaseJoystick = [w] { w->input.SetGamepadStick(vec2(0.0f)); };
-    hooks.tap = [w](const std::string& name) { return UiSystem::Get(*w).PressButtonNamed(*w, name); };
+    hooks.tap = [w](const std::string& name, std::string& why) { return TapButton(*w, name, why); };
     // The player logs and traces a failed command itself.
     hooks.report = [](const std::string&) {};
     return hooks;

@@ -398,7 +398,6 @@ void GameFlow::OnTimeOut() {
     if (!play_.Decide()) return;
     CharacterManager* roster = characterManager.Get();
     Seeker* seeker = roster ? roster->seeker.Get() : nullptr;
-    PlayView* play = playView.Get();
     const int level = ProfileLevel();
     const bool win = play_.TimeOutWins(mode);
     // The hiders' side wins: a hide-mode win, or a seek-mode loss.
@@ -409,7 +408,7 @@ void GameFlow::OnTimeOut() {
                     h->StopGame();
                     if (h->state != Hider::State::Caught) h->ToWinState();
                 }
-        if (play) play->OnGameEnd();
+        EndPlayDisplay();
         if (seeker) {
             seeker->StopGame();
             seeker->ToLoseState();
@@ -430,7 +429,7 @@ void GameFlow::OnTimeOut() {
                     if (h->state != Hider::State::Caught) h->ToIdleState();
                     h->StopGame();
                 }
-        if (play) play->OnGameEnd();
+        EndPlayDisplay();
         if (AudioSource* a = audioSourceWin.Get()) a->Play();
         StartLevelSequence(OpenWinViewDelay(3.0f));
     } else {
@@ -450,6 +449,17 @@ void GameFlow::ReportOutcome(const char* result, const char* why) {
     if (UserData::Loaded().dayActive == 1) AppEventTracker::PushLevelDay0Event(level, result, GameModeText(mode));
     AppEventTracker::PushLevelEvent(level, false, isReplay);
     SaveProfile(why);
+}
+
+void GameFlow::EndPlayDisplay() {
+    if (PlayView* play = playView.Get()) play->OnGameEnd();
+    CloseMovementHint();
+}
+
+void GameFlow::CloseMovementHint() {
+    // A play can end before the player ever steers (a seek play left idle, a hider caught at
+    // once): the hint must not stay up around the outcome and on the next start screen.
+    if (TutorialView* tutorial = tutorialView.Get(); tutorial && tutorial->IsOpen()) tutorial->Close();
 }
 
 void GameFlow::OnGameEnd() {

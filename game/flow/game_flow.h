@@ -165,6 +165,9 @@ private:
     std::vector<SequenceHandle> levelSequences_;
 
     void SaveChangesOutsidePlay();
+    // The play display's end of a decided play, with the movement hint closed.
+    void EndPlayDisplay();
+    void CloseMovementHint();
     void ShowRadar(Seeker* seeker);
     // The countdown's end in both modes: the timer runs and the seeker sets off (returned).
     Seeker* StartSeeking();

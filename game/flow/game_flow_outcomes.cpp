@@ -51,7 +51,7 @@ void GameFlow::OnHiderPlayerCaught() {
     if (CharacterManager* roster = characterManager.Get())
         for (auto& ref : roster->hiders)
             if (Hider* h = ref.Get(); h && h->isPlayer) h->canBeRescued = false;
-    if (PlayView* play = playView.Get()) play->OnGameEnd();
+    EndPlayDisplay();
     if (AudioSource* a = audioSourceLose.Get()) a->Play();
     OpenLoseView(GameMode::Hide);
     Log::Info(Str("GameFlow: the player's hider was caught on level ", UserData::Loaded().level, " with ",
@@ -78,7 +78,7 @@ void GameFlow::OnAllHidersCaught() {
     if (roster)
         for (auto& ref : roster->hiders)
             if (Hider* h = ref.Get()) h->StopGame();
-    if (PlayView* play = playView.Get()) play->OnGameEnd();
+    EndPlayDisplay();
     if (AudioSource* a = audioSourceWin.Get()) a->Play();
     StartLevelSequence(OpenWinViewDelay(3.0f));
     Log::Info(Str("GameFlow: all hiders caught on level ", UserData::Loaded().level, " with ",

@@ -124,12 +124,15 @@ void AdManager::Unsubscribe() {
 // --- Interval ---------------------------------------------------------------------------------
 
 void AdManager::StartIntervalWait() {
+    // The interval is the least time between two full-screen advertisements, counted from the
+    // latest one: a newer wait replaces the older, which would otherwise end it early (a reward
+    // just before a replay then let that replay's interstitial through).
+    StopSequence(intervalWait_);
     doneAdsInterval = false;
-    StartSequence(IntervalWait(RemoteConfigControl::interstitialInterval));
+    intervalWait_ = StartSequence(IntervalWait(RemoteConfigControl::interstitialInterval));
 }
 
 Sequence AdManager::IntervalWait(double seconds) {
-    // Never cancelled: an older wait ending sets the flag even if a newer interval began since.
     co_await WaitRealtime(seconds);
     doneAdsInterval = true;
 }
@@ -367,15 +370,19 @@ Sequence AdManager::BannerAfter(double seconds) {
     network_->CreateBanner(BannerAdUnitId(), BannerPosition::BottomCenter);
     network_->SetBannerBackgroundColor(BannerAdUnitId(), Color(0, 0, 0, 1));
     bannerCreated_ = true;
-    ShowBanner();
+    // A hide asked for before the banner existed (the loading screen opens at start-up, before
+    // the network is ready) still holds.
+    if (!bannerHidden_) ShowBanner();
 }
 
 void AdManager::ShowBanner() {
     if (UserData::current && UserData::current->removedAds) return;
+    bannerHidden_ = false;
     if (network_ && bannerCreated_) network_->ShowBanner(BannerAdUnitId());
 }
 
 void AdManager::HideBanner() {
+    bannerHidden_ = true;
     if (network_ && bannerCreated_) network_->HideBanner(BannerAdUnitId());
 }
 

@@ -115,6 +115,8 @@ private:
     double rewardedQuietSince_ = 0.0;
     double rewardedShownAt_ = 0.0;
     bool bannerCreated_ = false;
+    bool bannerHidden_ = false;  // the last request was HideBanner, whether or not it existed yet
+    SequenceHandle intervalWait_;  // the running interval wait; a new one replaces it
     double interstitialLoadSince_ = -1.0;  // real time of the unanswered load, -1: none
     double rewardedLoadSince_ = -1.0;
     std::array<uint64_t, 8> recentImpressions_{};  // revenue reports already counted

@@ -13,14 +13,15 @@ namespace hideout {
 void LoadingView::Open() {
     GetGameObject()->SetActive(true);
     screens::TraceScreen("loading", true);
-    if (AdManager::IsInstanceExisting()) AdManager::Instance()->HideBanner();
+    // Asked of the ad manager even when it has not started yet: it keeps the request.
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
     StartSequence(Loading());
 }
 
 void LoadingView::Close() {
     GetGameObject()->SetActive(false);
     screens::TraceScreen("loading", false);
-    if (AdManager::IsInstanceExisting()) AdManager::Instance()->ShowBanner();
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
     if (OnClose) OnClose();
 }
 

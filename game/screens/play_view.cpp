@@ -138,7 +138,13 @@ void PlayView::UpdateHearMark() {
         }
         const vec3 p = seeker->GetTransform().LocalPosition() + vec3(0, kHearMarkHeight, 0);
         const vec3 v = cameraGameplay->WorldToViewportPoint(p);
-        seekerHearRect->anchoredPosition = {(v.x - 0.5f) * canvasSize.x, (v.y - 0.5f) * canvasSize.y};
+        // Over a seeker near the top edge the mark would be cut off: it stays whole on screen
+        // (and above the banner's strip), as near the seeker as that allows.
+        const vec2 half = seekerHearRect->Size() * 0.5f;
+        const vec2 lo(half.x - 0.5f * canvasSize.x, pointerBottomInset + half.y - 0.5f * canvasSize.y);
+        const vec2 hi(0.5f * canvasSize.x - half.x, 0.5f * canvasSize.y - half.y);
+        const vec2 at((v.x - 0.5f) * canvasSize.x, (v.y - 0.5f) * canvasSize.y);
+        seekerHearRect->anchoredPosition = glm::clamp(at, lo, glm::max(lo, hi));
     } else if (mark->ActiveSelf()) {
         mark->SetActive(false);
         isSeekerHearing = false;

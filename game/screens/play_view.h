@@ -35,7 +35,8 @@ public:
     Ref<Image> imageTimeProgress;
     Ref<Joystick> joystick;
     std::vector<Ref<Image>> imagesCount;  // each in a container whose second child is the extra-slot marker
-    // [canvas units] strip along the bottom edge the pointer keeps out of: the banner covers it.
+    // [canvas units] strip along the bottom edge the pointer and the hearing mark keep out of:
+    // the banner covers it.
     float pointerBottomInset = 0.0f;
 
     // --- Run time ---

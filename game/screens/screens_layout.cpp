@@ -1,5 +1,6 @@
 #include "game/screens/screens_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -100,11 +101,19 @@ AudioSource* EffectSource(World& w, Transform* parent, const char* name, const c
     return a;
 }
 
+// A white label over the 3D scene reads on every floor, the cream and mint ones too, with a navy
+// outline round its letters.
+Text* Outlined(Text* label) {
+    label->outlineColor = kNavy;
+    label->outlineWidth = std::max(4.0f, label->fontSize * 0.06f);
+    return label;
+}
+
 // A title over its drop shadow; the shadow follows whatever the screens later write into it.
 Text* Title(World& w, Transform* parent, vec2 anchor, vec2 pos, const std::string& text, float size, Color color) {
     Text* shadow = Label(w, "TitleShadow", parent, anchor, pos + vec2(0, -7), {1000, size * 1.4f}, text, size,
                          Color(0, 0, 0, 0.28f));
-    Text* title = Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color);
+    Text* title = Outlined(Label(w, "Title", parent, anchor, pos, {1000, size * 1.4f}, text, size, color));
     LabelShadow* follow = shadow->GetGameObject()->AddComponent<LabelShadow>();
     follow->source = title;
     follow->shadow = shadow;
@@ -160,8 +169,11 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     }
     top->GetGameObject()->SetActive(false);
 
-    RectTransform* countdown = Rect(w, "Countdown", r, kCentre, {0, 180}, {600, 400});
-    Text* textCountdown = Label(w, "TextCountdown", T(countdown), kCentre, {0, 0}, {600, 400}, "3", 300, kYellow);
+    // High on the screen, where the top bar shows later: the play camera keeps the player's own
+    // character about the middle, and a digit there stood on it.
+    RectTransform* countdown = Rect(w, "Countdown", r, kTop, {0, -220}, {600, 400});
+    Text* textCountdown =
+        Outlined(Label(w, "TextCountdown", T(countdown), kCentre, {0, 0}, {600, 400}, "3", 300, kYellow));
     countdown->GetGameObject()->SetActive(false);
 
     // The pointer's origin goes onto the screen edge; the arrow lies behind it, tip on the origin,
@@ -230,7 +242,7 @@ StartView* BuildStart(World& w, Transform* canvas, ShopView* shop, const std::sh
     MakeButton(w, "ButtonSettings", c, kTopLeft, {100, -90}, {130, 120}, kBlue, "\xE2\x9A\x99", 76, {});
     MakeButton(w, "ButtonShop", c, kTopLeft, {100, -250}, {130, 120}, kPurple, "\xE2\x98\x85", 72, {});
     // The bottom controls stay clear of the advertisement banner.
-    Label(w, "Pick", c, kBottom, {0, 740}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite);
+    Outlined(Label(w, "Pick", c, kBottom, {0, 740}, {1000, 80}, "PICK YOUR SIDE", 52, kWhite));
 
     auto hook = [hooks](std::function<void()> ScreenHooks::*f) {
         return [hooks, f] {
@@ -690,15 +702,16 @@ DebugView* BuildDebug(World& w, Transform* canvas, const std::shared_ptr<ScreenH
     root->GetGameObject()->SetActive(true);  // listens for its key while the panel is hidden
     Image* panel = Panel(w, "Panel", T(root), kCentre, {0, 300}, {800, 460}, Color(0.1f, 0.12f, 0.2f, 0.92f), 40);
     Transform* p = T(panel);
-    Label(w, "Head", p, kTop, {0, -60}, {760, 80}, "DEBUG: GO TO LEVEL", 48);
-    Image* field = Panel(w, "DebugInput", p, kCentre, {0, 20}, {500, 110}, kWhite, 24);
+    // Top to bottom with room between: the heading, the level field, the two buttons.
+    Label(w, "Head", p, kTop, {0, -40}, {760, 80}, "DEBUG: GO TO LEVEL", 48);
+    Image* field = Panel(w, "DebugInput", p, kCentre, {0, 40}, {500, 110}, kWhite, 24);
     Text* fieldText = Label(w, "Text", T(field), kCentre, {0, 0}, {480, 100}, "", 60, kNavy);
     InputField* input = field->GetGameObject()->AddComponent<InputField>();
     input->contentType = InputField::ContentType::IntegerNumber;
     input->characterLimit = 5;
     input->textComponent = fieldText;
-    Button* load = MakeButton(w, "DebugLoad", p, kBottom, {-150, 90}, {260, 110}, kGreen, "LOAD", 52, {});
-    Button* close = MakeButton(w, "DebugClose", p, kBottom, {150, 90}, {260, 110}, kRed, "CLOSE", 52, {});
+    Button* load = MakeButton(w, "DebugLoad", p, kBottom, {-150, 45}, {260, 110}, kGreen, "LOAD", 52, {});
+    Button* close = MakeButton(w, "DebugClose", p, kBottom, {150, 45}, {260, 110}, kRed, "CLOSE", 52, {});
     panel->GetGameObject()->SetActive(false);
     DebugView* v = root->GetGameObject()->AddComponent<DebugView>();
     v->inputField = input;

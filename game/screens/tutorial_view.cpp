@@ -49,6 +49,10 @@ void TutorialView::Close() {
     screens::TraceScreen("tutorial", false);
 }
 
+bool TutorialView::IsOpen() const {
+    return !isClosing && panelGroup && panelGroup->GetGameObject()->ActiveInHierarchy();
+}
+
 void TutorialView::Update() {
     if (isClosing || !panelGroup || !panelGroup->GetGameObject()->ActiveInHierarchy()) return;
     if (joystick && joystick->IsTouched() && !joystick->IsDraggedByPointer()) {

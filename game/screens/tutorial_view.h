@@ -23,6 +23,8 @@ public:
 
     void Open();
     void Close();
+    // Shown and not fading out.
+    bool IsOpen() const;
     void Update() override;
 
 private:

@@ -86,7 +86,7 @@ TEST(ServiceFaults, TheGameGoesOnWhateverAServiceDoes) {
           {"remote_config.json", R"({"_failInit": true})"}}},
     };
     for (const Case& c : cases) {
-        const RunResult r = PlayWith(c.files, 100.0);
+        const RunResult r = PlayWith(c.files, 130.0);
         std::printf("%s: %d plays, %d outcomes, %d continues, %d ad events\n", c.what, r.playsStarted, r.outcomes,
                     r.continues, r.adEvents);
         EXPECT_GE(r.outcomes, 2) << c.what << ": plays must keep ending";

@@ -152,7 +152,8 @@ TEST_F(ServicesMisbehave, RemoteConfigurationThatFailsLeavesTheValuesInForce) {
          false,
          "Latest Fetch call still pending."},
         {"canceled", "{\"_fetch\": \"canceled\", " PUBLISHED "}", false, 1, {}, false, "Fetch canceled."},
-        {"no file", nullptr, false, 1, {}, false, "no remote configuration file"},
+        // No file in the data directory: the values shipped with the game.
+        {"no file", nullptr, true, 3, {5, 15, 30}, false, "Remote data loaded and ready"},
         {"torn file", "{" PUBLISHED ", \"interstit", false, 1, {}, false, "remote_config.json: not a JSON object"},
         {"binary garbage", "\xff\xfe\x01\x02garbage", false, 1, {}, false, "remote_config.json: not a JSON object"},
         {"a list", "[10, \"3\"]", false, 1, {}, false, "remote_config.json: not a JSON object"},

@@ -67,21 +67,28 @@ TEST_F(AdManagerTest, NoInterstitialDuringTheStartIntervalThenOneWithItsCallback
     EXPECT_TRUE(ads->doneAdsInterval);
 }
 
-TEST_F(AdManagerTest, AnOlderWaitEndsANewerIntervalEarly) {
+// The interval counts from the latest full-screen advertisement: a wait started earlier (here
+// the start wait) ending first does not let an interstitial through.
+TEST_F(AdManagerTest, ANewerWaitReplacesTheOlderOne) {
     AdManager* ads = StartAds(Quick());
-    // Start wait runs to t=30. A reward earned at about t=16 starts a second wait to t=46.
+    // The start wait runs to t=30. A reward earned at about t=16 starts a wait to t=46.
     StepSeconds(14.0);
     int rewards = 0;
     ads->ShowRewardedAd([&] { ++rewards; });
     StepSeconds(1.5);
     EXPECT_FALSE(ads->doneAdsInterval);
-    StepSeconds(14.0);  // t ~ 30.3: the older start wait has ended
-    EXPECT_TRUE(ads->doneAdsInterval);
+    StepSeconds(14.0);  // t ~ 30.3: the start wait would have ended here
+    EXPECT_FALSE(ads->doneAdsInterval);
     EXPECT_EQ(rewards, 1);
     Calls c;
     ads->ShowInterstitialAd(c.Closed(), c.Succeeded(), c.Failed());
+    EXPECT_EQ(c.order, (std::vector<std::string>{"closed"})) << "the reward 15 s ago still blocks it";
+    StepSeconds(16.0);  // t ~ 46.3: 30 s after the reward
+    EXPECT_TRUE(ads->doneAdsInterval);
+    Calls later;
+    ads->ShowInterstitialAd(later.Closed(), later.Succeeded(), later.Failed());
     StepSeconds(3.0);
-    EXPECT_EQ(c.succeeded, 1) << "the interstitial shows although the newer interval has not passed";
+    EXPECT_EQ(later.order, (std::vector<std::string>{"succeeded", "closed"}));
 }
 
 TEST_F(AdManagerTest, ARewardEarnedBlocksTheNextInterstitial) {

@@ -67,6 +67,20 @@ TEST_F(RemoteConfigControlTest, KeysThePublisherDidNotSetKeepTheirDefaults) {
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{3, 10, 20}));
 }
 
+// Without a file in the data directory the publisher's values shipped with the game are fetched.
+TEST_F(RemoteConfigControlTest, TheShippedValuesAreFetchedWhenTheDataDirectoryHasNone) {
+    std::ifstream in(W().ContentPath("remote_config.json"));
+    const auto shipped = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(shipped.is_object()) << "content/remote_config.json is missing or broken";
+    RemoteConfigControl* rc = Fetch();
+    ASSERT_TRUE(rc->isDataFetched);
+    EXPECT_EQ(RemoteConfigControl::interstitialInterval, shipped.at("interstitialAds_Interval").get<int>());
+    EXPECT_EQ(RemoteConfigControl::interstitialMinLevel, shipped.at("interstitialAds_MinLevel").get<int>());
+    EXPECT_FLOAT_EQ(rc->revenueThreshold, shipped.at("taichi_Threshold").get<float>());
+    EXPECT_EQ(RemoteConfigControl::levelRateData, shipped.at("levelRateData").get<std::string>());
+    EXPECT_FALSE(RemoteConfigControl::rateLevels.empty()) << "a normal session offers the rating prompt";
+}
+
 // Any outcome but success leaves the values in force and no rating levels; the cache is not written.
 TEST_F(RemoteConfigControlTest, FailedThrottledPendingOrGarbageFetchesKeepTheValuesInForce) {
     const char* files[] = {
@@ -81,9 +95,15 @@ TEST_F(RemoteConfigControlTest, FailedThrottledPendingOrGarbageFetchesKeepTheVal
         TearDown();
         SetUp();
         fetchDone = 0;
-        if (file) WriteData("remote_config.json", file);
+        if (file) {
+            WriteData("remote_config.json", file);
+        } else {
+            ServicesOptions nothingShipped;
+            nothingShipped.shippedRemoteConfigPath = "";
+            Services::Install(W(), nothingShipped);
+        }
         RemoteConfigControl* rc = Fetch();
-        const std::string what = file ? file : "no file";
+        const std::string what = file ? file : "no file, none shipped";
         EXPECT_FALSE(rc->isDataFetched) << what;
         EXPECT_EQ(fetchDone, 1) << what;
         EXPECT_EQ(RemoteConfigControl::interstitialInterval, 30) << what;

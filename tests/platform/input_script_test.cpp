@@ -1,5 +1,7 @@
 #include "engine/platform/input_script.h"
 
+#include <algorithm>
+
 #include "engine/core/trace.h"
 
 #include "support/test_world.h"
@@ -54,7 +56,7 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFa
     InputHooks hooks;
     hooks.setJoystick = [&](float x, float y) { stick = {x, y}; };
     hooks.releaseJoystick = [&] { stick = vec2(0.0f); };
-    hooks.tap = [&](const std::string& n) {
+    hooks.tap = [&](const std::string& n, std::string&) {
         taps.push_back(n);
         return n == "ButtonHide";
     };
@@ -83,6 +85,68 @@ TEST_F(InputScriptPlayerTest, RunsCommandsOnTheClockAndGoesOnAfterABadLineAndAFa
     EXPECT_EQ(stick, vec2(0.0f));
     EXPECT_FALSE(W().input.GetKey(Key::Space));
     EXPECT_EQ(Trace::Lines().size(), 2u) << "the bad line and the missing button";
+    Trace::KeepInMemory(false);
+    Trace::ClearMemory();
+}
+
+// The finger commands: one touch (the primary pointer too) in window pixels, held from press to
+// release, each command on the frame it is due; a press gets a frame of its own so that what
+// reads the touch sees it begin where it went down.
+TEST_F(InputScriptPlayerTest, AFingerPressesMovesAndReleasesInWindowPixels) {
+    Trace::KeepInMemory(true);
+    Trace::ClearMemory();
+    W().screen.width = 540;
+    W().screen.height = 960;
+    const InputScript script = ParseInputScript(
+        "at 0.1 move 5 5\n"         // nothing down yet
+        "at 0.2 press 100 200\n"
+        "at 0.2 move 120 210\n"     // the next frame
+        "at 0.3 press 1 1\n"        // down already
+        "at 0.4 move 600 100\n"     // off the window
+        "at 0.5 release 130 220\n"
+        "at 0.6 release 1 1\n"      // nothing down
+        "at 0.7 press -1 5\n"       // off the window
+        "at 0.8 press 539 959\n"    // the last pixel
+        "at 1 press 1\n"            // bad lines
+        "at 1 move x 2\n",
+        "f");
+    EXPECT_EQ(script.errorLines, (std::vector<int>{10, 11}));
+    W().AddSystem<InputScriptPlayer>(script, InputHooks{});
+    struct Seen {
+        bool down, held, up;
+        vec2 at;
+        size_t touches;
+        TouchPhase phase;
+    };
+    std::vector<Seen> frames;
+    for (int i = 0; i < 60; ++i) {
+        W().Step(1.0 / 60.0);
+        const Input& in = W().input;
+        if (in.PointerDown() || in.PointerHeld() || in.PointerUp())
+            frames.push_back({in.PointerDown(), in.PointerHeld(), in.PointerUp(), in.PointerPosition(),
+                              in.Touches().size(), in.Touches().empty() ? TouchPhase::Ended : in.Touches()[0].phase});
+    }
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_TRUE(frames[0].down && frames[0].held);
+    EXPECT_EQ(frames[0].at, vec2(100, 200));
+    EXPECT_EQ(frames[0].phase, TouchPhase::Began);
+    EXPECT_EQ(frames[1].at, vec2(120, 210)) << "the move on the next frame";
+    EXPECT_EQ(frames[1].phase, TouchPhase::Moved);
+    const auto up = std::find_if(frames.begin(), frames.end(), [](const Seen& f) { return f.up; });
+    ASSERT_NE(up, frames.end());
+    EXPECT_EQ(up->at, vec2(130, 220));
+    EXPECT_EQ(up->phase, TouchPhase::Ended);
+    EXPECT_TRUE(std::all_of(frames.begin(), up, [](const Seen& f) { return f.held && f.touches == 1; }))
+        << "held from press to release";
+    EXPECT_TRUE(frames.back().held);
+    EXPECT_EQ(frames.back().at, vec2(539, 959));
+
+    std::vector<int> failedLines;
+    for (const std::string& line : Trace::Lines()) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["event"] == "script_error") failedLines.push_back(j["line"]);
+    }
+    EXPECT_EQ(failedLines, (std::vector<int>{10, 11, 1, 4, 5, 7, 8}));
     Trace::KeepInMemory(false);
     Trace::ClearMemory();
 }

@@ -212,6 +212,14 @@ TEST_F(Screens, SeekerPointerAndHearingMark) {
     EXPECT_NEAR(play->seekerHearRect->anchoredPosition.x, (v.x - 0.5f) * play->canvasSize.x, 0.5f);
     EXPECT_NEAR(play->seekerHearRect->anchoredPosition.y, (v.y - 0.5f) * play->canvasSize.y, 0.5f);
     EXPECT_GT(play->seekerHearRect->anchoredPosition.y, 0.0f);  // over the seeker
+    // A listening seeker near the top edge: the mark over it would leave the screen; it stays
+    // whole on screen, right above the seeker.
+    at({2, 4.5f, 10});
+    ASSERT_GT(cam->WorldToViewportPoint(vec3(2, 4.5f + PlayView::kHearMarkHeight, 10)).y, 1.0f);
+    const ScreenRect hearRect = play->seekerHearRect->GetScreenRect();
+    EXPECT_GE(hearRect.min.y, -0.5f) << "not cut off at the top";
+    EXPECT_NEAR(hearRect.Center().x, cam->WorldToScreenPoint(vec3(2, 4.5f, 10)).x, 1.0f);
+    at({2, 0, 10});
     seeker->state = Seeker::State::Seek;
     StepFrames(1);
     EXPECT_FALSE(mark->ActiveSelf());
@@ -644,6 +652,31 @@ TEST_F(Screens, LoadingFillsInThreeStepsThenHandsOver) {
     EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
 }
 
+// At start-up the loading screen opens before the ad network is ready and the banner exists:
+// its hide request holds for the banner made later, and no banner impression is paid under it.
+TEST_F(Screens, TheBannerMadeWhileLoadingStaysHiddenUntilLoadingCloses) {
+    Build();
+    AdManager* ads = AdManager::Instance();
+    AdNetwork& network = Services::Get(W()).Ads();
+    int impressions = 0;
+    network.bannerEvents.revenuePaid.Subscribe([&](const AdInfo&) { ++impressions; });
+    bool closed = false;
+    s.loading->OnClose = [&] { closed = true; };
+    s.loading->Open();
+    bool shownWhileLoading = false;
+    for (int f = 0; f < 10 * 60 && !closed; ++f) {
+        StepFrames(1);
+        if (!closed) shownWhileLoading = shownWhileLoading || network.IsBannerShowing(ads->BannerAdUnitId());
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_GT(W().time.time, 3.0) << "the banner is made 1.5 s in, well inside the loading";
+    EXPECT_FALSE(shownWhileLoading);
+    EXPECT_EQ(impressions, 0);
+    EXPECT_TRUE(network.IsBannerShowing(ads->BannerAdUnitId()));
+    StepSeconds(1.5);
+    EXPECT_EQ(impressions, 1) << "once the loading screen is gone the banner pays";
+}
+
 TEST_F(Screens, TutorialClosesOnTheOpenPlayAreaButNotOnAButton) {
     Build();
     s.start->Open();
@@ -761,7 +794,8 @@ TEST_F(Screens, TutorialClosesOnTheFirstKeyOrGamepadSteering) {
 }
 
 // Every screen at a portrait phone size and at a landscape window: each visible button lies
-// wholly on screen and no two of them overlap.
+// wholly on screen and no two of them overlap. On the screens whose rewarded offers can fail,
+// the toast that says so overlaps none of them either.
 TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
     struct Size {
         int w, h;
@@ -770,12 +804,22 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
         W().screen.width = size.w;
         W().screen.height = size.h;
         if (!s.canvas) Build();
-        const auto check = [&](const char* screen) {
+        GameObject* toast = W().FindIncludingInactive("Toast")->GetTransform().Find("Pill")->GetGameObject();
+        const auto check = [&](const char* screen, bool withToast = false) {
             StepSeconds(0.7);  // panels slide and fade in
+            if (withToast) {
+                Services::Get(W()).Phone().ShowToast(ToastMessage::kRewardedNotReady);
+                StepFrames(1);
+                EXPECT_TRUE(toast->ActiveInHierarchy()) << screen;
+            }
             std::vector<std::pair<std::string, ScreenRect>> rects;
             for (Button* b : W().FindObjectsOfType<Button>())
                 if (auto* rt = b->GetGameObject()->GetComponent<RectTransform>())
                     rects.emplace_back(b->GetGameObject()->name, rt->GetScreenRect());
+            const size_t buttons = rects.size();
+            for (InputField* f : W().FindObjectsOfType<InputField>())  // a text box is pressed too
+                rects.emplace_back(f->GetGameObject()->name, f->GetGameObject()->GetComponent<RectTransform>()->GetScreenRect());
+            if (withToast) rects.emplace_back("the toast", toast->GetComponent<RectTransform>()->GetScreenRect());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const auto& [name, r] = rects[i];
                 EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.w + 0.5f &&
@@ -789,22 +833,23 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
                         << rects[j].first;
                 }
             }
-            return rects.size();
+            if (withToast) StepSeconds(2.1);  // gone before the next screen
+            return buttons;
         };
         s.start->Open();
-        EXPECT_GE(check("start"), 5u);
+        EXPECT_GE(check("start", true), 5u);
         s.start->Close();
         s.win->Open();
-        EXPECT_EQ(check("win"), 3u);
+        EXPECT_EQ(check("win", true), 3u);
         s.win->Close();
         for (GameMode mode : {GameMode::Hide, GameMode::Seek}) {
             s.lose->SetMode(mode, false);
             s.lose->Open();
-            EXPECT_EQ(check("lose"), 3u);
+            EXPECT_EQ(check("lose", true), 3u);
             s.lose->Close();
         }
         OpenShop(s.shop);
-        EXPECT_GE(check("shop"), 10u);
+        EXPECT_GE(check("shop", true), 10u);
         s.shop->Close();
         s.settings->Open();
         EXPECT_EQ(check("settings"), 5u);
@@ -812,6 +857,9 @@ TEST_F(Screens, VisibleButtonsStayOnScreenAndApartInPortraitAndLandscape) {
         s.rate->Open();
         EXPECT_EQ(check("rating"), 6u);
         s.rate->Close();
+        s.debug->Open();
+        EXPECT_EQ(check("debug"), 2u);
+        s.debug->Close();
         StepSeconds(0.7);
     }
 }

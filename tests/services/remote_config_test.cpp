@@ -13,8 +13,12 @@ namespace {
 
 class RemoteConfigTest : public TestWorld {
 protected:
+    // The services, with the shipped values looked for in shipped_ (empty unless a test writes
+    // there) rather than in the game's content.
     RemoteConfigService& Rc() {
-        auto& rc = Services::Get(W()).RemoteConfig();
+        ServicesOptions options;
+        options.shippedRemoteConfigPath = shipped_.File("remote_config.json");
+        auto& rc = Services::Install(W(), options).RemoteConfig();
         nlohmann::ordered_json d;
         d["interval"] = 30;
         d["threshold"] = 0.01;
@@ -29,6 +33,7 @@ protected:
         StepSeconds(1.0);
         return result;
     }
+    TempDir shipped_;
 };
 
 TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
@@ -49,7 +54,7 @@ TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
          FetchFailureReason::None},
         {R"({"_fetch": "canceled"})", FetchTaskResult::Canceled, LastFetchStatus::Failure, FetchFailureReason::Error},
         {"{ not json", FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
-        {nullptr, FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},
+        {nullptr, FetchTaskResult::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error},  // none shipped
     };
     for (const Case& c : cases) {
         TearDown();
@@ -68,6 +73,39 @@ TEST_F(RemoteConfigTest, FetchOutcomesFollowTheFile) {
         if (c.reason == FetchFailureReason::Throttled) {
             EXPECT_FALSE(rc.Info().throttledEndTime.empty());
         }
+    }
+}
+
+// The values shipped with the game serve when the data directory has no file of its own; a file
+// there overrides them, and a broken file fails the fetch whichever it is.
+TEST_F(RemoteConfigTest, TheShippedValuesServeWhenTheDataDirectoryHasNone) {
+    const struct {
+        const char* data;     // nullptr: none
+        const char* shipped;  // nullptr: none
+        bool fetched;
+        int64_t interval;  // in force afterwards (30: the default)
+    } cases[] = {
+        {nullptr, R"({"interval": 12})", true, 12},
+        {R"({"interval": 20})", R"({"interval": 12})", true, 20},
+        {R"({"levels": "4"})", R"({"interval": 12})", true, 30},  // the data file replaces, not amends
+        {"{ torn", R"({"interval": 12})", false, 30},
+        {nullptr, "{ torn", false, 30},
+        {R"({"_fetch": "failure"})", R"({"interval": 12})", false, 30},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.data ? c.data : "-") + " over " + (c.shipped ? c.shipped : "-");
+        TearDown();
+        SetUp();
+        std::remove(dataDir_.File("remote_config.json").c_str());
+        std::remove(shipped_.File("remote_config.json").c_str());
+        if (c.data) WriteText(dataDir_.File("remote_config.json"), c.data);
+        if (c.shipped) WriteText(shipped_.File("remote_config.json"), c.shipped);
+        auto& rc = Rc();
+        const auto result = Fetch(rc);
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(*result == FetchTaskResult::Completed, c.fetched) << what;
+        rc.ActivateAsync();
+        EXPECT_EQ(rc.GetLong("interval"), c.interval) << what;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ui_fixture.h"
 
 #include "engine/core/log.h"
@@ -113,10 +115,20 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     RectTransform* panel = MakeRect("panel", canvas, {0, 0}, {1080, 1920});
     CanvasGroup* group = panel->GetGameObject()->AddComponent<CanvasGroup>();
     MakeButton("panelButton", panel, {0, 0}, {300, 300}, &panelClicks);
+    // The whole list of visible buttons follows the same rule as the search by name.
+    std::vector<Button*> visible;
+    auto visibleNames = [&] {
+        Ui().VisibleButtons(W(), visible);
+        std::vector<std::string> names;
+        for (Button* b : visible) names.push_back(b->GetGameObject()->name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
 
     Tap(kMid);
     EXPECT_EQ(panelClicks, 1);
     EXPECT_NE(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below", "panelButton"}));
 
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
@@ -124,6 +136,7 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     EXPECT_EQ(panelClicks, 1);
     EXPECT_EQ(below, 1);
     EXPECT_EQ(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below"}));
     EXPECT_FALSE(Ui().PressButtonNamed(W(), "panelButton"));
     EXPECT_TRUE(Ui().PressButtonNamed("below"));
     EXPECT_EQ(below, 2);
@@ -133,6 +146,40 @@ TEST_F(UiEvents, AHiddenGroupThatBlocksNoRaycastsLetsPressesThroughToWhatIsBelow
     group->blocksRaycasts = true;
     panel->GetGameObject()->SetActive(false);
     EXPECT_EQ(Ui().FindVisibleButton(W(), "panelButton"), nullptr);
+    EXPECT_EQ(visibleNames(), (std::vector<std::string>{"below"}));
+}
+
+// A touch at a button's middle reaches it only when nothing that takes touches lies over it
+// there: a later sibling, or a canvas drawn above.
+TEST_F(UiEvents, ATouchReachesAButtonOnlyWhenNothingCoversItsMiddle) {
+    SetScreen(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    MakeButton("play", canvas, {0, 0}, {300, 200}, nullptr);
+    EXPECT_EQ(Ui().CheckTouch(W(), "nothing").button, nullptr);
+    auto check = Ui().CheckTouch(W(), "play");
+    ASSERT_NE(check.button, nullptr);
+    EXPECT_TRUE(check.reached);
+    EXPECT_EQ(check.covering, nullptr);
+
+    RectTransform* see = MakeRect("glass", canvas, {0, 0}, {1080, 1920});  // drawn, takes no touch
+    see->GetGameObject()->AddComponent<Image>()->raycastTarget = false;
+    EXPECT_TRUE(Ui().CheckTouch(W(), "play").reached);
+
+    RectTransform* card = MakeRect("card", canvas, {0, 50}, {600, 200});  // over the middle
+    card->GetGameObject()->AddComponent<Image>();
+    check = Ui().CheckTouch(W(), "play");
+    EXPECT_NE(check.button, nullptr) << "still visible, only covered";
+    EXPECT_FALSE(check.reached);
+    EXPECT_EQ(check.covering, card->GetGameObject());
+    card->anchoredPosition = {0, 300};  // clear of the middle again
+    EXPECT_TRUE(Ui().CheckTouch(W(), "play").reached);
+
+    Canvas* top = MakeCanvas(100, "Overlay");
+    RectTransform* shade = MakeRect("shade", top, {0, 0}, {1080, 1920});
+    shade->GetGameObject()->AddComponent<Image>();
+    check = Ui().CheckTouch(W(), "play");
+    EXPECT_FALSE(check.reached);
+    EXPECT_EQ(check.covering, shade->GetGameObject());
 }
 
 TEST_F(UiEvents, PointerOverAControlIsAnsweredForTheMouseAndForEachTouch) {

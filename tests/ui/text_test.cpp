@@ -168,5 +168,43 @@ TEST_F(UiText, LabelsRasteriseAtTheirOnScreenSizeAndSnapToPixels) {
     EXPECT_EQ(font->AtlasCount(), 2u);
 }
 
+// An outlined label: under the text, eight copies in the outline colour shifted by the width to
+// each side, all of them before the text itself.
+TEST_F(UiText, AnOutlineDrawsEightShiftedCopiesUnderTheText) {
+    SetScreen(540, 960);  // half the reference size: 1 canvas unit = 0.5 pixel
+    Canvas* canvas = MakeCanvas();
+    Text* text = MakeRect("label", canvas, {0, 0}, {800, 200})->GetGameObject()->AddComponent<Text>();
+    text->font = Shipped();
+    text->text = "Hi";
+    text->fontSize = 60;
+    const Color navy(0.1f, 0.15f, 0.4f, 1.0f);
+    text->outlineColor = navy;
+    text->outlineWidth = 6.0f;
+    Draw2DList list;
+    Ui().BuildDrawList(W(), list);
+    const auto& quads = list.Quads();
+    ASSERT_EQ(quads.size(), 2u * 9u);
+    const Quad2D& h = quads[16];  // the text itself comes last, its two glyphs
+    EXPECT_EQ(h.color, Color(1.0f));
+    EXPECT_EQ(quads[17].color, Color(1.0f));
+    std::vector<vec2> shifts;
+    for (size_t i = 0; i < 16; i += 2) {
+        EXPECT_EQ(quads[i].color, navy) << i;
+        shifts.push_back(quads[i].corners[0] - h.corners[0]);
+    }
+    for (vec2 d : shifts) {
+        EXPECT_LE(std::max(std::abs(d.x), std::abs(d.y)), 3.0f + 0.5f) << "6 units are 3 pixels here";
+        EXPECT_GE(std::max(std::abs(d.x), std::abs(d.y)), 3.0f - 0.5f);
+    }
+    // Every side has its copy: the shifts are eight different ones.
+    for (size_t i = 0; i < shifts.size(); ++i)
+        for (size_t j = i + 1; j < shifts.size(); ++j) EXPECT_GT(glm::length(shifts[i] - shifts[j]), 1.0f);
+
+    text->outlineWidth = 0.0f;
+    Draw2DList plain;
+    Ui().BuildDrawList(W(), plain);
+    EXPECT_EQ(plain.Quads().size(), 2u) << "no outline without a width";
+}
+
 }  // namespace
 }  // namespace hideout::test
