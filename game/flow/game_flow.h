@@ -153,6 +153,8 @@ private:
     int ProfileLevel() const;
     // Gives each character its controller for the mode and starts the hiders.
     void SetUpCharacters();
+    // The hide-mode countdown's end: the granted boosters go to the player's hider.
+    void UseHideModeBoosters();
     // The lose screen for `mode` (its plain next button after a replay of level 1).
     void OpenLoseView(GameMode loseMode);
     // The analytics events of a decided play, and the profile saved.

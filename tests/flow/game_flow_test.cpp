@@ -262,7 +262,7 @@ protected:
     }
 };
 
-TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityToThePlayersHider) {
+TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityAtTheCountdownsEnd) {
     SetAllThree();
     // The lose screen's booster buttons set a flag and replay; the play starts a second later.
     Flow().OnReplayLevelWithBooster();
@@ -270,6 +270,9 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     StepSeconds(1.0);
     ASSERT_TRUE(Flow().Play().IsPlaying());
     RunThroughSetUp();
+    EXPECT_TRUE(BoosterLines().empty()) << "the set-up leaves the boosters for the countdown's end";
+    EXPECT_TRUE(HiderAt(0).canBeCaught);
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 6.0));
     const std::string player = HiderAt(0).GetGameObject()->name;
     EXPECT_EQ(BoosterLines(),
               (std::vector<std::string>{"speed " + player + " reward start", "ignore_wall " + player + " reward start",
@@ -277,6 +280,12 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     EXPECT_FALSE(Flow().boosters.Any()) << "each grant is used up";
     EXPECT_FALSE(WallsStopThePlayer());
     EXPECT_FALSE(HiderAt(0).canBeCaught);
+    // The invisibility the player watched an advertisement for lasts its whole time against the
+    // running seeker.
+    StepSeconds(4.5);
+    EXPECT_FALSE(HiderAt(0).canBeCaught);
+    StepSeconds(0.7);
+    EXPECT_TRUE(HiderAt(0).canBeCaught);
 
     // A level clear in the middle of all three: walls stop the next level's player again.
     Flow().OnGameEnd();
@@ -315,6 +324,7 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     StepFrames(1);
     Flow().OnPlayModeHide();
     RunThroughSetUp();
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 6.0));
     EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::Invisible));
     EXPECT_FALSE(HiderAt(0).canBeCaught);
     EXPECT_EQ(BoosterLines().back(), "invisible " + HiderAt(0).GetGameObject()->name + " reward start");
