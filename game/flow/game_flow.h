@@ -174,6 +174,7 @@ private:
 
     LevelPlay play_;
     Continuations continuations_;
+    int sceneryStepCount_ = 0;  // the loadNewMapTimeCount the scenery blocks have stepped up to
 
     // The profile values last saved, to notice changes made outside a level play.
     int savedCoin_ = 0;

@@ -159,6 +159,32 @@ TEST_F(GameFlowTest, ContinuationsSaveTheProfileAndPlaceLevelsFortyUnitsAlong) {
     EXPECT_EQ(stored->level, 3);
 }
 
+TEST_F(GameFlowTest, SceneryBlocksStepOncePerNewlyPlacedLevelAndNeverOnAReplay) {
+    ASSERT_EQ(Flow().envBlocks.size(), 2u);
+    auto z = [&](int i) { return Flow().envBlocks[size_t(i)]->GetTransform().Position().z; };
+    const float start0 = z(0), start1 = z(1);
+    const float step = GameFlow::kEnvBlockStep;
+    const struct {
+        bool next;  // else a replay
+        int count;  // levels placed further along after it
+        float moved0, moved1;
+    } steps[] = {
+        {true, 1, 0, 0},    {true, 2, 0, 0},    {true, 3, 0, 0},     {true, 4, step, 0},  {false, 4, step, 0},
+        {false, 4, step, 0}, {true, 5, step, 0}, {true, 6, step, 0}, {true, 7, step, step}, {false, 7, step, step},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(Str(s.next ? "next" : "replay", " at count ", s.count));
+        if (s.next)
+            Flow().OnNext();
+        else
+            Flow().OnReplay();
+        StepSeconds(1.7);  // the camera's glide ends, and with it the scenery step
+        ASSERT_EQ(Flow().loadNewMapTimeCount, s.count);
+        EXPECT_FLOAT_EQ(z(0) - start0, s.moved0);
+        EXPECT_FLOAT_EQ(z(1) - start1, s.moved1);
+    }
+}
+
 TEST_F(GameFlowTest, LevelNumbersPickTemplatesAndLevelsBelowOnePlayTheFirst) {
     const Template one = Flow().levelTemplates[0];
     Flow().levelTemplates.assign(10, one);
