@@ -140,6 +140,7 @@ private:
     void GrantBooster(BoosterKind kind) override { boosters.Grant(kind); }
     bool OnStartScreen() const override;
     RateView* RatePrompt() const override;
+    int PlayNumber() const override { return playNumber_; }
 
     void SetVolumes();
     void SaveProfile(const char* why);
@@ -175,6 +176,7 @@ private:
     LevelPlay play_;
     Continuations continuations_;
     int sceneryStepCount_ = 0;  // the loadNewMapTimeCount the scenery blocks have stepped up to
+    int playNumber_ = 0;        // the level play on show; ClearLevel counts it up
 
     // The profile values last saved, to notice changes made outside a level play.
     int savedCoin_ = 0;

@@ -162,6 +162,7 @@ void GameFlow::ClearLevel() {
     // A play's pending steps (a countdown, the win screen's delay) would otherwise run on the
     // next level: the debug panel can load one in the middle of a play.
     StopLevelSequences();
+    ++playNumber_;  // what was chosen on the play being cleared no longer applies
     HideRadar();
     if (CharacterManager* roster = characterManager.Get()) roster->Clear();
     if (currentNavigationData.Valid()) currentNavigationData.Remove();

@@ -159,6 +159,32 @@ TEST_F(GameFlowTest, ContinuationsSaveTheProfileAndPlaceLevelsFortyUnitsAlong) {
     EXPECT_EQ(stored->level, 3);
 }
 
+// The debug panel loads a level while the interstitial of a replay or a next level shows; when
+// that advertisement closes, its continuation must leave the level the panel loaded alone.
+TEST_F(GameFlowTest, AContinuationsInterstitialClosingAfterItsPlayIsGoneLoadsNothing) {
+    for (const char* choice : {"replay", "next"}) {
+        SCOPED_TRACE(choice);
+        StepSeconds(2.0);  // the interstitial has loaded
+        AdManager* ads = AdManager::Instance();
+        ASSERT_NE(ads, nullptr);
+        ads->doneAdsInterval = true;
+        if (std::string(choice) == "replay")
+            Flow().OnReplay();
+        else
+            Flow().OnNext();
+        ASSERT_TRUE(AdManager::interstitialAdClosedEvent) << "the interstitial is on screen";
+        Flow().OnGameEnd();  // the debug panel's load
+        Flow().ClearLevel();
+        Flow().LoadLevel();
+        LevelController* loaded = Flow().levelInstance.Get();
+        const int problems = Log::ProblemCount();
+        ASSERT_TRUE(StepUntil([] { return !AdManager::interstitialAdClosedEvent; }, 10.0));
+        StepFrames(1);
+        EXPECT_EQ(Flow().levelInstance.Get(), loaded) << "the closed advertisement reloaded the level";
+        EXPECT_GT(Log::ProblemCount(), problems) << "the dropped continuation is logged";
+    }
+}
+
 TEST_F(GameFlowTest, SceneryBlocksStepOncePerNewlyPlacedLevelAndNeverOnAReplay) {
     ASSERT_EQ(Flow().envBlocks.size(), 2u);
     auto z = [&](int i) { return Flow().envBlocks[size_t(i)]->GetTransform().Position().z; };
