@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "game/characters/character.h"
 #include "game/characters/character_templates.h"
+#include "game/characters/player_controller.h"
 #include "game/profile/user_data.h"
 #include "game/screens/canvas_fit.h"
 #include "game/screens/character_preview.h"
@@ -127,6 +128,10 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     knob->raycastTarget = false;
     Joystick* joystick = area->GetGameObject()->AddComponent<Joystick>();
     joystick->mode = Joystick::Mode::Dynamic;
+    // Full deflection (the knob at the rim, a key, the gamepad pushed all the way) reads the
+    // controllers' ceiling, so the steered character reaches its speed cap.
+    joystick->radius = 100.0f;
+    joystick->scale = PlayerController::kCeiling / joystick->radius;
     joystick->background = ring->GetRectTransform();
     joystick->handle = knob->GetRectTransform();
 
