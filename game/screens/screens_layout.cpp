@@ -128,10 +128,10 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     knob->raycastTarget = false;
     Joystick* joystick = area->GetGameObject()->AddComponent<Joystick>();
     joystick->mode = Joystick::Mode::Dynamic;
-    // Full deflection (the knob at the rim, a key, the gamepad pushed all the way) reads the
-    // controllers' ceiling, so the steered character reaches its speed cap.
+    // Full deflection (the knob at the rim, a key, the gamepad pushed all the way) runs the
+    // steered character at the game's top speed.
     joystick->radius = 100.0f;
-    joystick->scale = PlayerController::kCeiling / joystick->radius;
+    joystick->scale = PlayerController::kFullDeflection / joystick->radius;
     joystick->background = ring->GetRectTransform();
     joystick->handle = knob->GetRectTransform();
 

@@ -1,5 +1,8 @@
-// The play screen's own joystick pushed all the way: the steered character runs at its speed
-// cap in either mode, the hider at 8 units a second and the seeker at 10.
+// The play screen's own joystick pushed all the way: the steered character runs at the game's top
+// speed in either mode, faster than the computer characters, and a rewarded speed booster still
+// makes it faster (within the hider's cap of 8 and the seeker's of 10).
+#include <algorithm>
+
 #include "engine/ui/joystick.h"
 #include "flow/flow_fixture.h"
 #include "game/characters/hider_player_controller.h"
@@ -31,20 +34,28 @@ protected:
     GameSceneRefs refs_;
 };
 
-TEST_F(TopSpeed, FullDeflectionOfThePlayJoystickReachesTheSpeedCapInBothModes) {
+TEST_F(TopSpeed, FullDeflectionOfThePlayJoystickRunsAtTheTopSpeedAndTheSpeedBoosterStillCounts) {
     GameFlow& flow = *refs_.flow;
     ASSERT_TRUE(flow.playView);
+    constexpr float kBoost = 1.5f;  // the speed booster's factor
     const struct {
         GameMode mode;
-        float cap;  // [units/s]
-    } cases[] = {{GameMode::Hide, 8.0f}, {GameMode::Seek, 10.0f}};
+        bool boosted;
+        float speed;  // [units/s]
+    } cases[] = {
+        {GameMode::Hide, false, PlayerController::kTopSpeed},
+        {GameMode::Hide, true, std::min(PlayerController::kTopSpeed * kBoost, HiderPlayerController::kSpeedCap)},
+        {GameMode::Seek, false, PlayerController::kTopSpeed},
+        {GameMode::Seek, true, std::min(PlayerController::kTopSpeed * kBoost, SeekerPlayerController::kSpeedCap)},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(GameModeText(c.mode));
+        SCOPED_TRACE(Str(GameModeText(c.mode), c.boosted ? " with the speed booster" : ""));
         flow.OnGameEnd();
         flow.isReplay = true;
         flow.ClearLevel();
         flow.LoadLevel();
         StepFrames(2);
+        if (c.boosted) flow.boosters.Grant(BoosterKind::SpeedUp);
         if (c.mode == GameMode::Hide)
             flow.OnPlayModeHide();
         else
@@ -57,14 +68,13 @@ TEST_F(TopSpeed, FullDeflectionOfThePlayJoystickReachesTheSpeedCapInBothModes) {
         for (auto& h : flow.characterManager->hiders) h->canBeCaught = false;  // nothing ends the play
 
         W().input.SetGamepadStick(vec2(0.0f, 1.0f), true);  // all the way up, as a thumb at the rim
-        StepFrames(30);
+        StepFrames(60);
         Joystick* stick = flow.playView->joystick.Get();
         ASSERT_NE(stick, nullptr);
-        EXPECT_NEAR(glm::length(stick->Direction()), PlayerController::kCeiling, 1e-4f)
-            << "full deflection reads the controllers' ceiling";
+        EXPECT_NEAR(glm::length(stick->Direction()), PlayerController::kFullDeflection, 1e-4f);
         const auto* control = steered->GetGameObject()->GetComponent<PlayerController>();
         ASSERT_NE(control, nullptr);
-        EXPECT_NEAR(control->moveSpeed, c.cap, 0.01f);
+        EXPECT_NEAR(control->moveSpeed, c.speed, 0.01f);
         W().input.SetGamepadStick(vec2(0.0f), true);
         StepFrames(1);
     }
