@@ -243,7 +243,7 @@ void GameFlow::OnGameStart() {
     }
     LevelController* level = levelInstance.Get();
     play_.Begin(level ? level->duration : play_.Duration());
-    // Before StartCharacterDelay uses up the granted boosters.
+    // Before the countdown's end uses up the granted boosters.
     if (Trace::Enabled())
         Trace::Emit("play_started",
                     {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters.Names()}});
