@@ -35,6 +35,7 @@ struct Options {
     std::string contentDir;
     std::string resultsPath;
     float duration = 0.0f;
+    float topSpeed = 0.0f;
 };
 
 const char* kHelp =
@@ -51,6 +52,8 @@ const char* kHelp =
     "  --markdown       print a Markdown table\n"
     "  --results FILE   also write one line per play (see docs/balance.md)\n"
     "  --duration S     tuning: play every level for S seconds instead of its own duration\n"
+    "  --top-speed V    tuning: full deflection of the joystick runs the player's character at\n"
+    "                   V units/s (4.2..10, within the character's cap) instead of the game's own\n"
     "  --verbose        keep the game's log lines on stderr\n";
 
 bool ParseInt(const char* text, long long& out) {
@@ -133,6 +136,13 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!v || end == v || *end != '\0' || !(d >= 1.0 && d <= 3600.0))
                 return std::fprintf(stderr, "--duration needs seconds in 1..3600\n"), false;
             o.duration = float(d);
+        } else if (a == "--top-speed") {
+            const char* v = value();
+            char* end = nullptr;
+            const double speed = v ? std::strtod(v, &end) : 0.0;
+            if (!v || end == v || *end != '\0' || !(speed >= 4.2 && speed <= 10.0))
+                return std::fprintf(stderr, "--top-speed needs units/s in 4.2..10\n"), false;
+            o.topSpeed = float(speed);
         } else if (a == "--markdown") {
             o.markdown = true;
         } else if (a == "--verbose") {
@@ -182,6 +192,7 @@ int main(int argc, char** argv) {
                 c.seed = o.seed + uint64_t(i);
                 c.contentDir = o.contentDir;
                 c.durationOverride = o.duration;
+                c.topSpeed = o.topSpeed;
                 plan.push_back(c);
             }
     size_t jobs = o.jobs > 0 ? size_t(o.jobs) : std::max(1u, std::thread::hardware_concurrency());

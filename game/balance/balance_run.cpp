@@ -18,8 +18,10 @@
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
 #include "engine/services/services.h"
+#include "engine/ui/joystick.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/characters/hider.h"
+#include "game/characters/player_controller.h"
 #include "game/characters/seeker.h"
 #include "game/flow/character_manager.h"
 #include "game/flow/game_flow.h"
@@ -28,6 +30,7 @@
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/profile/user_data.h"
+#include "game/screens/play_view.h"
 
 namespace hideout {
 namespace {
@@ -101,6 +104,11 @@ BalancePlayResult RunBalancePlay(const BalancePlayConfig& config) {
         if (!flow || flow->levelTemplates.empty()) {
             Log::Error("balance: the game scene has no playable level");
         } else {
+            // Another top speed: the play joystick's scale worked out as the game works out its own.
+            if (config.topSpeed > 0.0f)
+                if (PlayView* play = flow->playView.Get())
+                    if (Joystick* stick = play->joystick.Get())
+                        stick->scale = config.topSpeed / PlayerController::kSpeedPerUnit / stick->radius;
             // The profile starts fresh at the asked level; the flow loads the level it names.
             UserData::Load(false);
             if (UserData::current) UserData::current->level = config.level;

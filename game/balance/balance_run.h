@@ -19,6 +19,9 @@ struct BalancePlayConfig {
     double timeLimit = 600.0;  // [s of game time] a play that runs longer is given up
     // [s] when > 0, replaces the level's duration (tuning: one long play shows every shorter one).
     float durationOverride = 0.0f;
+    // [units/s] when > 0, full deflection of the play joystick runs the steered character this
+    // fast (still within its controller's cap) instead of the game's own top speed.
+    float topSpeed = 0.0f;
 };
 
 struct BalancePlayResult {

@@ -19,6 +19,12 @@ public:
     static constexpr float kCeiling = 3.5f;        // larger magnitudes count as this
     static constexpr float kSpeedPerUnit = 3.25f;  // [units/s] top speed per unit of magnitude
     static constexpr float kResponse = 20.0f;      // per second, turn and speed ramp
+    // [units/s] the play joystick pushed all the way, in both modes: faster than the computer
+    // characters (4.2), and slow enough that the speed booster's 1.5 still counts (7.95, just
+    // under the hider's cap of 8). At the caps themselves the booster did nothing and the levels
+    // could not be made hard enough in hide mode (docs/decisions.md).
+    static constexpr float kTopSpeed = 5.3f;
+    static constexpr float kFullDeflection = kTopSpeed / kSpeedPerUnit;  // the stick magnitude for it
 
     Ref<CharacterController> characterMover;
     Ref<Joystick> joystick;        // set by the game controller before SetUp

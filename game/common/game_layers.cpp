@@ -11,6 +11,7 @@ void DefineGameLayers(World& world) {
     world.layers.Define(GameLayer::Wall, "Wall");
     world.layers.Define(GameLayer::Door, "Door");
     world.layers.Define(GameLayer::Invisible, "Invisible");
+    world.layers.Define(GameLayer::Paintable, "Paintable");
     world.tags.Define("Hider");
     world.tags.Define("Seeker");
 }
@@ -33,6 +34,7 @@ void DefineGameCollisionMatrix(World& world) {
     physics.IgnoreLayerCollision(Player, Door);
     physics.IgnoreLayerCollision(AI, Door);
     for (int layer = 0; layer < kLayerCount; ++layer) physics.IgnoreLayerCollision(Invisible, layer);
+    for (int character : {Player, PlayerTrigger, AI, AITrigger}) physics.IgnoreLayerCollision(Paintable, character);
     physics.IgnoreLayerCollision(Player, Wall, false);
     physics.IgnoreLayerCollision(PlayerTrigger, Door, false);
 }

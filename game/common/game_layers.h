@@ -4,7 +4,9 @@
 //   9 "PlayerTrigger"  the steered character's trigger collider
 //  10 "AI"             computer characters' root objects
 //  11 "AITrigger"      computer characters' trigger colliders
-//  12 "Floor", 13 "Wall", 14 "Door", 15 "Invisible"; "Water" (4) and "Default" (0) are built in.
+//  12 "Floor", 13 "Wall", 14 "Door", 15 "Invisible"
+//  16 "Paintable"      the panels a player paints on: seen and painted, never in anyone's way
+// "Water" (4) and "Default" (0) are built in.
 // Tags "Hider" and "Seeker" mark the characters' colliders.
 #include "engine/core/world.h"
 
@@ -21,6 +23,7 @@ inline constexpr int Floor = 12;
 inline constexpr int Wall = 13;
 inline constexpr int Door = 14;
 inline constexpr int Invisible = 15;
+inline constexpr int Paintable = 16;
 }  // namespace GameLayer
 
 // Names the game's layers and defines its tags on `world`. Safe to call again.
@@ -35,7 +38,9 @@ namespace hideout {
 //    catches and rescues are distance tests),
 //  - character trigger against character trigger (nothing listens to those contacts),
 //  - doors against the character movers (doors stop sight, not feet),
-//  - "Invisible" against everything (it only hides parts from the camera).
+//  - "Invisible" against everything (it only hides parts from the camera),
+//  - "Paintable" against the characters (a panel is paint on a wall or the ground; it stops
+//    neither feet nor the catch, which only walls and doors block).
 // The pass-through-walls booster switches "Player"/"Wall" and "PlayerTrigger"/"Door" off for
 // its duration and back on afterwards, so both pairs start switched on.
 void DefineGameCollisionMatrix(World& world);

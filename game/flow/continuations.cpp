@@ -15,12 +15,20 @@ namespace hideout {
 
 Continuations::Continuations(Component& owner, ContinuationHost& host) : owner_(&owner), host_(host) {}
 
+bool Continuations::StillOnShow(int play, const char* choice) const {
+    if (host_.PlayNumber() == play) return true;
+    Log::Warning(Str("GameFlow: the ", choice, " chosen on an earlier level play came after that play was gone; "
+                     "the level on show stays"));
+    return false;
+}
+
 void Continuations::Replay() {
     host_.LeavePlay("replay", "a replay");
     const int level = UserData::Loaded().level;
+    const int play = host_.PlayNumber();
     Ref<Component> owner = owner_;
-    auto replay = [this, owner] {
-        if (owner) host_.ReloadLevel(true);
+    auto replay = [this, owner, play] {
+        if (owner && StillOnShow(play, "replay")) host_.ReloadLevel(true);
     };
     AdManager* ads = AdManager::Instance();
     if (level < RemoteConfigControl::interstitialMinLevel || !ads) {
@@ -37,9 +45,10 @@ void Continuations::Next() {
     profile.level = SaturatingAdd(profile.level, 1);
     host_.LeavePlay("next", "moving on to the next level");
     const int level = profile.level;
+    const int play = host_.PlayNumber();
     Ref<Component> owner = owner_;
-    auto next = [this, owner](bool reportLevel) {
-        if (!owner) return;
+    auto next = [this, owner, play](bool reportLevel) {
+        if (!owner || !StillOnShow(play, "next level")) return;
         host_.ReloadLevel(false);
         if (reportLevel) AppEventTracker::SetUserPropertyLevel(UserData::Loaded().level);
     };

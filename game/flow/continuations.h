@@ -32,8 +32,14 @@ public:
     virtual bool OnStartScreen() const = 0;
     // The rating prompt, when the layout has one.
     virtual RateView* RatePrompt() const = 0;
+    // Names the level play on show; it changes whenever a level is cleared, so a number taken
+    // earlier tells whether that play is still the one on show.
+    virtual int PlayNumber() const = 0;
 };
 
+// A continuation belongs to the level play it was chosen in: what runs after its advertisement
+// or rating prompt does nothing once that play is gone (the debug panel loaded another level
+// meanwhile, or a newer play began).
 class Continuations {
 public:
     // `owner` is the component the continuations belong to: advertisements that answer after it
@@ -55,6 +61,9 @@ public:
     static bool IsLevelRate();
 
 private:
+    // Whether the play numbered `play` is still on show; logs the dropped `choice` if not.
+    bool StillOnShow(int play, const char* choice) const;
+
     Ref<Component> owner_;
     ContinuationHost& host_;
 };

@@ -243,7 +243,7 @@ void GameFlow::OnGameStart() {
     }
     LevelController* level = levelInstance.Get();
     play_.Begin(level ? level->duration : play_.Duration());
-    // Before StartCharacterDelay uses up the granted boosters.
+    // Before the countdown's end uses up the granted boosters.
     if (Trace::Enabled())
         Trace::Emit("play_started",
                     {{"level", ProfileLevel()}, {"mode", GameModeText(mode)}, {"boosters", boosters.Names()}});
@@ -263,6 +263,7 @@ void GameFlow::OnGameStart() {
         StartLevelSequence(Countdown([self] {
             if (!self) return;
             self->ShowRadar(self->StartSeeking());
+            self->UseHideModeBoosters();
         }));
         if (TutorialView* tutorial = tutorialView.Get()) tutorial->Open();
         return;
@@ -373,9 +374,6 @@ void GameFlow::SetUpCharacters() {
             controller->SetUp(hider, mover);
             hider->isPlayer = true;
             hider->SetLayerAsPlayer();
-            boosters.Use(BoosterKind::SpeedUp, hider);
-            boosters.Use(BoosterKind::IgnoreWall, hider);
-            boosters.Use(BoosterKind::Invisible, hider);
             if (!hider->seekerInvisibleObjects.empty() && materialOutline)
                 if (GameObject* first = hider->seekerInvisibleObjects[0].Get())
                     if (auto* renderer = first->GetComponent<Renderer>()) {
@@ -387,6 +385,19 @@ void GameFlow::SetUpCharacters() {
         hider->canRescueOthers = true;
         hider->StartGame();
     }
+}
+
+void GameFlow::UseHideModeBoosters() {
+    // A rewarded booster is bought with an advertisement: its time runs from the countdown's end,
+    // when the seeker sets off, as in seek mode. Taken at the set-up, invisibility ran out a
+    // tenth of a second after the seeker started and the other two spent most of their time on
+    // the countdown.
+    CharacterManager* roster = characterManager.Get();
+    Hider* player = roster && !roster->hiders.empty() ? roster->hiders[0].Get() : nullptr;
+    if (!player || !player->isPlayer) return;  // nobody to give them to: they wait for the next play
+    boosters.Use(BoosterKind::SpeedUp, player);
+    boosters.Use(BoosterKind::IgnoreWall, player);
+    boosters.Use(BoosterKind::Invisible, player);
 }
 
 Sequence GameFlow::GameStart() {

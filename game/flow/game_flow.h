@@ -140,6 +140,7 @@ private:
     void GrantBooster(BoosterKind kind) override { boosters.Grant(kind); }
     bool OnStartScreen() const override;
     RateView* RatePrompt() const override;
+    int PlayNumber() const override { return playNumber_; }
 
     void SetVolumes();
     void SaveProfile(const char* why);
@@ -153,6 +154,8 @@ private:
     int ProfileLevel() const;
     // Gives each character its controller for the mode and starts the hiders.
     void SetUpCharacters();
+    // The hide-mode countdown's end: the granted boosters go to the player's hider.
+    void UseHideModeBoosters();
     // The lose screen for `mode` (its plain next button after a replay of level 1).
     void OpenLoseView(GameMode loseMode);
     // The analytics events of a decided play, and the profile saved.
@@ -175,6 +178,8 @@ private:
 
     LevelPlay play_;
     Continuations continuations_;
+    int sceneryStepCount_ = 0;  // the loadNewMapTimeCount the scenery blocks have stepped up to
+    int playNumber_ = 0;        // the level play on show; ClearLevel counts it up
 
     // The profile values last saved, to notice changes made outside a level play.
     int savedCoin_ = 0;

@@ -1,4 +1,5 @@
 // GameFlow: building, placing and clearing levels, and the roster's skin changes.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -138,12 +139,16 @@ void GameFlow::LoadLevel() {
 void GameFlow::OnLevelTransitionEnd() {
     if (LevelController* previous = levelInstancePrevious.Get()) GetWorld().Destroy(previous->GetGameObject());
     levelInstancePrevious.Reset();
+    // One step per newly placed level, taken once: a replay places none, and stepping again at an
+    // unchanged count carried a block off from under the levels still to come.
     const int blocks = int(envBlocks.size());
-    if (blocks > 0 && loadNewMapTimeCount != 1 && loadNewMapTimeCount % 3 == 1) {
-        const int index = ((loadNewMapTimeCount / 3 - 1) % blocks + blocks) % blocks;
+    for (int count = sceneryStepCount_ + 1; count <= loadNewMapTimeCount; ++count) {
+        if (blocks == 0 || count == 1 || count % 3 != 1) continue;
+        const int index = ((count / 3 - 1) % blocks + blocks) % blocks;
         if (GameObject* block = envBlocks[size_t(index)].Get())
             block->GetTransform().SetPosition(block->GetTransform().Position() + vec3(0.0f, 0.0f, kEnvBlockStep));
     }
+    sceneryStepCount_ = std::max(sceneryStepCount_, loadNewMapTimeCount);
 }
 
 void GameFlow::StartLevelSequence(Sequence sequence) { levelSequences_.push_back(StartSequence(std::move(sequence))); }
@@ -158,6 +163,7 @@ void GameFlow::ClearLevel() {
     // next level: the debug panel can load one in the middle of a play.
     StopLevelSequences();
     CloseMovementHint();
+    ++playNumber_;  // what was chosen on the play being cleared no longer applies
     HideRadar();
     if (CharacterManager* roster = characterManager.Get()) roster->Clear();
     if (currentNavigationData.Valid()) currentNavigationData.Remove();

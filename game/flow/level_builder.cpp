@@ -140,19 +140,18 @@ GameObject* LevelBuilder::Build(World& world, const std::shared_ptr<LevelAsset>&
         Decorate(ctx, *AddPart(ctx, puddles, Str("Puddle ", i), part, level.puddles[i].position), part);
     }
 
-    // Paintable panels are on layer "Wall": upright ones block sight and feet like the wall they
-    // hang on, and the painter's depth image (which sees only its subjects' layer) then holds the
-    // walls in front of them. The fixture table's level row gives them their look, collider and
-    // the painter.
+    // Paintable panels are on a layer of their own: paint, not walls. On "Wall" a panel lying on
+    // the ground stopped the seeker's catch ray, so a hider standing on it could not be caught.
+    // The fixture table's level row gives them their look, collider and the painter.
     Transform* paintables = group("Paintables");
-    const int wallLayer = world.layers.NameToLayer("Wall");
+    const int paintableLayer = world.layers.NameToLayer("Paintable");
     for (size_t i = 0; i < level.paintables.size(); ++i) {
         const LevelPaintable& d = level.paintables[i];
         GameObject* o = world.CreateObject(Str("Paintable ", i), paintables);
         // Lying panels float a centimetre over the ground so the ground never shows through.
         o->GetTransform().SetLocalPosition(d.position + vec3(0.0f, d.lying ? 0.01f : d.size.y * 0.5f, 0.0f));
         o->GetTransform().SetLocalEulerAngles(vec3(d.lying ? 90.0f : 0.0f, d.turn, 0.0f));
-        if (wallLayer >= 0) o->SetLayer(wallLayer);
+        if (paintableLayer >= 0) o->SetLayer(paintableLayer);
     }
 
     Decorate(ctx, *root, LevelPart{LevelPartKind::Level, 0});

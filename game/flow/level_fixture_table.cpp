@@ -117,7 +117,8 @@ void LinkGates(LevelBuildContext& ctx, GameObject&, const LevelPart&) {
 }
 
 // Paintable panels: a flat quad in the panel's colour with a thin collider (so a press can find
-// it), made paintable; one painter for the level, switched on for play.
+// it), made paintable; one painter for the level, switched on for play. Walls and doors go into
+// the painter's depth image too, so the brush never reaches a part of a panel they hide.
 void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
     if (ctx.level.paintables.empty()) return;
     Transform* group = root.GetTransform().Find("Paintables");
@@ -129,7 +130,7 @@ void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
         if (!t) continue;
         GameObject& o = *t->GetGameObject();
         auto* box = o.AddComponent<BoxCollider>();
-        // Thin: a lying panel is a 2 cm step the movers walk over.
+        // Thin, and on a layer the characters pass through: it is there for the presses.
         box->size = vec3(d.size.x, d.size.y, d.lying ? 0.02f : 0.04f);
         auto* r = o.AddComponent<MeshRenderer>();
         r->mesh = Primitives::Quad(d.size);
@@ -140,8 +141,8 @@ void Paintables(LevelBuildContext& ctx, GameObject& root, const LevelPart&) {
         o.AddComponent<PaintedSubject>()->textureSize = d.textureSize;
         panels.push_back(&o);
     }
-    Painter* painter =
-        AttachPainter(ctx.world, panels, ctx.level.brushColour, ctx.level.brushSize, &root.GetTransform());
+    Painter* painter = AttachPainter(ctx.world, panels, ctx.level.brushColour, ctx.level.brushSize,
+                                     &root.GetTransform(), ctx.world.layers.GetMask({"Wall", "Door"}));
     EnablePlayPainting(*painter);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // PlayBoosters: the boosters granted for the coming level play (a booster replay after the lose
-// screen, the start screen's offer). The play takes each one when it sets its characters up and
-// puts it on the character the user steers; a level clear stops every booster in effect.
+// screen, the start screen's offer). The play takes each one at its countdown's end and puts it
+// on the character the user steers; a level clear stops every booster in effect.
 #include <array>
 
 #include <nlohmann/json.hpp>

@@ -108,7 +108,7 @@ std::shared_ptr<Texture> MakeRoundBrush(int size) {
 }
 
 Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize,
-                       Transform* parent) {
+                       Transform* parent, LayerMask occluders) {
     GameObject* host = world.CreateObject("Painter", parent);
     host->SetActive(false);  // subjects first, so creation sees them
     std::vector<Ref<PaintedSubject>> subjects;
@@ -125,6 +125,7 @@ Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Co
     painter->subjects = std::move(subjects);
     painter->color = color;
     painter->brushSize = brushSize;
+    painter->occluderMask = occluders;
     painter->uvSpaceMaterial = Material::Create("Brush UV Space");
     painter->depthReplacementShader = Shader::Find("Paint Depth");
     painter->brushTexture = MakeRoundBrush();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 
 namespace hideout {
@@ -34,10 +35,11 @@ void ApplyMovingEffectLooks(MovingEffect& effect);
 std::shared_ptr<Texture> MakeRoundBrush(int size = 32);
 
 // Makes every object of `objects` paintable (each needs a mesh renderer) and adds a Painter on a
-// new object (under `parent` when given), painting in `color`. The painter copies the main
-// camera's view when it is created.
+// new object (under `parent` when given), painting in `color`; `occluders` are the other layers
+// whose objects hide the subjects from the brush (Painter::occluderMask). The painter copies the
+// main camera's view when it is created.
 Painter* AttachPainter(World& world, const std::vector<GameObject*>& objects, Color color, float brushSize = 50.0f,
-                       Transform* parent = nullptr);
+                       Transform* parent = nullptr, LayerMask occluders = 0);
 
 // Readies a painter for play: it follows the main camera and takes only the presses its touch
 // area gives it (a press on a subject that would otherwise steer; see paint_touch_area.h). The

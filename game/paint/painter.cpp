@@ -80,7 +80,7 @@ void Painter::SetUpDepthView() {
     cam->backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
     PaintedSubject* first = subjects.empty() ? nullptr : subjects[0].Get();
     if (first)
-        cam->cullingMask = LayerMask(1u) << first->GetGameObject()->Layer();
+        cam->cullingMask = (LayerMask(1u) << first->GetGameObject()->Layer()) | occluderMask;
     else
         Log::Warning(
             Str("Painter '", name, "' has no subjects; the depth camera sees nothing and strokes are skipped"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/common/depth_camera_component.h"
@@ -28,6 +29,9 @@ public:
     Color color{1.0f};
     std::vector<Ref<PaintedSubject>> subjects;  // must not be empty
     int textureSize = 1024;                     // longer side of the depth image
+    // Layers drawn into the depth image besides the first subject's: what stands there in front
+    // of a subject hides it from the brush. Read at set-up.
+    LayerMask occluderMask = 0;
     std::shared_ptr<Texture> brushTexture;      // brush shape (alpha); empty = a square
     Ref<Camera> camera;                         // the painter's own camera, made at set-up
     // Copy the main camera's view before every stroke instead of once at creation (in play the

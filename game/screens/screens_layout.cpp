@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "game/characters/character.h"
 #include "game/characters/character_templates.h"
+#include "game/characters/player_controller.h"
 #include "game/profile/user_data.h"
 #include "game/screens/canvas_fit.h"
 #include "game/screens/character_preview.h"
@@ -136,6 +137,10 @@ PlayView* BuildPlay(World& w, Transform* canvas, const ScreensOptions& o) {
     knob->raycastTarget = false;
     Joystick* joystick = area->GetGameObject()->AddComponent<Joystick>();
     joystick->mode = Joystick::Mode::Dynamic;
+    // Full deflection (the knob at the rim, a key, the gamepad pushed all the way) runs the
+    // steered character at the game's top speed.
+    joystick->radius = 100.0f;
+    joystick->scale = PlayerController::kFullDeflection / joystick->radius;
     joystick->background = ring->GetRectTransform();
     joystick->handle = knob->GetRectTransform();
 

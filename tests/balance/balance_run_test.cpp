@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/balance/balance_run.h"
+#include "game/characters/player_controller.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -68,6 +69,22 @@ TEST(BalanceRun, PlaysOfBothModesFollowTheRulesAndASeedRepeatsItsPlay) {
     const std::string table = FormatBalanceTable(rows, true);
     EXPECT_NE(table.find("| 1 | hide |"), std::string::npos) << table;
     EXPECT_NE(table.find("| 1 | seek |"), std::string::npos) << table;
+}
+
+// A tuning run at another top speed sets the play joystick as the game does: at the game's own
+// top speed it repeats the plain play exactly, and a faster one plays differently.
+TEST(BalanceRun, ATopSpeedOverrideSetsThePlayJoystickAsTheGameDoes) {
+    TempDir dir;
+    BalancePlayConfig c;
+    c.level = 1;
+    c.mode = GameMode::Hide;
+    c.seed = 3;
+    c.dataDir = dir.File("play");
+    const std::string plain = BalanceResultToLine(RunBalancePlay(c));
+    c.topSpeed = PlayerController::kTopSpeed;
+    EXPECT_EQ(BalanceResultToLine(RunBalancePlay(c)), plain);
+    c.topSpeed = 8.0f;
+    EXPECT_NE(BalanceResultToLine(RunBalancePlay(c)), plain);
 }
 
 TEST(BalanceRun, AResultLineReadsBackAsTheSameResultAndBadLinesAreRefused) {

@@ -45,6 +45,34 @@ TEST_F(SeekerTests, CatchNeedsReachConeAndNoWallOrDoorBetween) {
     }
 }
 
+// A panel to paint on is no wall: a hider standing on one lying on the ground is caught from
+// every side, while a wall on the same spot still hides it.
+TEST_F(SeekerTests, AHiderStandingOnALyingPaintablePanelIsCaughtFromEverySide) {
+    AddLevel("[[-8, 8], [8, 8], [-8, -8]]",
+             R"(, "paintables": [{"at": [0, 0], "size": [3.6, 2.6], "lying": true, "colour": "#3b4a5c"}])");
+    const float y = 0.01f;  // in the panel's thickness, as the feet of a hider on it are
+    const vec3 sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const vec3& side : sides) {
+        for (bool wall : {false, true}) {
+            SCOPED_TRACE(Str("from (", side.x, ", ", side.z, ")", wall ? " with a wall between" : ""));
+            const vec3 hiderAt = side * 1.0f + vec3(0, y, 0);  // on the panel
+            const vec3 seekerAt = side * 2.5f + vec3(0, y, 0);  // off it, 1.5 away
+            Seeker* seeker = AddSeeker(seekerAt, -side);
+            Hider* hider = AddHider(hiderAt);
+            GameObject* box =
+                wall ? AddBox("Wall", side * 2.0f, side.x != 0 ? vec3(0.2f, 2.0f, 2.0f) : vec3(2.0f, 2.0f, 0.2f))
+                     : nullptr;
+            seeker->StartGame();
+            EXPECT_EQ(seeker->CanCatch(hider), !wall);
+            W().Destroy(seeker->GetGameObject());
+            W().Destroy(hider->GetGameObject());
+            if (box) W().Destroy(box);
+            roster_->hiders.clear();
+            StepFrames(1);
+        }
+    }
+}
+
 TEST_F(SeekerTests, NothingIsCaughtBeforeStartOrWhenCaughtOrUncatchable) {
     Seeker* seeker = AddSeeker(vec3(0.0f));
     Hider* hider = AddHider(vec3(0, 0, 1.0f));

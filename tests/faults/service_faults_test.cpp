@@ -46,14 +46,20 @@ RunResult PlayWith(const std::vector<Faulty>& files, double seconds) {
         HookOptions options;
         options.autoplay = true;
         InstallGameHooks(world, options);
-        world.StepSeconds(seconds, 1.0 / 30.0);
-        for (const std::string& line : Trace::Lines()) {
-            const auto j = nlohmann::json::parse(line);
-            const std::string e = j.value("event", "");
-            if (e == "play_started") ++r.playsStarted;
-            if (e == "outcome") ++r.outcomes;
-            if (e == "continue") ++r.continues;
-            if (e == "ad") ++r.adEvents;
+        // Until two plays have ended and the player went on, or `seconds` at most: how long a
+        // play lasts is the levels' and the bot's business, not what this test is about.
+        for (double t = 0.0; t < seconds; t += 5.0) {
+            world.StepSeconds(5.0, 1.0 / 30.0);
+            r = RunResult{};
+            for (const std::string& line : Trace::Lines()) {
+                const auto j = nlohmann::json::parse(line);
+                const std::string e = j.value("event", "");
+                if (e == "play_started") ++r.playsStarted;
+                if (e == "outcome") ++r.outcomes;
+                if (e == "continue") ++r.continues;
+                if (e == "ad") ++r.adEvents;
+            }
+            if (r.outcomes >= 2 && r.continues >= 1) break;
         }
     }
     UserData::Unload();
@@ -86,7 +92,7 @@ TEST(ServiceFaults, TheGameGoesOnWhateverAServiceDoes) {
           {"remote_config.json", R"({"_failInit": true})"}}},
     };
     for (const Case& c : cases) {
-        const RunResult r = PlayWith(c.files, 130.0);
+        const RunResult r = PlayWith(c.files, 240.0);
         std::printf("%s: %d plays, %d outcomes, %d continues, %d ad events\n", c.what, r.playsStarted, r.outcomes,
                     r.continues, r.adEvents);
         EXPECT_GE(r.outcomes, 2) << c.what << ": plays must keep ending";

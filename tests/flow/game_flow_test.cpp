@@ -180,6 +180,58 @@ TEST_F(GameFlowTest, LevelsLoadedWithinTheCameraMoveLeaveOnlyTheLastOneWaiting) 
     EXPECT_EQ(levels(), 1);
 }
 
+// The debug panel loads a level while the interstitial of a replay or a next level shows; when
+// that advertisement closes, its continuation must leave the level the panel loaded alone.
+TEST_F(GameFlowTest, AContinuationsInterstitialClosingAfterItsPlayIsGoneLoadsNothing) {
+    for (const char* choice : {"replay", "next"}) {
+        SCOPED_TRACE(choice);
+        StepSeconds(2.0);  // the interstitial has loaded
+        AdManager* ads = AdManager::Instance();
+        ASSERT_NE(ads, nullptr);
+        ads->doneAdsInterval = true;
+        if (std::string(choice) == "replay")
+            Flow().OnReplay();
+        else
+            Flow().OnNext();
+        ASSERT_TRUE(AdManager::interstitialAdClosedEvent) << "the interstitial is on screen";
+        Flow().OnGameEnd();  // the debug panel's load
+        Flow().ClearLevel();
+        Flow().LoadLevel();
+        LevelController* loaded = Flow().levelInstance.Get();
+        const int problems = Log::ProblemCount();
+        ASSERT_TRUE(StepUntil([] { return !AdManager::interstitialAdClosedEvent; }, 10.0));
+        StepFrames(1);
+        EXPECT_EQ(Flow().levelInstance.Get(), loaded) << "the closed advertisement reloaded the level";
+        EXPECT_GT(Log::ProblemCount(), problems) << "the dropped continuation is logged";
+    }
+}
+
+TEST_F(GameFlowTest, SceneryBlocksStepOncePerNewlyPlacedLevelAndNeverOnAReplay) {
+    ASSERT_EQ(Flow().envBlocks.size(), 2u);
+    auto z = [&](int i) { return Flow().envBlocks[size_t(i)]->GetTransform().Position().z; };
+    const float start0 = z(0), start1 = z(1);
+    const float step = GameFlow::kEnvBlockStep;
+    const struct {
+        bool next;  // else a replay
+        int count;  // levels placed further along after it
+        float moved0, moved1;
+    } steps[] = {
+        {true, 1, 0, 0},    {true, 2, 0, 0},    {true, 3, 0, 0},     {true, 4, step, 0},  {false, 4, step, 0},
+        {false, 4, step, 0}, {true, 5, step, 0}, {true, 6, step, 0}, {true, 7, step, step}, {false, 7, step, step},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(Str(s.next ? "next" : "replay", " at count ", s.count));
+        if (s.next)
+            Flow().OnNext();
+        else
+            Flow().OnReplay();
+        StepSeconds(1.7);  // the camera's glide ends, and with it the scenery step
+        ASSERT_EQ(Flow().loadNewMapTimeCount, s.count);
+        EXPECT_FLOAT_EQ(z(0) - start0, s.moved0);
+        EXPECT_FLOAT_EQ(z(1) - start1, s.moved1);
+    }
+}
+
 TEST_F(GameFlowTest, LevelNumbersPickTemplatesAndLevelsBelowOnePlayTheFirst) {
     const Template one = Flow().levelTemplates[0];
     Flow().levelTemplates.assign(10, one);
@@ -283,7 +335,7 @@ protected:
     }
 };
 
-TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityToThePlayersHider) {
+TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityAtTheCountdownsEnd) {
     SetAllThree();
     // The lose screen's booster buttons set a flag and replay; the play starts a second later.
     Flow().OnReplayLevelWithBooster();
@@ -291,6 +343,9 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     StepSeconds(1.0);
     ASSERT_TRUE(Flow().Play().IsPlaying());
     RunThroughSetUp();
+    EXPECT_TRUE(BoosterLines().empty()) << "the set-up leaves the boosters for the countdown's end";
+    EXPECT_TRUE(HiderAt(0).canBeCaught);
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 6.0));
     const std::string player = HiderAt(0).GetGameObject()->name;
     EXPECT_EQ(BoosterLines(),
               (std::vector<std::string>{"speed " + player + " reward start", "ignore_wall " + player + " reward start",
@@ -298,6 +353,12 @@ TEST_F(FlowBoosters, ARewardedHidePlayGivesSpeedThenPassThroughThenInvisibilityT
     EXPECT_FALSE(Flow().boosters.Any()) << "each grant is used up";
     EXPECT_FALSE(WallsStopThePlayer());
     EXPECT_FALSE(HiderAt(0).canBeCaught);
+    // The invisibility the player watched an advertisement for lasts its whole time against the
+    // running seeker.
+    StepSeconds(4.5);
+    EXPECT_FALSE(HiderAt(0).canBeCaught);
+    StepSeconds(0.7);
+    EXPECT_TRUE(HiderAt(0).canBeCaught);
 
     // A level clear in the middle of all three: walls stop the next level's player again.
     Flow().OnGameEnd();
@@ -336,6 +397,7 @@ TEST_F(FlowBoosters, SeekModeGivesTheSeekerSpeedAndPassThroughAtTheCountdownsEnd
     StepFrames(1);
     Flow().OnPlayModeHide();
     RunThroughSetUp();
+    ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 6.0));
     EXPECT_FALSE(Flow().boosters.IsGranted(BoosterKind::Invisible));
     EXPECT_FALSE(HiderAt(0).canBeCaught);
     EXPECT_EQ(BoosterLines().back(), "invisible " + HiderAt(0).GetGameObject()->name + " reward start");

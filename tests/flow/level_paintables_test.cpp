@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -163,13 +164,16 @@ TEST_F(LevelPaintableBuild, PanelsBecomePaintedSubjectsOfOnePainterThatIsOnForPl
         auto* subject = o.GetComponent<PaintedSubject>();
         ASSERT_NE(subject, nullptr) << i;
         EXPECT_EQ(painter->subjects[size_t(i)].Get(), subject);
-        EXPECT_EQ(W().layers.LayerToName(o.Layer()), "Wall");
+        EXPECT_EQ(W().layers.LayerToName(o.Layer()), "Paintable") << "a panel is no wall to sight or feet";
         EXPECT_NE(o.GetComponent<BoxCollider>(), nullptr) << "a press finds the panel by its collider";
         auto* renderer = o.GetComponent<MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->GetMaterial(0)->GetMainTexture().renderTexture, subject->mainTexture)
             << "the panel shows its painted texture";
     }
+    ASSERT_TRUE(painter->camera);
+    EXPECT_EQ(painter->camera->cullingMask, W().layers.GetMask({"Paintable", "Wall", "Door"}))
+        << "walls and doors in front of a panel keep the brush off what they hide";
     auto* first = root->GetTransform().Find("Paintables/Paintable 0")->GetGameObject()->GetComponent<PaintedSubject>();
     EXPECT_EQ(first->mainTexture->Width(), 128);
     // The middle of the bottom edge stands at (1, 0, 9.8) of the level placed 40 units along.

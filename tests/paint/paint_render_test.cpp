@@ -78,6 +78,32 @@ TEST_F(PaintRender, AStrokeColoursTheVisibleSurfaceUnderThePointerOnly) {
     EXPECT_LT(Texel(backTex, 0.5f, 0.5f).g, 0.2f);
 }
 
+// A wall on a layer of its own in front of a panel: the painter sees it through its occluders.
+TEST_F(PaintRender, AnOccluderLayerHidesThePanelBehindItFromTheBrush) {
+    GameObject* wall = Panel("Wall", vec3(0.0f, 0.0f, 0.0f));
+    wall->SetLayer(13);
+    GameObject* back = Panel("Back", vec3(0.0f, 0.0f, 2.0f));
+    for (LayerMask occluders : {LayerMask(1u << 13), LayerMask(0)}) {
+        SCOPED_TRACE(occluders ? "the wall's layer an occluder" : "no occluders");
+        Painter* painter = AttachPainter(*world_, {back}, Color(1.0f, 0.0f, 0.0f, 1.0f), 12.0f, nullptr, occluders);
+        auto* subject = back->GetComponent<PaintedSubject>();
+        subject->textureSize = 64;
+        world_->Step(1.0 / 60.0);
+        world_->input.SetPointer(vec2(kSize * 0.5f, kSize * 0.5f), true);
+        world_->Step(1.0 / 60.0);
+        world_->input.SetPointer(vec2(kSize * 0.5f, kSize * 0.5f), false);
+        world_->Step(1.0 / 60.0);
+        const Color seen = Texel(subject->mainTexture, 0.5f, 0.5f);
+        if (occluders)
+            EXPECT_GT(seen.g, 0.9f) << "no paint through the wall";
+        else
+            EXPECT_LT(seen.g, 0.2f) << "a painter that is not told of the wall paints through it";
+        world_->Destroy(painter->GetGameObject());
+        world_->Destroy(subject);
+        world_->Step(1.0 / 60.0);
+    }
+}
+
 // A tall screen, as a phone held upright: the brush must still land under the pointer.
 class PaintRenderTall : public test::GlTestWorld {
 protected:
