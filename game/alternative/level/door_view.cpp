@@ -54,7 +54,8 @@ void DoorView::FixedUpdate() {
     if (pusher) {
         Transform& unit = pusher->GetTransform();
         // A push is new when another unit pushes, or this one again after the door swung back.
-        if (Trace::Enabled() && (swinging_ || _lastDetectedCollisionTarget.Get() != pusher->GetGameObject())) {
+        newPush_ = swinging_ || _lastDetectedCollisionTarget.Get() != pusher->GetGameObject();
+        if (newPush_ && Trace::Enabled()) {
             const UnitView* view = pusher->GetGameObject()->GetComponent<UnitView>();
             Trace::Emit("alt_door", {{"door", index}, {"by", view ? view->index : -1}});
         }
