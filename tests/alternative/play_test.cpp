@@ -88,6 +88,13 @@ protected:
         const auto e = Events(event);
         return e.empty() ? -1.0 : e.front()["t"].get<double>();
     }
+    // Presses the end screen's button once it shows, then runs through the advertisement until the
+    // next menu (at most `seconds`).
+    void ContinueToMenu(double seconds = 30.0) {
+        for (int i = 0; i < 120 && !UiSystem::Get(W()).FindVisibleButton(W(), "BtnRestart"); ++i) StepFrames(1);
+        Tap("BtnRestart");
+        for (int i = 0; i < int(seconds * 60) && !In<GameMenuState>(); ++i) StepFrames(1);
+    }
     // Runs until a play has its outcome (one more than so far), at most `seconds`.
     void RunToOutcome(double seconds) {
         const size_t before = Events("alt_outcome").size();
@@ -130,10 +137,10 @@ TEST_F(AltPlayTest, AHidePlayIsLostWhenTheSeekerCatchesThePlayer) {
     EXPECT_LE(outcome[0]["t"].get<double>() - caught.back()["t"].get<double>(), 1.0) << "at the next tick";
     EXPECT_EQ(Unit(1)->GetAnimationType(), AnimationType::Died);
 
-    // The game goes round to the menu, and the play freed the controllers it made.
+    // The end screen's button takes the game round to the menu, and the play freed the controllers it made.
     std::weak_ptr<PlayerController> player = Manager()->Player();
     std::weak_ptr<EnemyController> enemy = Manager()->Enemies().front();
-    StepSeconds(BaseGamePlayState::kOutcomeHold + 0.5);
+    ContinueToMenu();
     EXPECT_TRUE(In<GameMenuState>());
     EXPECT_EQ(Manager()->EnemiesCount(), 0);
     EXPECT_FALSE(Manager()->Player());
@@ -308,7 +315,7 @@ TEST_F(AltPlayTest, TenLevelPlaysInARowLeaveThePoolsAsTheFirstDid) {
         Tap(play % 2 ? "BtnSeek" : "BtnHide");
         RunToOutcome(20);
         ASSERT_EQ(int(Events("alt_outcome").size()), play + 1) << "play " << play;
-        StepSeconds(BaseGamePlayState::kOutcomeHold + 0.2);
+        ContinueToMenu();
         EXPECT_EQ(inUse(), 0) << "play " << play << ": every copy given back";
         after.push_back(pooled());
     }
