@@ -139,11 +139,12 @@ EndGameHud* BuildEndGame(World& w, Transform* canvas) {
     shade->raycastTarget = true;
     Image* card = Panel(w, "Card", r, kCentre, {0, 60}, {860, 640}, kWhite, 60);
     Transform* c = &card->GetTransform();
-    Image* banner = Panel(w, "Banner", c, kTop, {0, 60}, {800, 160}, kGreen, 56);
-    Text* title = Label(w, "TxtTitle", &banner->GetTransform(), kCentre, {0, 0}, {780, 150}, "", 76, kWhite,
+    // The banner sits across the card's top edge, a ribbon over the card.
+    Image* banner = Panel(w, "Banner", c, kTop, {0, 70}, {820, 170}, kGreen, 56);
+    Text* title = Label(w, "TxtTitle", &banner->GetTransform(), kCentre, {0, 0}, {780, 150}, "", 68, kWhite,
                         TextAnchor::MiddleCenter, true);
-    Text* message = Label(w, "TxtMessage", c, kCentre, {0, 50}, {780, 90}, "", 52, kNavy);
-    Button* restart = MakeButton(w, "BtnRestart", c, kBottom, {0, 150}, {560, 180}, kOrange, "", 92);
+    Text* message = Label(w, "TxtMessage", c, kCentre, {0, 90}, {780, 90}, "", 50, kNavy);
+    Button* restart = MakeButton(w, "BtnRestart", c, kBottom, {0, 80}, {560, 180}, kOrange, "", 92);
     Text* label = Label(w, "TxtRestartLabel", &restart->GetTransform(), kCentre, {0, 0}, {560, 180}, "", 92);
     auto* hud = root->GetGameObject()->AddComponent<EndGameHud>();
     hud->BtnRestart = restart;
