@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_fit.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
@@ -159,6 +160,8 @@ EndGameHud* BuildEndGame(World& w, Transform* canvas) {
 
 Screens BuildScreens(World& world, const std::string& title) {
     Canvas* canvas = CreateCanvas(world, "AltCanvas");
+    // The screens are laid out for a portrait phone; on a wide window they shrink alike.
+    canvas->GetGameObject()->AddComponent<CanvasFit>()->canvas = canvas;
     Screens s;
     s.game = BuildGame(world, &canvas->GetTransform(), s.unitsHolder);
     s.menu = BuildMenu(world, &canvas->GetTransform(), title);
