@@ -1,6 +1,7 @@
 #pragma once
 // Transform: an object's place in the hierarchy and its local position, rotation and scale.
 // World values are derived through the parent chain on demand.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +68,18 @@ public:
 
     // Grows whenever any transform in the process changes; systems compare it to skip syncing.
     static uint64_t Epoch() { return epoch_; }
+    // The epoch of the newest change to this transform or any of its parents (0: none since it
+    // was made): a world pose worked out at epoch E still holds while this is at most E.
+    uint64_t ChangedEpoch() const {
+        uint64_t newest = changed_;
+        for (const Transform* p = parent_; p; p = p->parent_) newest = std::max(newest, p->changed_);
+        return newest;
+    }
 
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++epoch_; }
+    void Touch() { changed_ = ++epoch_; }
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -80,6 +88,7 @@ private:
     vec3 localPosition_{0.0f};
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
+    uint64_t changed_ = 0;  // the epoch of this transform's last change
     static inline uint64_t epoch_ = 1;
 };
 

@@ -254,9 +254,17 @@ bool FinitePrim(const Prim& p) {
 }  // namespace
 
 namespace {
-SyncKey MakeKey(Collider& c) {
+// `b` is the collider's body: a world pose it holds that is still current is reused, since
+// walking the parent chain for the pose is most of a sync and most colliders stand still.
+SyncKey MakeKey(Collider& c, ColliderBody& b) {
     SyncKey k;
-    WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    if (b.inWorld && b.poseEpoch != 0 && c.GetTransform().ChangedEpoch() <= b.poseEpoch) {
+        k.pos = b.key.pos;
+        k.rot = b.key.rot;
+        k.lossy = b.key.lossy;
+    } else {
+        WorldPose(c.GetTransform(), k.pos, k.rot, k.lossy);
+    }
     k.center = c.center;
     k.layer = c.GetGameObject()->Layer();
     k.trigger = c.isTrigger;
@@ -287,9 +295,14 @@ SyncKey MakeKey(Collider& c) {
 
 void Physics::SyncOne(Collider* c) {
     ColliderBody& b = *c->body_;
-    const SyncKey key = MakeKey(*c);
-    if (b.inWorld && key == b.key) return;
+    const SyncKey key = MakeKey(*c, b);
+    const uint64_t poseEpoch = Transform::Epoch();
+    if (b.inWorld && key == b.key) {
+        b.poseEpoch = poseEpoch;
+        return;
+    }
     b.key = key;
+    b.poseEpoch = poseEpoch;
     Prim p = BuildPrim(*c);
     const bool trigger = c->isTrigger && !c->IsCharacterController();
     const int layer = c->GetGameObject()->Layer();

@@ -39,6 +39,9 @@ struct ColliderBody {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     uint32_t meshVersion = ~0u;
+    // Transform epoch at which key's world pose was last worked out (0: never): while the
+    // collider's transform chain has not changed since, the pose is taken from the key.
+    uint64_t poseEpoch = 0;
     SyncKey key;  // inputs of the last sync
     Prim prim;    // world-space primitive as of the last sync
     quat rotation{1, 0, 0, 0};
