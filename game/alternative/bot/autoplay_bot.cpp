@@ -17,6 +17,8 @@
 #include "game/alternative/level/game_view.h"
 #include "game/alternative/level/level_view.h"
 #include "game/alternative/states/game_start_behaviour.h"
+#include "game/alternative/ui/end_game_hud.h"
+#include "game/alternative/ui/menu_hud.h"
 #include "game/alternative/units/game_manager.h"
 #include "game/alternative/units/player_controller.h"
 #include "game/alternative/units/unit_view.h"
@@ -113,16 +115,22 @@ void AutoplayBot::SetStick(World& world, vec2 stick) {
 void AutoplayBot::PlayScreens(World& world) {
     const double now = world.time.unscaledTime;
     if (now < nextPressAt_) return;
-    // Nobody presses through a full-screen advertisement; headless it ends by itself.
-    if (Services::Get(world).Ads().IsShowingFullScreen() && !Visible(world, "AdClose")) return;
-    nextPressAt_ = now + 0.1;  // a walk over the UI a few times a second is quick enough
+    nextPressAt_ = now + 0.1;
+    // Which screen is up, from the screens themselves; the buttons are looked for (a walk over
+    // the whole interface) only to press one.
+    const GameView* view = view_.Get();
+    const MenuHud* menu = view ? view->menuHud.Get() : nullptr;
+    const EndGameHud* end = view ? view->endGameHud.Get() : nullptr;
     const char* screen = nullptr;
-    if (Visible(world, "AdClose"))
+    if (Services::Get(world).Ads().IsShowingFullScreen()) {
+        // Nobody presses through a full-screen advertisement; headless it ends by itself.
+        if (!Visible(world, "AdClose")) return;
         screen = "ad";
-    else if (Visible(world, "BtnHide") || Visible(world, "BtnSeek"))
+    } else if (menu && menu->IsShown()) {
         screen = "menu";
-    else if (Visible(world, "BtnRestart"))
+    } else if (end && end->IsShown()) {
         screen = "end";
+    }
     // A screen that has just come up gets a moment, as a user would look first.
     if (screen != lastScreen_) {
         lastScreen_ = screen;

@@ -43,23 +43,15 @@ MenuHud* BuildMenu(World& w, Transform* canvas, const std::string& title) {
     return menu;
 }
 
-// A little figure (a head on a body) in `color`, centred in its slot.
-GameObject* Figure(World& w, const std::string& name, Transform* parent, float size, Color color) {
-    RectTransform* f = Rect(w, name, parent, kCentre, {0, 0}, {size, size});
-    Disc(w, "Head", &f->GetTransform(), kCentre, {0, size * 0.2f}, size * 0.36f, color);
-    Panel(w, "Body", &f->GetTransform(), kCentre, {0, -size * 0.2f}, {size * 0.56f, size * 0.36f}, color, size * 0.16f);
-    return f->GetGameObject();
-}
-
 UnitsHolderHud* BuildUnitsHolder(World& w, Transform* parent) {
     RectTransform* root = Rect(w, "UnitsHolderHud", parent, kTop, {0, -300}, {kUnitSlots * 112.0f, 112});
     auto* holder = root->GetGameObject()->AddComponent<UnitsHolderHud>();
     for (int i = 0; i < kUnitSlots; ++i) {
         const float x = (float(i) - (kUnitSlots - 1) * 0.5f) * 112.0f;
         Image* slot = Disc(w, Str("Slot ", i), &root->GetTransform(), kCentre, {x, 0}, 100, kShade);
-        Figure(w, "Empty", &slot->GetTransform(), 80, Color(1, 1, 1, 0.3f));
-        GameObject* green = Figure(w, "Green", &slot->GetTransform(), 80, kGreen);
-        GameObject* yellow = Figure(w, "Yellow", &slot->GetTransform(), 80, kYellow);
+        Figure(w, "Empty", &slot->GetTransform(), kCentre, {0, 0}, 80, Color(1, 1, 1, 0.3f));
+        GameObject* green = Figure(w, "Green", &slot->GetTransform(), kCentre, {0, 0}, 80, kGreen)->GetGameObject();
+        GameObject* yellow = Figure(w, "Yellow", &slot->GetTransform(), kCentre, {0, 0}, 80, kYellow)->GetGameObject();
         green->SetActive(false);
         yellow->SetActive(false);
         holder->_greenHolders.push_back(Ref<GameObject>(green));

@@ -1,10 +1,13 @@
 #include "game/alternative/ui/widgets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +18,35 @@ namespace hideout::alt::widgets {
 namespace {
 
 Color Darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
+
+// A little person, a head over rounded shoulders, in one white texture (one image where a head
+// and a body would be two), sampled 4 x 4 per pixel; rows run down.
+std::shared_ptr<Texture> FigureTexture() {
+    static std::shared_ptr<Texture> tex = [] {
+        constexpr int n = 64;
+        auto inside = [](float x, float y) {
+            const float hx = x - 0.5f, hy = y - 0.3f;
+            if (hx * hx + hy * hy <= 0.18f * 0.18f) return true;
+            // The body: a box from 0.22 to 0.78 wide and 0.54 to 0.88 down, corners of 0.14.
+            const float r = 0.14f;
+            const float cx = std::clamp(x, 0.22f + r, 0.78f - r), cy = std::clamp(y, 0.54f + r, 0.88f - r);
+            return x >= 0.22f && x <= 0.78f && y >= 0.54f && y <= 0.88f && std::hypot(x - cx, y - cy) <= r;
+        };
+        auto t = std::make_shared<Texture>(n, n, Color(1, 1, 1, 0));
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        hits += inside((x + (sx + 0.5f) / 4.0f) / n, (y + (sy + 0.5f) / 4.0f) / n);
+                if (hits) t->SetPixel(x, y, Color(1, 1, 1, hits / 16.0f));
+            }
+        t->name = "figure";
+        t->MarkChanged();
+        return t;
+    }();
+    return tex;
+}
 
 }  // namespace
 
@@ -46,6 +78,14 @@ Image* Disc(World& w, const std::string& name, Transform* parent, vec2 anchor, v
 Image* Arrow(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size, Color color) {
     Image* img = Rect(w, name, parent, anchor, pos, size)->GetGameObject()->AddComponent<Image>();
     img->sprite = Sprite::FromTexture(UiShapes::Arrow());
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+Image* Figure(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, float size, Color color) {
+    Image* img = Rect(w, name, parent, anchor, pos, vec2(size))->GetGameObject()->AddComponent<Image>();
+    img->sprite = Sprite::FromTexture(FigureTexture());
     img->color = color;
     img->raycastTarget = false;
     return img;

@@ -47,6 +47,8 @@ Image* Panel(World& w, const std::string& name, Transform* parent, vec2 anchor, 
 Image* Disc(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, float diameter, Color color);
 // An arrow head pointing along +x; rotate its object to aim it.
 Image* Arrow(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size, Color color);
+// A little person (a head over shoulders) `size` units square.
+Image* Figure(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, float size, Color color);
 // A coin: a yellow disc with a darker rim.
 void Coin(World& w, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, float diameter);
 // A bold label that lets presses through; with `shadow`, a soft dark copy a little below it.
