@@ -30,6 +30,8 @@ class DoorView : public Component {
 public:
     // [m] reach added to the door's width while the pusher stays near.
     static constexpr float kColliderRadius = 0.8f;
+    // [deg] a swing back fainter than this has ended: the door stands closed.
+    static constexpr float kRestAmplitude = 1e-3f;
 
     // --- Layout ---
     Ref<BoxCollider> _box;
@@ -69,6 +71,7 @@ private:
     Ref<GameObject> _lastDetectedCollisionTarget;
     LayerMask _layerMask = 0;
     bool swinging_ = true;  // swinging back (or closed) since the last push
+    bool closed_ = false;   // settled at its closed angle: its transform is left alone
     bool newPush_ = false;
 };
 
