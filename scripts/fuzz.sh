@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-5}
-TARGETS=(preferences user_data level deployment remote_config ad_network input_script)
+TARGETS=(preferences user_data level deployment remote_config ad_network input_script alt_scene alt_behaviour)
 BUILD=build/fuzz
 JOBS=${FUZZ_BUILD_JOBS:-$(nproc)}
 
