@@ -8,11 +8,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/alternative/core/timer.h"
+#include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/line_intersection.h"
 #include "game/alternative/ui/radar_hud_mediator.h"
 #include "game/alternative/ui/screens_builder.h"
 #include "game/alternative/ui/units_holder_hud.h"
+#include "game/alternative/ui/widgets.h"
 #include "support/test_world.h"
 
 namespace hideout::test {
@@ -109,9 +113,42 @@ TEST(SeekerArrowTest, EveryPlaceAroundTheScreenGivesAnArrowInsideTheMarginsWithA
     EXPECT_FALSE(RadarHudMediator::PlaceArrow(vec3(NAN, 0, 1), kScreen, kMin, kMax, at, angle)) << "projects nowhere";
 }
 
-class UnitsHolderTest : public TestWorld {};
+TEST(GameHudTest, TimeLeftReadsMinutesAndSeconds) {
+    const std::vector<std::pair<double, const char*>> cases = {
+        {0.0, "0:00"}, {0.2, "0:01"}, {7.0, "0:07"}, {59.5, "1:00"}, {75.0, "1:15"},
+        {3600.0, "60:00"}, {-3.0, "0:00"}, {NAN, "0:00"}, {1e12, "16666:40"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(GameHud::FormatTimeLeft(seconds), text) << seconds;
+}
 
-TEST_F(UnitsHolderTest, SlotsFollowTheModeAndOnlyOneLeftShowsInASeekPlay) {
+class HudScreensTest : public TestWorld {};
+
+// The time left on the label and the bar, white and in its last ten seconds green in a hide play
+// and pink in a seek play; a level that never times out shows neither.
+TEST_F(HudScreensTest, TheTimeLeftShowsItsLastTenSecondsInTheModesColour) {
+    GameHud* hud = BuildScreens(W(), "T").game;
+    ASSERT_NE(hud, nullptr);
+    hud->Show();
+    const double now = Timer::GameTime();
+    struct Case {
+        double left;
+        bool hide;
+        Color colour;
+    };
+    const Color white(1.0f), green(0.45f, 1.0f, 0.4f, 1.0f), pink = widgets::kPink;
+    for (const Case& c : {Case{25, true, white}, Case{10, true, green}, Case{3, false, pink}, Case{11, false, white}}) {
+        EXPECT_FALSE(hud->SetTimeLeft(now - (40.0 - c.left), 40.0f, c.hide));
+        EXPECT_EQ(hud->_txtTimeLeft->color, c.colour) << c.left << " s left";
+        EXPECT_EQ(hud->_imgTimeLeft->color, c.colour) << c.left << " s left";
+        EXPECT_NEAR(hud->_imgTimeLeft->fillAmount, c.left / 40.0, 1e-4);
+    }
+    EXPECT_TRUE(hud->SetTimeLeft(now - 41.0, 40.0f, true)) << "the time is up";
+    EXPECT_EQ(hud->_txtTimeLeft->text, "0:00");
+    EXPECT_FALSE(hud->SetTimeLeft(now, 0.0f, true));
+    EXPECT_FALSE(hud->_txtTimeLeft->GetGameObject()->ActiveSelf()) << "a level that never times out";
+    EXPECT_FALSE(hud->_imgTimeLeft->GetTransform().Parent()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(HudScreensTest, SlotsFollowTheModeAndOnlyOneLeftShowsInASeekPlay) {
     UnitsHolderHud* holder = BuildScreens(W(), "T").unitsHolder;
     ASSERT_NE(holder, nullptr);
     auto shown = [](const std::vector<Ref<GameObject>>& markers) {

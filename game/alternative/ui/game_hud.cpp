@@ -62,7 +62,8 @@ void GameHud::SetTimeToHide(float seconds) {
 }
 
 std::string GameHud::FormatTimeLeft(double seconds) {
-    const int whole = int(std::ceil(std::min(std::max(seconds, 0.0), 1e6)));
+    if (!(seconds > 0.0)) seconds = 0.0;  // no number reads as none left
+    const int whole = int(std::ceil(std::min(seconds, 1e6)));
     // Short enough for the string's own buffer: a new reading costs no allocation.
     char text[16];
     std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
