@@ -17,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/content_location.h"
+#include "game/alternative/bot/balance_play.h"
 #include "game/balance/balance_run.h"
 
 using namespace hideout;
@@ -36,14 +37,17 @@ struct Options {
     std::string resultsPath;
     float duration = 0.0f;
     float topSpeed = 0.0f;
+    bool alternative = false;
+    bool levelsGiven = false;
 };
 
 const char* kHelp =
     "Usage: hideout-balance [options]\n"
     "Plays each level headless many times per mode with the bot as the player and prints,\n"
     "per level and mode, the win rate, mean catches, mean rescues and mean first-catch time.\n"
+    "  --alternative    play the alternative game's levels (with its own bot)\n"
     "  --plays N        plays per level and mode (default 200)\n"
-    "  --levels A-B     levels to play, e.g. 1-12 or 4 (default 1-12)\n"
+    "  --levels A-B     levels to play, e.g. 1-12 or 4 (default 1-12; the alternative game: all)\n"
     "  --modes LIST     hide, seek or hide,seek (default hide,seek)\n"
     "  --jobs J         worker processes (default: the number of processors)\n"
     "  --seed BASE      play i of a level and mode uses seed BASE + i (default 1)\n"
@@ -95,6 +99,7 @@ bool Parse(int argc, char** argv, Options& o) {
                 return std::fprintf(stderr, "--levels needs A-B with 1 <= A <= B, or one level\n"), false;
             o.firstLevel = int(lo);
             o.lastLevel = int(hi);
+            o.levelsGiven = true;
         } else if (a == "--modes") {
             const char* v = value();
             if (!v) return false;
@@ -143,6 +148,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!v || end == v || *end != '\0' || !(speed >= 4.2 && speed <= 10.0))
                 return std::fprintf(stderr, "--top-speed needs units/s in 4.2..10\n"), false;
             o.topSpeed = float(speed);
+        } else if (a == "--alternative") {
+            o.alternative = true;
         } else if (a == "--markdown") {
             o.markdown = true;
         } else if (a == "--verbose") {
@@ -152,15 +159,43 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    if (o.alternative && o.duration > 0.0f)
+        return std::fprintf(stderr, "--duration does not apply to the alternative game\n"), false;
     return true;
 }
 
+// One play of the alternative game, reported as the main game's are.
+BalancePlayResult RunAlternativePlay(const BalancePlayConfig& config) {
+    alt::BalancePlayConfig c;
+    c.level = config.level;
+    c.seek = config.mode == GameMode::Seek;
+    c.seed = config.seed;
+    c.dataDir = config.dataDir;
+    c.contentDir = config.contentDir;
+    c.timeLimit = config.timeLimit;
+    const alt::BalancePlayResult a = alt::RunBalancePlay(c);
+    BalancePlayResult r;
+    r.level = config.level;
+    r.mode = config.mode;
+    r.seed = config.seed;
+    r.finished = a.finished;
+    r.win = a.win;
+    r.catches = a.catches;
+    r.rescues = a.rescues;
+    r.firstCatch = a.firstCatch;
+    r.endTime = a.endTime;
+    r.duration = a.duration;
+    return r;
+}
+
 // Plays every `jobs`-th entry of `plan` from `first`, writing one result line per play to `fd`.
-void Work(const std::vector<BalancePlayConfig>& plan, size_t first, size_t jobs, int fd, const std::string& scratch) {
+void Work(const std::vector<BalancePlayConfig>& plan, size_t first, size_t jobs, int fd, const std::string& scratch,
+          bool alternative) {
     for (size_t i = first; i < plan.size(); i += jobs) {
         BalancePlayConfig config = plan[i];
         config.dataDir = scratch;
-        const std::string line = BalanceResultToLine(RunBalancePlay(config)) + "\n";
+        const BalancePlayResult result = alternative ? RunAlternativePlay(config) : RunBalancePlay(config);
+        const std::string line = BalanceResultToLine(result) + "\n";
         size_t done = 0;
         while (done < line.size()) {
             const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -181,6 +216,14 @@ int main(int argc, char** argv) {
     }
     if (!o.verbose) Log::SetConsoleLevel(LogLevel::Warning);
     o.contentDir = ResolveContentDir(o.contentDir);
+    if (o.alternative) {
+        const int levels = alt::BalanceLevelCount(o.contentDir);
+        if (levels < 1) return std::fprintf(stderr, "the alternative game has no level scenes\n"), 1;
+        if (!o.levelsGiven) o.firstLevel = 1;
+        o.lastLevel = o.levelsGiven ? std::min(o.lastLevel, levels) : levels;
+        if (o.firstLevel > o.lastLevel)
+            return std::fprintf(stderr, "--levels: the alternative game has %d levels\n", levels), 2;
+    }
 
     std::vector<BalancePlayConfig> plan;
     for (int level = o.firstLevel; level <= o.lastLevel; ++level)
@@ -217,7 +260,7 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             ::close(fds[0]);
             for (int fd : pipes) ::close(fd);
-            Work(plan, j, jobs, fds[1], scratchBase + "-" + std::to_string(j));
+            Work(plan, j, jobs, fds[1], scratchBase + "-" + std::to_string(j), o.alternative);
             ::close(fds[1]);
             std::fflush(nullptr);
             ::_exit(0);

@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/memory_report.h"
 #include "game/alternative/alternative_entry.h"
+#include "game/alternative/bot/autoplay_bot.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/bot/game_hooks.h"
 #include "game/entry/game_entry.h"
@@ -19,13 +20,14 @@ namespace {
 
 // Counts the bot's completed level plays for the memory report and the --plays limit. A play
 // counts as completed when the bot starts the next one, so the count never includes a play cut
-// off by the end of the run.
+// off by the end of the run. Bot is the main game's bot or the alternative game's.
+template <class Bot>
 class PlayCounter : public WorldSystem {
 public:
     explicit PlayCounter(std::optional<int64_t> limit) : limit_(limit) {}
     void OnPhase(FramePhase phase, World& world) override {
         if (phase != FramePhase::EndOfFrame) return;
-        const AutoplayBot* bot = world.GetSystem<AutoplayBot>();
+        const Bot* bot = world.GetSystem<Bot>();
         if (!bot) return;
         const int64_t completed = bot->levelPlaysSeen > 0 ? bot->levelPlaysSeen - 1 : 0;
         if (completed == completed_) return;
@@ -42,19 +44,24 @@ private:
     int64_t completed_ = 0;
 };
 
-// The alternative game with the same trace, input script and monkey options. Its bot is not part
-// of this build: --autoplay is reported and nobody plays.
+// The alternative game with the same trace, input script, monkey and autoplay options.
 void StartAlternative(World& world, const GameOptions& options) {
+    if (!options.memoryReport.empty()) world.AddSystem<MemoryReport>(options.memoryReport, options.memoryEvery);
     ServicesOptions services;
     services.deploymentPath = options.deployment;
     services.windowed = !options.app.headless;
     alt::StartAlternativeGame(world, services);
-    if (options.autoplay) Log::Warning("--autoplay: the alternative game has no bot in this build; nobody plays");
     HookOptions hooks;
     hooks.trace = options.app.trace;
     hooks.inputScript = options.inputScript;
     hooks.monkey = options.monkey;
     InstallGameHooks(world, hooks);
+    if (options.autoplay) {
+        // Seeded from the world's source as the main game's bot is.
+        world.AddSystem<alt::AutoplayBot>(uint64_t(world.random.NextU32()) * 2654435761u + 1u);
+        Log::Info("autoplay: the bot plays the alternative game");
+        if (options.plays || !options.memoryReport.empty()) world.AddSystem<PlayCounter<alt::AutoplayBot>>(options.plays);
+    }
 }
 
 }  // namespace
@@ -84,9 +91,7 @@ int main(int argc, char** argv) {
             }
             StartGame(world, options);
             if (options.autoplay && (options.plays || !options.memoryReport.empty()))
-                world.AddSystem<PlayCounter>(options.plays);
+                world.AddSystem<PlayCounter<AutoplayBot>>(options.plays);
         },
-        [&options](World& world) {
-            if (!options.alternative) EndGame(world);
-        });
+        [](World& world) { EndGame(world); });
 }

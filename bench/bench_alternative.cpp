@@ -24,6 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/alternative/alternative_entry.h"
+#include "game/alternative/bot/autoplay_bot.h"
 #include "game/alternative/core/context.h"
 #include "game/alternative/core/layer_utils.h"
 #include "game/alternative/states/game_menu_state.h"
@@ -143,6 +144,13 @@ struct AlternativeRun {
         return manager ? manager->Current() : nullptr;
     }
     alt::BaseGamePlayState* Play() const { return dynamic_cast<alt::BaseGamePlayState*>(Current().get()); }
+    // From a decided play through the end screen's button (and its advertisement) to the next menu.
+    void Continue() {
+        UiSystem& ui = UiSystem::Get(*world);
+        for (int i = 0; i < 120 && !ui.FindVisibleButton(*world, "BtnRestart"); ++i) world->Step(kFrame);
+        ui.PressButtonNamed(*world, "BtnRestart");
+        for (int i = 0; i < 60 * 60 && !dynamic_cast<alt::GameMenuState*>(Current().get()); ++i) world->Step(kFrame);
+    }
     // From the menu into a play of `mode` (0 hide, 1 seek), past its start delay.
     bool Start(int mode) {
         for (int i = 0; i < 600 && !dynamic_cast<alt::GameMenuState*>(Current().get()); ++i) world->Step(kFrame);
@@ -167,7 +175,7 @@ void BM_AlternativeLevelPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (run.Play() == nullptr || run.Play()->IsDecided()) {
             state.PauseTiming();
-            for (int i = 0; i < 10 * 60 && run.Play(); ++i) run.world->Step(kFrame);
+            run.Continue();
             run.Start(mode);
             state.ResumeTiming();
         }
@@ -189,6 +197,26 @@ void BM_AlternativeLevelPlayFrame(benchmark::State& state) {
     state.counters["allocating_frame_share"] = double(allocating) / n;
 }
 BENCHMARK(BM_AlternativeLevelPlayFrame)->ArgNames({"seek"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Whole rounds with the bot as the player, as `hideout --alternative --headless --autoplay` plays
+// them: the menu, a play in the mode the bot picks, the end screen, its advertisement, the unload
+// and the load of the next level. One iteration is one round.
+void BM_AlternativeHeadlessLevelPlays(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    AlternativeRun run(7);
+    auto& bot = run.world->AddSystem<alt::AutoplayBot>(7);
+    int64_t plays = 0;
+    const uint64_t frame0 = run.world->time.frameCount;
+    for (auto _ : state) {
+        const int seen = bot.levelPlaysSeen;
+        for (int i = 0; i < 60 * 300 && bot.levelPlaysSeen == seen; ++i) run.world->Step(kFrame);
+        ++plays;
+    }
+    state.counters["level_plays_per_s"] = benchmark::Counter(double(plays), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(run.world->time.frameCount - frame0), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AlternativeHeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 }  // namespace hideout

@@ -247,6 +247,7 @@ void BM_HeadlessLevelPlays(benchmark::State& state) {
     }
     run.world->AddSystem<AutoplayBot>(7);
     int64_t plays = 0;
+    const uint64_t frame0 = run.world->time.frameCount;
     bool seek = false;
     for (auto _ : state) {
         run.Start(seek ? GameMode::Seek : GameMode::Hide);
@@ -256,6 +257,9 @@ void BM_HeadlessLevelPlays(benchmark::State& state) {
         run.NextLevel();
     }
     state.counters["level_plays_per_s"] = benchmark::Counter(double(plays), benchmark::Counter::kIsRate);
+    // Every frame stepped: the countdowns, the plays and the level changes.
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(run.world->time.frameCount - frame0), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
 

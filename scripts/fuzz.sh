@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 SECONDS_EACH=${1:-5}
-read -r -a TARGETS <<<"${FUZZ_TARGETS:-preferences user_data level scene deployment remote_config ad_network analytics input_script}"
+read -r -a TARGETS <<<"${FUZZ_TARGETS:-preferences user_data level deployment remote_config ad_network analytics input_script alt_scene alt_behaviour}"
 MAX_LEN=1048576
 BUILD=build/fuzz
 JOBS=${FUZZ_BUILD_JOBS:-$(nproc)}

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with the offscreen video driver: the start screen, a hide-mode
-# play, a seek-mode play, the win screen, the lose screen and the shop.
+# play, a seek-mode play, the win screen, the lose screen and the shop; then the alternative
+# game's menu and a hide play (alt-menu, alt-hide).
 # Usage: scripts/screenshots.sh [BUILD_DIR]; SIZE=960x540 OUT=/tmp/shots takes them at another
-# window size into another folder (the README's are 540x960 in docs/screenshots).
+# window size into another folder (the README's are 540x960 in docs/screenshots); ONLY=main or
+# ONLY=alt takes one game's only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
@@ -16,10 +18,11 @@ SIZE=${SIZE:-540x960}
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 mkdir -p "$OUT"
+GAME_ARGS=()
 run() {  # NAME ARGS...: one run of the game in the offscreen window
   local name=$1
   shift
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD/app/hideout" --seed 3 --size "$SIZE" \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$BUILD/app/hideout" "${GAME_ARGS[@]}" --seed 3 --size "$SIZE" \
     --data-dir "$TMP/$name" "$@" 2>/dev/null
 }
 shot() {  # NAME SECONDS SCRIPT-LINES...
@@ -28,6 +31,8 @@ shot() {  # NAME SECONDS SCRIPT-LINES...
   printf '%s\n' "$@" > "$TMP/$name.txt"
   run "$name" --input-script "$TMP/$name.txt" --seconds "$(echo "$at + 0.5" | bc)" --screenshot "$OUT/$name.png@$at"
 }
+ONLY=${ONLY:-}
+if [ "$ONLY" != alt ]; then
 shot start 4
 shot hide 9 "at 4.5 tap ButtonHide" "at 8.5 joystick -0.8 -0.4"
 shot seek 12.5 "at 4.5 tap ButtonSeek" "at 11 joystick 0 1"
@@ -56,5 +61,14 @@ if [ -n "$pick" ]; then
   cp "$series/$pick.png" "$OUT/win.png"
 else
   echo "No win in the bot's first 100 seconds; win.png not updated" >&2
+fi
+fi
+
+if [ "$ONLY" != main ]; then
+  # The alternative game: its menu, and a hide play some seconds after the seeker set out, with
+  # the player's hider behind a wall.
+  GAME_ARGS=(--alternative)
+  shot alt-menu 1.5
+  shot alt-hide 16 "at 1 tap BtnHide" "at 1.5 joystick 0.6 0.8" "at 3 release"
 fi
 echo "Screenshots in $OUT"

@@ -4,6 +4,7 @@
 #   scripts/soak.sh monkey [FRAMES] [SEED...]   random input, one run per seed, all in parallel
 #                                               (default 100000 frames, seeds 1..10)
 #   scripts/soak.sh autoplay [PLAYS] [SEED]     the bot plays PLAYS level plays (default 1000, seed 7)
+#   scripts/soak.sh --alternative MODE ...      the same for the alternative game (and its bot)
 #
 # A run fails on a non-zero exit, any sanitizer report, or an error line in the game's log. The
 # monkey mode also fails a seed whose peak memory grew 5% or more from frame 10,000 (SOAK_FROM) to the end; the
@@ -24,8 +25,10 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${HIDEOUT_BUILD_DIR:-$ROOT/build/sanitize}
 JOBS=${JOBS:-$(nproc)}
+GAME=; PREFIX=
+if [[ ${1:-} == --alternative ]]; then GAME=--alternative; PREFIX=alt-; shift; fi
 MODE=${1:-}
-[[ $MODE == monkey || $MODE == autoplay ]] || { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[[ $MODE == monkey || $MODE == autoplay ]] || { sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 shift
 
 if [[ ! -f $BUILD/CMakeCache.txt ]]; then
@@ -56,7 +59,7 @@ growth() { [[ -n $1 && -n $2 ]] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.2
 run_one() {
     local dir=$1; shift
     rm -rf "$dir" && mkdir -p "$dir/data"
-    "$BUILD/app/hideout" --headless --data-dir "$dir/data" --memory-report "$dir/memory.txt" "$@" \
+    "$BUILD/app/hideout" $GAME --headless --data-dir "$dir/data" --memory-report "$dir/memory.txt" "$@" \
         >"$dir/stdout.txt" 2>"$dir/stderr.txt"
     echo $? >"$dir/exit"
 }
@@ -78,14 +81,14 @@ if [[ $MODE == monkey ]]; then
     FROM=${SOAK_FROM:-10000}
     SEEDS=("$@"); [[ ${#SEEDS[@]} -gt 0 ]] || SEEDS=(1 2 3 4 5 6 7 8 9 10)
     echo "soak: monkey, ${#SEEDS[@]} seeds x $FRAMES frames, $JOBS at a time, in $OUT" >&2
-    export -f run_one; export BUILD
+    export -f run_one; export BUILD GAME
     printf "%s\n" "${SEEDS[@]}" | xargs -P "$JOBS" -I{} bash -c \
-        "run_one '$OUT/monkey-{}' --monkey {} --seed {} --frames $FRAMES --memory-every 10000"
+        "run_one '$OUT/${PREFIX}monkey-{}' --monkey {} --seed {} --frames $FRAMES --memory-every 10000"
     failed=0
     printf "| seed | exit | sanitizer reports | log errors | peak at frame %s (MiB) | peak at end (MiB) | growth %% | result |\n" "$FROM"
     printf "|---|---|---|---|---|---|---|---|\n"
     for seed in "${SEEDS[@]}"; do
-        dir=$OUT/monkey-$seed
+        dir=$OUT/${PREFIX}monkey-$seed
         status=$(check_run "$dir"); ok=$?
         read -r code sanitizer errors <<<"$status"
         early=$(peak_at "$dir/memory.txt" "^why=frame frame=$FROM ")
@@ -98,14 +101,15 @@ if [[ $MODE == monkey ]]; then
         [[ $ok == 0 ]] || failed=$((failed + 1))
         printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n" "$seed" "$code" "$sanitizer" "$errors" \
             "$(mib "$early")" "$(mib "$end")" "$g" "$result"
-        [[ $ok == 0 ]] || echo "  repeat: ASAN_OPTIONS=$ASAN_OPTIONS $BUILD/app/hideout --headless --monkey $seed --seed $seed --frames $FRAMES (output in $dir)" >&2
+        [[ $ok == 0 ]] || echo "  repeat: ASAN_OPTIONS=$ASAN_OPTIONS $BUILD/app/hideout $GAME --headless --monkey $seed --seed $seed --frames $FRAMES (output in $dir)" >&2
     done
 else
     PLAYS=${1:-1000}
     SEED=${2:-7}
-    dir=$OUT/autoplay-$SEED
+    dir=$OUT/${PREFIX}autoplay-$SEED
     echo "soak: autoplay, $PLAYS level plays, seed $SEED, in $dir" >&2
-    # A generous cap on game time in case the bot stops reaching new plays (a play is ~30 s).
+    # A generous cap on game time in case the bot stops reaching new plays (a play is ~30 s, in the
+    # alternative game ~50 s).
     run_one "$dir" --autoplay --seed "$SEED" --plays "$PLAYS" --seconds $((PLAYS * 600)) --memory-every 36000
     status=$(check_run "$dir"); ok=$?
     read -r code sanitizer errors <<<"$status"

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: an object's place in the hierarchy and its local position, rotation and scale.
 // World values are derived through the parent chain on demand.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 

@@ -60,7 +60,7 @@ Hideout: hide and seek, level by level, with six hiders and one seeker.
 Options:
   --help                 show this text and exit
   --alternative          play the alternative game (its own levels and rules); the options
-                         below work with it too, but --autoplay has no bot for it yet
+                         below work with it too (--autoplay starts its own bot)
   --headless             run without window or sound, as fast as the CPU allows
   --frames N             stop after N frames
   --seconds S            stop after S seconds (virtual seconds when headless)

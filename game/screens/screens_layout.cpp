@@ -28,7 +28,7 @@
 #include "game/characters/character_templates.h"
 #include "game/characters/player_controller.h"
 #include "game/profile/user_data.h"
-#include "game/screens/canvas_fit.h"
+#include "engine/ui/canvas_fit.h"
 #include "game/screens/character_preview.h"
 #include "game/screens/debug_view.h"
 #include "game/screens/label_shadow.h"

@@ -12,11 +12,15 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences_store.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/render/renderer.h"
+#include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
 #include "game/alternative/alternative_entry.h"
+#include "game/alternative/bot/autoplay_bot.h"
+#include "game/alternative/config/game_model.h"
 #include "game/alternative/core/context.h"
 #include "game/alternative/level/game_view.h"
 #include "game/alternative/level/level_view.h"
@@ -24,10 +28,12 @@
 #include "game/alternative/states/game_play_hide_state.h"
 #include "game/alternative/states/game_play_seek_state.h"
 #include "game/alternative/states/game_start_behaviour.h"
+#include "game/alternative/states/game_unload_state.h"
 #include "game/alternative/units/enemy_controller.h"
 #include "game/alternative/units/game_manager.h"
 #include "game/alternative/units/player_controller.h"
 #include "game/alternative/units/unit_view.h"
+#include "game/monetization/ad_manager.h"
 #include "level_fixture.h"
 #include "support/test_world.h"
 #include "support/trace_capture.h"
@@ -40,17 +46,28 @@ using nlohmann::json;
 
 class AltPlayTest : public TestWorld {
 protected:
-    // A content folder holding the shipped start scene and behaviour graphs, one level and
-    // `files` of its own (name, text), and the game started on it.
-    void UseLevel(const std::string& levelText, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    // A content folder holding the shipped start scene, behaviour graphs and deployment settings
+    // (so advertisements can be shown), one level and `files` of its own (name, text), and the
+    // game started on it. With `levels` above 1, that many copies of the level follow each other
+    // in the build list.
+    void UseLevel(const std::string& levelText, const std::vector<std::pair<std::string, std::string>>& files = {},
+                  int levels = 1) {
         const std::string alt = content_.File("alternative");
         std::filesystem::create_directories(alt + "/behaviours");
-        for (const char* f : {"Start.json", "behaviours/seeker.json", "behaviours/hider.json"})
-            std::filesystem::copy_file(W().ContentPath(Str("alternative/", f)), alt + "/" + f,
-                                       std::filesystem::copy_options::overwrite_existing);
+        for (const char* f : {"alternative/Start.json", "alternative/behaviours/seeker.json",
+                              "alternative/behaviours/hider.json", "deployment.json"}) {
+            const std::string to = content_.File(f);
+            // A second game in one test already reads this folder.
+            if (!std::filesystem::exists(to)) std::filesystem::copy_file(W().ContentPath(f), to);
+        }
         for (const auto& [name, text] : files) std::ofstream(alt + "/" + name) << text;
-        std::ofstream(alt + "/scenes.json") << R"({"scenes": ["Start.json", "Arena.json"]})";
-        std::ofstream(alt + "/Arena.json") << levelText;
+        json scenes = json::array({"Start.json"});
+        for (int i = 0; i < levels; ++i) {
+            const std::string name = i == 0 ? "Arena.json" : Str("Arena", i + 1, ".json");
+            scenes.push_back(name);
+            std::ofstream(alt + "/" + name) << levelText;
+        }
+        std::ofstream(alt + "/scenes.json") << json{{"scenes", scenes}}.dump();
         world_.reset();
         WorldSettings s;
         s.seed = seed_;
@@ -87,6 +104,25 @@ protected:
     double FirstAt(const std::string& event) const {
         const auto e = Events(event);
         return e.empty() ? -1.0 : e.front()["t"].get<double>();
+    }
+    // Presses the end screen's button once it shows, then runs through the advertisement until the
+    // next menu (at most `seconds`).
+    void ContinueToMenu(double seconds = 30.0) {
+        PressRestart();
+        RunToMenu(seconds);
+    }
+    void PressRestart() {
+        for (int i = 0; i < 120 && !UiSystem::Get(W()).FindVisibleButton(W(), "BtnRestart"); ++i) StepFrames(1);
+        Tap("BtnRestart");
+    }
+    void RunToMenu(double seconds = 30.0) {
+        for (int i = 0; i < int(seconds * 60) && !In<GameMenuState>(); ++i) StepFrames(1);
+    }
+    // The ad manager shows no interstitial within its interval (30 s) of the start: a play this
+    // short ends sooner, so the interval is taken as passed.
+    void SkipAdInterval() {
+        ASSERT_TRUE(AdManager::IsInstanceExisting());
+        AdManager::Instance()->doneAdsInterval = true;
     }
     // Runs until a play has its outcome (one more than so far), at most `seconds`.
     void RunToOutcome(double seconds) {
@@ -130,10 +166,10 @@ TEST_F(AltPlayTest, AHidePlayIsLostWhenTheSeekerCatchesThePlayer) {
     EXPECT_LE(outcome[0]["t"].get<double>() - caught.back()["t"].get<double>(), 1.0) << "at the next tick";
     EXPECT_EQ(Unit(1)->GetAnimationType(), AnimationType::Died);
 
-    // The game goes round to the menu, and the play freed the controllers it made.
+    // The end screen's button takes the game round to the menu, and the play freed the controllers it made.
     std::weak_ptr<PlayerController> player = Manager()->Player();
     std::weak_ptr<EnemyController> enemy = Manager()->Enemies().front();
-    StepSeconds(BaseGamePlayState::kOutcomeHold + 0.5);
+    ContinueToMenu();
     EXPECT_TRUE(In<GameMenuState>());
     EXPECT_EQ(Manager()->EnemiesCount(), 0);
     EXPECT_FALSE(Manager()->Player());
@@ -308,12 +344,117 @@ TEST_F(AltPlayTest, TenLevelPlaysInARowLeaveThePoolsAsTheFirstDid) {
         Tap(play % 2 ? "BtnSeek" : "BtnHide");
         RunToOutcome(20);
         ASSERT_EQ(int(Events("alt_outcome").size()), play + 1) << "play " << play;
-        StepSeconds(BaseGamePlayState::kOutcomeHold + 0.2);
+        ContinueToMenu();
         EXPECT_EQ(inUse(), 0) << "play " << play << ": every copy given back";
         after.push_back(pooled());
     }
     EXPECT_EQ(after.back(), after.front()) << "pooled copies after the first play and after the tenth";
     EXPECT_GE(Events("alt_caught").size(), 5u) << "cages were used";
+}
+
+
+// A hide play on this level is won at its 4 s time-out (a wall keeps the seeker off the player's
+// hider) and a seek play lost (a hider stands behind the wall).
+std::string WallLevel() {
+    return RoomLevel(7, {{0, -5, 0}, {0, 3, 0}, {-5, -3, 0}, {5, -3, 0}, {-3, -6, 0}, {3, -6, 0}, {0, -2, 0}},
+                     R"(, {"from": [-7, 0], "to": [7, 0]})", 4);
+}
+
+// The end screen's one button: after the interstitial a win goes on to the next level, the last
+// level's win wraps round to level 1 and a loss goes back to it, both removing the stored model;
+// a second press while the advertisement is on the way moves nothing more.
+TEST_F(AltPlayTest, TheEndScreenGoesOnOnceByTheOutcomeAfterTheAdvertisement) {
+    UseLevel(WallLevel(), {}, 2);
+    struct Play {
+        const char* button;
+        const char* result;
+        int level, next;
+        bool removed;
+    };
+    const Play plays[] = {{"BtnHide", "win", 1, 2, false}, {"BtnHide", "win", 2, 1, true}, {"BtnSeek", "lose", 1, 1, true}};
+    int n = 0;
+    for (const Play& p : plays) {
+        SCOPED_TRACE(Str("play ", n + 1));
+        ASSERT_TRUE(In<GameMenuState>());
+        Tap(p.button);
+        RunToOutcome(12);
+        ASSERT_EQ(Events("alt_outcome").size(), size_t(n + 1));
+        EXPECT_EQ(Events("alt_outcome").back()["result"], p.result);
+        if (n == 0) SkipAdInterval();
+        PressRestart();
+        StepFrames(2);
+        if (n == 0) {
+            ASSERT_TRUE(Services::Get(W()).Ads().IsShowingFullScreen()) << "the first press shows an interstitial";
+            Tap("BtnRestart");  // pressed again while it shows
+        }
+        RunToMenu();
+        ASSERT_TRUE(In<GameMenuState>());
+        const auto continues = Events("alt_continue");
+        ASSERT_EQ(continues.size(), size_t(n + 1)) << "one continue per play";
+        EXPECT_EQ(continues.back()["from"], p.level);
+        EXPECT_EQ(continues.back()["level"], p.next);
+        EXPECT_EQ(continues.back()["removed"], p.removed);
+        EXPECT_EQ(Events("alt_level_loaded").back()["level"], p.next);
+        EXPECT_EQ(PreferencesStore::Get(W()).HasKey("model"), !p.removed) << "the stored model";
+        ++n;
+    }
+}
+
+TEST_F(AltPlayTest, AnAdvertisementThatEndsAfterItsScreenHasGoneMovesNothing) {
+    UseLevel(WallLevel(), {}, 2);
+    Tap("BtnHide");
+    RunToOutcome(12);
+    SkipAdInterval();
+    PressRestart();
+    StepFrames(2);
+    ASSERT_TRUE(Services::Get(W()).Ads().IsShowingFullScreen());
+    // The play is left some other way while the advertisement shows.
+    Root()->Get<GameStateManager>()->SwitchToState(std::make_shared<GameUnloadState>());
+    StepSeconds(15.0);
+    EXPECT_FALSE(Services::Get(W()).Ads().IsShowingFullScreen());
+    EXPECT_TRUE(Events("alt_continue").empty());
+    EXPECT_TRUE(In<GameMenuState>());
+    EXPECT_EQ(Root()->Get<GameModel>()->Level(), 1) << "the level stays";
+}
+
+
+// The bot plays round after round through the screens' buttons and the joystick: every play has
+// one outcome and then one continue, and the same seed repeats the whole trace.
+TEST_F(AltPlayTest, TheBotPlaysRoundAfterRoundAndTheSameSeedRepeatsItsTrace) {
+    const std::string level =
+        RoomLevel(8, {{0, -6, 0}, {0, 5, 180}, {-6, 6, 0}, {6, 6, 0}, {-6, -2, 0}, {6, -2, 0}, {0, 1, 0}},
+                  R"(, {"from": [-4, 3], "to": [4, 3]}, {"from": [-8, -4], "to": [-3, -4]})", 6);
+    auto run = [&] {
+        Trace::ClearMemory();
+        UseLevel(level, {}, 2);
+        auto& bot = W().AddSystem<AutoplayBot>(11);
+        StepSeconds(60.0);
+        return std::make_pair(trace.Lines(), bot.levelPlaysSeen);
+    };
+    const auto [first, plays] = run();
+    EXPECT_GE(plays, 3);
+    int started = 0, outcomes = 0, continues = 0;
+    for (const std::string& l : first) {
+        const json j = json::parse(l);
+        const std::string e = j["event"];
+        if (e == "alt_play_started") {
+            EXPECT_EQ(outcomes, started) << "a play started before the last one's outcome";
+            EXPECT_EQ(continues, started) << "a play started before the last one's continue";
+            ++started;
+        } else if (e == "alt_outcome") {
+            ++outcomes;
+            EXPECT_EQ(outcomes, started) << "one outcome per play";
+        } else if (e == "alt_continue") {
+            ++continues;
+            EXPECT_EQ(continues, outcomes) << "a continue after each outcome";
+            EXPECT_EQ(j["level"], j["win"] == true && j["from"] == 1 ? 2 : 1) << l;
+        }
+    }
+    EXPECT_GE(continues, 2);
+    const auto [second, again] = run();
+    EXPECT_EQ(again, plays);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(second[i], first[i]) << "line " << i;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ public:
         _state = std::move(state);
         const std::string name = CleanTypeName(typeid(*entering).name());
         Log::Info("Change state " + name);
-        if (!traceEvent_.empty()) Trace::Emit(traceEvent_, {{"state", name}});
+        if (!traceEvent_.empty() && Trace::Enabled()) Trace::Emit(traceEvent_, {{"state", name}});
         entering->Initialize();
         _onChangeState.Invoke(_state);
     }

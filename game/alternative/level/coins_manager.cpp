@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/alternative/config/game_config.h"
+#include "game/alternative/core/layer_utils.h"
 #include "game/alternative/core/timer.h"
 #include "game/alternative/level/coin_view.h"
 #include "game/alternative/units/game_manager.h"
@@ -39,7 +40,8 @@ void CoinsManager::OnPostTick() {
         CoinView* coin = ref.Get();
         if (!coin || coin->IsCollected()) continue;
         const vec3 at = coin->GetTransform().Position();
-        const int n = physics.OverlapSphereNonAlloc(at, radius, found_);
+        // Units only ("Default" and "Victim"): floors and walls round a coin would crowd them out.
+        const int n = physics.OverlapSphereNonAlloc(at, radius, found_, LayerUtils::GetDoorsLayerMask());
         const UnitView* credited[kMaxFound] = {};
         int creditedCount = 0;
         for (int i = 0; i < n; ++i) {

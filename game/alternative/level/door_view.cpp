@@ -54,11 +54,13 @@ void DoorView::FixedUpdate() {
     if (pusher) {
         Transform& unit = pusher->GetTransform();
         // A push is new when another unit pushes, or this one again after the door swung back.
-        if (Trace::Enabled() && (swinging_ || _lastDetectedCollisionTarget.Get() != pusher->GetGameObject())) {
+        newPush_ = swinging_ || _lastDetectedCollisionTarget.Get() != pusher->GetGameObject();
+        if (newPush_ && Trace::Enabled()) {
             const UnitView* view = pusher->GetGameObject()->GetComponent<UnitView>();
             Trace::Emit("alt_door", {{"door", index}, {"by", view ? view->index : -1}});
         }
         swinging_ = false;
+        closed_ = false;
         _lastDetectedCollisionTarget = Ref<GameObject>(pusher->GetGameObject());
         const vec3 at = unit.Position();
         const float a = MathUtil::GetAngle(at, start);
@@ -72,6 +74,16 @@ void DoorView::FixedUpdate() {
     if (const GameObject* last = _lastDetectedCollisionTarget.Get())
         if (glm::distance(last->GetTransform().Position(), start) < Width() + kColliderRadius) return;
     swinging_ = true;
+    // A swing faded below a thousandth of a degree has ended: the door closes exactly and stays,
+    // so a door nobody touches moves nothing (and the physics world needs no sync for it).
+    if (std::abs(_speed) < kRestAmplitude) {
+        if (!closed_) {
+            _speed = 0.0f;
+            SetYaw(_startAngle);
+            closed_ = true;
+        }
+        return;
+    }
     const float dt = GetWorld().time.fixedDeltaTime;
     _angle += _lerpFactor * dt;
     const float yaw = _startAngle - std::cos(_angle) * _speed;

@@ -30,6 +30,8 @@ class DoorView : public Component {
 public:
     // [m] reach added to the door's width while the pusher stays near.
     static constexpr float kColliderRadius = 0.8f;
+    // [deg] a swing back fainter than this has ended: the door stands closed.
+    static constexpr float kRestAmplitude = 1e-3f;
 
     // --- Layout ---
     Ref<BoxCollider> _box;
@@ -50,6 +52,10 @@ public:
     // The two ends of the door's line now (world): the hinge end and the leaf's tip.
     void Line(vec3& start, vec3& end) const;
 
+    // The push being raised on COLLISION is a new one (another unit than before, or the same one
+    // after the door swung back), not one more step of the same push.
+    bool IsNewPush() const { return newPush_; }
+
     // [deg] the current swing amplitude and the closed yaw (world).
     float Speed() const { return _speed; }
     float StartAngle() const { return _startAngle; }
@@ -65,6 +71,8 @@ private:
     Ref<GameObject> _lastDetectedCollisionTarget;
     LayerMask _layerMask = 0;
     bool swinging_ = true;  // swinging back (or closed) since the last push
+    bool closed_ = false;   // settled at its closed angle: its transform is left alone
+    bool newPush_ = false;
 };
 
 }  // namespace hideout::alt

@@ -16,13 +16,17 @@ class Material;
 
 namespace hideout::alt {
 
+class EndGameHud;
 class GameHud;
 class MenuHud;
+class UnitsHolderHud;
 
 class GameView : public Component {
 public:
     Ref<MenuHud> menuHud;
     Ref<GameHud> gameHud;
+    Ref<UnitsHolderHud> unitsHolderHud;
+    Ref<EndGameHud> endGameHud;
     Ref<CameraFollower> cameraFollower;
     Ref<ComponentPoolFactory> cagesPool;         // cages put on caught units
     Ref<ComponentPoolFactory> sparksEffectPool;  // the burst of a coin taken

@@ -22,15 +22,14 @@ void HearStepsManager::Show() {
     if (level)
         for (const Ref<DoorView>& door : level->doors)
             if (DoorView* d = door.Get())
-                d->COLLISION().Add(Callback<Collider*>::Member(this, &HearStepsManager::OnDoorCollision));
+                d->COLLISION().Add(Callback<Collider*>(this, [this, door](Collider* c) { OnDoorCollision(door.Get(), c); }));
     if (_timer) _timer->POST_TICK().Add(Callback<>::Member(this, &HearStepsManager::OnPostTick));
 }
 
 void HearStepsManager::Hide() {
     if (const LevelView* level = _view.Get())
         for (const Ref<DoorView>& door : level->doors)
-            if (DoorView* d = door.Get())
-                d->COLLISION().Remove(Callback<Collider*>::Member(this, &HearStepsManager::OnDoorCollision));
+            if (DoorView* d = door.Get()) d->COLLISION().Remove(Callback<Collider*>(this, [](Collider*) {}));
     if (ComponentPoolFactory* pool = Pool()) pool->ReleaseAllInstances();
     _effects.Clear();
     if (_timer) _timer->POST_TICK().Remove(Callback<>::Member(this, &HearStepsManager::OnPostTick));
@@ -55,9 +54,11 @@ void HearStepsManager::OnPostTick() {
     _effects.ReleaseDead(Pool());
 }
 
-void HearStepsManager::OnDoorCollision(Collider* collider) {
+void HearStepsManager::OnDoorCollision(const DoorView* door, Collider* collider) {
     if (!collider || collider->GetGameObject()->Layer() != AltLayer::Victim) return;
-    if (auto manager = _gameManager.lock()) manager->FireSound(collider->GetTransform().Position(), "door");
+    // Heard every step of the push; traced once per push, as a player would count them.
+    if (auto manager = _gameManager.lock())
+        manager->FireSound(collider->GetTransform().Position(), "door", !door || door->IsNewPush());
 }
 
 }  // namespace hideout::alt

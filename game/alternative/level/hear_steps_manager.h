@@ -21,6 +21,7 @@ class Collider;
 
 namespace hideout::alt {
 
+class DoorView;
 class GameManager;
 class Timer;
 class UnitView;
@@ -43,7 +44,7 @@ protected:
 
 private:
     void OnPostTick();
-    void OnDoorCollision(Collider* collider);
+    void OnDoorCollision(const DoorView* door, Collider* collider);
     ComponentPoolFactory* Pool() const;
 
     std::shared_ptr<Timer> _timer;

@@ -65,8 +65,8 @@ struct StartSceneData {
     std::string file;
     std::string name;
     std::string title = "HIDE AND SEEK";
-    vec3 cameraPosition{0.0f, 16.0f, -12.0f};
-    vec3 cameraRotation{55.0f, 0.0f, 0.0f};  // [deg] Euler angles
+    vec3 cameraPosition{0.0f, 16.0f, -6.5f};
+    vec3 cameraRotation{68.0f, 0.0f, 0.0f};  // [deg] Euler angles
     float zoomDuration = 1.0f;               // [s]
     float cameraLerpFactor = 0.12f;          // fraction of the way to the target covered a frame
     float cameraRadius = 50.0f;              // [m] farthest the camera goes from the world's origin

@@ -12,11 +12,17 @@
 #include "game/alternative/level/game_view.h"
 #include "game/alternative/level/level_view.h"
 #include "game/alternative/level/pool_templates.h"
+#include "game/alternative/level/remote_config_starter.h"
 #include "game/alternative/level/scene_data.h"
 #include "game/alternative/states/game_start_behaviour.h"
+#include "game/alternative/ui/end_game_hud.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/menu_hud.h"
 #include "game/alternative/ui/screens_builder.h"
+#include "game/alternative/ui/units_holder_hud.h"
+#include "game/monetization/ad_manager.h"
+#include "game/monetization/remote_config_control.h"
+#include "game/monetization/tracker_controller.h"
 
 namespace hideout::alt {
 namespace {
@@ -32,6 +38,14 @@ ComponentPoolFactory* Pool(World& world, GameObject& game, Template copied, int 
 }  // namespace
 
 GameObject* StartSceneBuilder::Build(World& world, const StartSceneData& start) {
+    // The outside services first, as in the main game's scene: analytics (which starts the remote
+    // values once it is ready) and the ad manager, whose interstitials the end screen asks for.
+    GameObject* systems = world.CreateObject("Systems");
+    systems->AddComponent<Analytics::TrackerController>();
+    systems->AddComponent<RemoteConfigStarter>();
+    world.CreateObject("AdManager")->AddComponent<AdManager>();
+    world.CreateObject("RemoteConfigControl")->AddComponent<RemoteConfigControl>();
+
     GameObject* cameraObject = world.CreateObject("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->GetTransform().SetPosition(start.cameraPosition);
@@ -60,6 +74,8 @@ GameObject* StartSceneBuilder::Build(World& world, const StartSceneData& start) 
     auto* view = game->AddComponent<GameView>();
     view->menuHud = screens.menu;
     view->gameHud = screens.game;
+    view->unitsHolderHud = screens.unitsHolder;
+    view->endGameHud = screens.endGame;
     view->cameraFollower = follower;
     // The pools keep their waiting copies under their own objects in the start scene, so that a
     // copy given back outlives the level it was used in.

@@ -1,6 +1,7 @@
 #pragma once
-// Builds the alternative game's start scene: the main camera (with the audio listener), the light,
-// the screens, and the start object "Game" with the GameStartBehaviour and the GameView.
+// Builds the alternative game's start scene: the outside services (analytics, the remote values,
+// the ad manager), the main camera (with the audio listener), the light, the screens, and the start
+// object "Game" with the GameStartBehaviour and the GameView.
 namespace hideout {
 class GameObject;
 class World;

@@ -5,14 +5,15 @@
 #include "game/alternative/level/cages_manager.h"
 #include "game/alternative/level/coins_manager.h"
 #include "game/alternative/level/rescue_units_manager.h"
-#include "game/alternative/states/game_unload_state.h"
+#include "game/alternative/ui/end_game_hud.h"
+#include "game/alternative/ui/end_game_hud_mediator.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/units/unit_view.h"
 
 namespace hideout::alt {
 
 void BaseGamePlayState::Initialize() {
-    decided_ = won_ = holding_ = false;
+    decided_ = won_ = false;
     playerCoins_ = 0;
     if (GameView* view = _gameView.Get())
         if (GameHud* hud = view->gameHud.Get()) hud->Show();
@@ -22,7 +23,8 @@ void BaseGamePlayState::Initialize() {
     if (_gameManager)
         _gameManager->COINS_COLLECTED().Add(
             Callback<UnitView*, int>::Member(this, &BaseGamePlayState::OnCoinsCollected));
-    Trace::Emit("alt_play_started", {{"mode", Mode()}, {"level", _gameModel ? _gameModel->Level() : 0}});
+    if (Trace::Enabled())
+        Trace::Emit("alt_play_started", {{"mode", Mode()}, {"level", _gameModel ? _gameModel->Level() : 0}});
     // The level's rules for the length of the play.
     if (GameView* view = _gameView.Get()) AddMediator(std::make_shared<CagesManager>(), view);
     if (LevelView* level = _levelView.Get()) {
@@ -41,9 +43,6 @@ void BaseGamePlayState::Dispose() {
     if (_gameManager)
         _gameManager->COINS_COLLECTED().Remove(
             Callback<UnitView*, int>::Member(this, &BaseGamePlayState::OnCoinsCollected));
-    if (_timer && holding_)
-        _timer->ONE_SECOND_TICK().Remove(Callback<>::Member(this, &BaseGamePlayState::OnOutcomeHeld));
-    holding_ = false;
 }
 
 UnitView* BaseGamePlayState::Unit(size_t i) const {
@@ -65,22 +64,22 @@ void BaseGamePlayState::EndPlay(bool won) {
     decided_ = true;
     won_ = won;
     if (_gameManager) _gameManager->Decide();
-    Trace::Emit("alt_outcome", {{"result", won ? "win" : "lose"},
-                                {"mode", Mode()},
-                                {"level", _gameModel ? _gameModel->Level() : 0},
-                                {"caught", _gameManager ? _gameManager->CaughtCount() : 0},
-                                {"rescued", _gameManager ? _gameManager->RescuedCount() : 0},
-                                {"coins", playerCoins_}});
-    roundAt_ = Timer::GameTime() + kOutcomeHold;
-    if (_timer) {
-        _timer->ONE_SECOND_TICK().Add(Callback<>::Member(this, &BaseGamePlayState::OnOutcomeHeld));
-        holding_ = true;
+    if (Trace::Enabled())
+        Trace::Emit("alt_outcome", {{"result", won ? "win" : "lose"},
+                                    {"mode", Mode()},
+                                    {"level", _gameModel ? _gameModel->Level() : 0},
+                                    {"caught", _gameManager ? _gameManager->CaughtCount() : 0},
+                                    {"rescued", _gameManager ? _gameManager->RescuedCount() : 0},
+                                    {"coins", playerCoins_}});
+    GameView* view = _gameView.Get();
+    EndGameHud* screen = view ? view->endGameHud.Get() : nullptr;
+    auto end = std::make_shared<EndGameHudMediator>(won);
+    AddMediator(end, screen);
+    if (!screen) {
+        // Nobody could press on: the game goes on as if the button had been pressed.
+        Log::Warning("BaseGamePlayState: the game view has no end screen; going on to the next level");
+        end->NextLevel(won);
     }
-}
-
-void BaseGamePlayState::OnOutcomeHeld() {
-    if (Timer::GameTime() < roundAt_) return;
-    if (auto manager = _gameStateManager.lock()) manager->SwitchToState(std::make_shared<GameUnloadState>());
 }
 
 void BaseGamePlayState::LeavePlay() {

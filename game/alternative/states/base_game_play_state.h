@@ -5,8 +5,8 @@
 // leaving hides the display and unmediates them in the order they came.
 //
 // The outcome (EndPlay) is decided once: from then on the game manager catches and frees no unit,
-// the play is traced ("alt_outcome") and, after a few seconds on the level, the game goes round
-// through the unload state to the level's menu again.
+// the play is traced ("alt_outcome") and the end screen shows; its button moves the level on and
+// the game goes round through the unload state to the next level's menu.
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -29,9 +29,6 @@ class UnitView;
 
 class BaseGamePlayState : public GameState {
 public:
-    // [s] the outcome stays on the level this long before the game goes round.
-    static constexpr double kOutcomeHold = 3.0;
-
     void Initialize() override;
     void Dispose() override;
 
@@ -63,8 +60,7 @@ protected:
     // The level's unit `i`, or none.
     UnitView* Unit(size_t i) const;
     size_t UnitCount() const;
-    // The outcome: the game manager stops catching, the play is traced, and the game goes round
-    // after kOutcomeHold.
+    // The outcome: the game manager stops catching, the play is traced, and the end screen shows.
     void EndPlay(bool won);
     // The end of the play for the camera (no target) and the game manager (every controller ends).
     void LeavePlay();
@@ -85,13 +81,10 @@ protected:
 
 private:
     void OnCoinsCollected(UnitView* unit, int value);
-    void OnOutcomeHeld();
 
     int playerCoins_ = 0;
-    double roundAt_ = 0.0;  // [s] game clock at which the game goes round
     bool decided_ = false;
     bool won_ = false;
-    bool holding_ = false;
 };
 
 }  // namespace hideout::alt

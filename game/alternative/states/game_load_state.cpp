@@ -86,12 +86,13 @@ void GameLoadState::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
     if (!context || !manager) return;
     model_->levelBounds = bounds;
     context->InstallComponent(view);
-    Trace::Emit("alt_level_loaded", {{"level", model_->Level()},
-                                     {"scene", scene.name},
-                                     {"units", view->units.size()},
-                                     {"coins", view->coins.size()},
-                                     {"doors", view->doors.size()},
-                                     {"duration", view->duration}});
+    if (Trace::Enabled())
+        Trace::Emit("alt_level_loaded", {{"level", model_->Level()},
+                                         {"scene", scene.name},
+                                         {"units", view->units.size()},
+                                         {"coins", view->coins.size()},
+                                         {"doors", view->doors.size()},
+                                         {"duration", view->duration}});
     manager->SwitchToState<GameMenuState>();
 }
 

@@ -6,6 +6,9 @@
 #include "game/alternative/level/hear_steps_manager.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/game_hud_mediator.h"
+#include "game/alternative/ui/radar_hud_mediator.h"
+#include "game/alternative/ui/units_holder_hud.h"
+#include "game/alternative/ui/units_holder_hud_mediator.h"
 #include "game/alternative/units/player_controller.h"
 #include "game/alternative/units/unit_view.h"
 
@@ -21,7 +24,12 @@ void GamePlayHideState::Initialize() {
     _gameManager->CreatePlayer(Unit(1), true);
     Follow(Unit(1));
     if (GameView* view = _gameView.Get())
-        if (GameHud* hud = view->gameHud.Get()) AddMediator(std::make_shared<GameHudMediator>(true), hud);
+        if (GameHud* hud = view->gameHud.Get()) {
+            AddMediator(std::make_shared<GameHudMediator>(true), hud);
+            if (UnitsHolderHud* units = view->unitsHolderHud.Get())
+                AddMediator(std::make_shared<UnitsHolderHudMediator>(true), units);
+            AddMediator(std::make_shared<RadarHudMediator>(), hud);
+        }
     if (LevelView* level = _levelView.Get()) AddMediator(std::make_shared<HearStepsManager>(false), level);
     if (_timer) {
         _timer->ONE_SECOND_TICK().Add(Callback<>::Member(this, &GamePlayHideState::OnOneSecondTick));
@@ -33,7 +41,8 @@ void GamePlayHideState::OnOneSecondTick() {
     if (Timer::GameTime() > _startTime) {
         _startTime = std::numeric_limits<double>::max();
         _gameManager->CreateEnemy(Unit(0), false);
-        Trace::Emit("alt_control", {{"released", "seeker"}});
+        if (Trace::Enabled())
+            Trace::Emit("alt_control", {{"released", "seeker"}});
     }
     const auto& player = _gameManager->Player();
     const bool caught = !player || player->IsDied();

@@ -7,6 +7,8 @@
 #include "game/alternative/level/hear_steps_manager.h"
 #include "game/alternative/ui/game_hud.h"
 #include "game/alternative/ui/game_hud_mediator.h"
+#include "game/alternative/ui/units_holder_hud.h"
+#include "game/alternative/ui/units_holder_hud_mediator.h"
 #include "game/alternative/units/player_controller.h"
 #include "game/alternative/units/unit_view.h"
 
@@ -32,7 +34,11 @@ void GamePlaySeekState::Initialize() {
     if (UnitView* seeker = Unit(0))
         if (GameView* view = _gameView.Get()) seeker->SetOutline(&view->outlineMaterials);
     if (GameView* view = _gameView.Get())
-        if (GameHud* hud = view->gameHud.Get()) AddMediator(std::make_shared<GameHudMediator>(false), hud);
+        if (GameHud* hud = view->gameHud.Get()) {
+            AddMediator(std::make_shared<GameHudMediator>(false), hud);
+            if (UnitsHolderHud* units = view->unitsHolderHud.Get())
+                AddMediator(std::make_shared<UnitsHolderHudMediator>(false), units);
+        }
     if (LevelView* level = _levelView.Get()) AddMediator(std::make_shared<HearStepsManager>(true), level);
     if (_timer) {
         _timer->ONE_SECOND_TICK().Add(Callback<>::Member(this, &GamePlaySeekState::OnOneSecondTick));
@@ -50,7 +56,8 @@ void GamePlaySeekState::OnOneSecondTick() {
         ShowJoystick(_gameView.Get(), true);
         for (size_t i = 1; i < UnitCount(); ++i)
             if (UnitView* hider = Unit(i)) hider->SetIsVisible(false);
-        Trace::Emit("alt_control", {{"released", "player"}});
+        if (Trace::Enabled())
+            Trace::Emit("alt_control", {{"released", "player"}});
     }
     const bool timeOut = _gameModel && _gameModel->isTimeOut;
     if (!timeOut && _gameManager->EnemiesCount() >= 1) return;

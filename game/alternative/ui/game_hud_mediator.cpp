@@ -35,7 +35,8 @@ void GameHudMediator::Show() {
 }
 
 void GameHudMediator::Hide() {
-    if (GameHud* hud = _view.Get()) TweenManager::Of(hud->GetWorld()).Kill(hud);
+    // The countdown's tween among them: its completion would start a timed part nobody shows.
+    if (GameHud* hud = _view.Get()) hud->StopTweens();
     if (auto manager = _gameManager.lock())
         manager->COINS_COLLECTED().Remove(Callback<UnitView*, int>::Member(this, &GameHudMediator::OnCoinsCollected));
     if (_timer && timing_) _timer->POST_TICK().Remove(Callback<>::Member(this, &GameHudMediator::OnPostTick));
@@ -60,7 +61,7 @@ void GameHudMediator::OnPostTick() {
     _timer->POST_TICK().Remove(Callback<>::Member(this, &GameHudMediator::OnPostTick));
     timing_ = false;
     if (_gameModel) _gameModel->isTimeOut = true;
-    Trace::Emit("alt_time_out", {{"duration", level->duration}});
+    if (Trace::Enabled()) Trace::Emit("alt_time_out", {{"duration", level->duration}});
 }
 
 void GameHudMediator::OnCoinsCollected(UnitView* unit, int value) {

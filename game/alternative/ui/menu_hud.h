@@ -1,8 +1,8 @@
 #pragma once
 // MenuHud: the alternative game's menu: the level's name and the two mode buttons (their objects
 // are named "BtnHide" and "BtnSeek"). The menu state drives it.
-#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/alternative/ui/hud_view.h"
 
 namespace hideout {
 class Button;
@@ -11,15 +11,14 @@ class Text;
 
 namespace hideout::alt {
 
-class MenuHud : public Component {
+class MenuHud : public HudView {
 public:
     Ref<Button> btnHide;
     Ref<Button> btnSeek;
     Ref<Text> txtLevelName;
 
-    void Show();
-    void Hide();
-    bool IsShown() const;
+protected:
+    std::string_view ScreenName() const override { return "alt_menu"; }
 };
 
 }  // namespace hideout::alt

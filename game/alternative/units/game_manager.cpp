@@ -63,7 +63,8 @@ bool GameManager::Kill(UnitView* unit) {
             caught->Kill();
         }
     }
-    Trace::Emit("alt_caught", {{"unit", unit->index}, {"player", isPlayer}, {"count", caught_}});
+    if (Trace::Enabled())
+        Trace::Emit("alt_caught", {{"unit", unit->index}, {"player", isPlayer}, {"count", caught_}});
     return true;
 }
 
@@ -76,16 +77,15 @@ bool GameManager::Rescue(UnitView* unit, UnitView* by) {
     unit->SetIsVisible(visible);
     caught_ = std::max(0, caught_ - 1);
     ++rescued_;
-    Trace::Emit("alt_released", {{"unit", unit->index}, {"by", by ? by->index : -1}, {"count", caught_}});
+    if (Trace::Enabled())
+        Trace::Emit("alt_released", {{"unit", unit->index}, {"by", by ? by->index : -1}, {"count", caught_}});
     return true;
 }
 
 void GameManager::CollectCoin(UnitView* unit, int value) { _coinsCollected.Invoke(unit, value); }
 
-void GameManager::FireSound(const vec3& position, std::string_view cause) {
-    // Noises come often (a door pushed makes one every physics step): no trace record when nobody
-    // traces.
-    if (Trace::Enabled()) Trace::Emit("alt_noise", {{"x", position.x}, {"z", position.z}, {"cause", cause}});
+void GameManager::FireSound(const vec3& position, std::string_view cause, bool traced) {
+    if (traced && Trace::Enabled()) Trace::Emit("alt_noise", {{"x", position.x}, {"z", position.z}, {"cause", cause}});
     _unitSound.Invoke(position);
 }
 

@@ -58,8 +58,9 @@ public:
     // is not caught, or once the play is decided.
     bool Rescue(UnitView* unit, UnitView* by = nullptr);
     void CollectCoin(UnitView* unit, int value);
-    // A noise at `position`; `cause` ("walk", "coin", "door", "rescue") is for the trace.
-    void FireSound(const vec3& position, std::string_view cause);
+    // A noise at `position`; `cause` ("walk", "coin", "door", "rescue") is for the trace, which
+    // leaves out the repeats of one noise (`traced` false: a door pushed on, step after step).
+    void FireSound(const vec3& position, std::string_view cause, bool traced = true);
 
     // The play's outcome is decided: catches and rescues stop.
     void Decide() { decided_ = true; }

@@ -1,4 +1,4 @@
-#include "game/screens/canvas_fit.h"
+#include "engine/ui/canvas_fit.h"
 
 #include <algorithm>
 #include <cmath>
