@@ -185,10 +185,11 @@ TEST_F(GameFlowTest, LevelsLoadedWithinTheCameraMoveLeaveOnlyTheLastOneWaiting) 
 TEST_F(GameFlowTest, AContinuationsInterstitialClosingAfterItsPlayIsGoneLoadsNothing) {
     for (const char* choice : {"replay", "next"}) {
         SCOPED_TRACE(choice);
-        StepSeconds(2.0);  // the interstitial has loaded
+        StepSeconds(2.0);  // the interstitial has loaded, and the remote values are in force
         AdManager* ads = AdManager::Instance();
         ASSERT_NE(ads, nullptr);
         ads->doneAdsInterval = true;
+        RemoteConfigControl::interstitialMinLevel = 1;  // the shipped values start them at level 3
         if (std::string(choice) == "replay")
             Flow().OnReplay();
         else
