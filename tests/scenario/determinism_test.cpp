@@ -91,8 +91,8 @@ TEST(Determinism, AWholeAutoplayWithItsScreensRepeatsLevelAfterLevel) {
     TempDir dir;
     const std::string script = dir.File("script.txt");
     std::ofstream(script) << "at 0.2 tap NoSuchButton\nat 3 key Space\n";
-    const auto a = RunOnce(11, script, 95.0, true);
-    const auto b = RunOnce(11, script, 95.0, true);
+    const auto a = RunOnce(11, script, 100.0, true);
+    const auto b = RunOnce(11, script, 100.0, true);
     auto count = [&](const char* event) {
         return std::count_if(a.begin(), a.end(), [&](const std::string& l) {
             return l.find(Str("\"event\":\"", event, "\"")) != std::string::npos;
