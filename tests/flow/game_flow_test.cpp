@@ -17,14 +17,14 @@ using test::FlowFixture;
 class GameFlowTest : public FlowFixture {};
 
 TEST_F(GameFlowTest, TheTimerStartsAtDurationPlusAQuarterAndTimesOutOnlyBelowZero) {
-    ASSERT_FLOAT_EQ(Flow().levelInstance->duration, 27.0f);
+    ASSERT_FLOAT_EQ(Flow().levelInstance->duration, 26.0f);
     TakeOverCatches();
     Flow().OnPlayModeHide();
-    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 27.25f);
+    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 26.25f);
     // The countdown holds the timer for 5.4 s.
     StepSeconds(5.0, 0.25);
     EXPECT_FALSE(Flow().Play().IsClockRunning());
-    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 27.25f);
+    EXPECT_FLOAT_EQ(Flow().Play().Remaining(), 26.25f);
     ASSERT_TRUE(StepUntil([&] { return Flow().Play().IsClockRunning(); }, 1.0, 0.25));
     // Quarter-second frames reach exactly 0: that frame goes on, the next one ends the play.
     ASSERT_TRUE(StepUntil([&] { return Flow().Play().Remaining() <= 0.0f; }, 40.0, 0.25));
