@@ -3,7 +3,7 @@
 #   scripts/trace-check.sh record FILE    write one hash line per run to FILE
 #   scripts/trace-check.sh compare FILE   run again and report each run whose trace differs
 # Runs: the bot in both modes on four seeds, a long bot run with remote values and a misbehaving
-# ad network, and two monkey runs. Uses build/release (BUILD=... for another tree).
+# ad network, two monkey runs, and the alternative game's bot and monkey. Uses build/release (BUILD=... for another tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-}; file=${2:-}
@@ -29,6 +29,8 @@ run() {  # name, then the program's options
     printf '{"fillRate":0.6,"displayFailureRate":0.2,"lateSeconds":0.7,"callBackTwice":true,"adLengthSeconds":3}' >"$work/ads.remote11"
     run remote11 --autoplay --seconds 900 --seed 11 &
     for seed in 1 3; do run "monkey$seed" --monkey "$seed" --seed "$seed" --frames 30000 & done
+    for seed in 3 5; do run "alt$seed" --alternative --autoplay --seconds 600 --seed "$seed" & done
+    run altmonkey2 --alternative --monkey 2 --seed 2 --frames 30000 &
     wait
 } | sort >"$work/result"
 
