@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace hideout {
 
@@ -30,8 +31,24 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
+Transform::~Transform() {
+    if (listedAt_ >= 0) gameObject_->world_->watchedChanges_[size_t(listedAt_)] = nullptr;
+}
+
+void Transform::ListChange() {
+    std::vector<Transform*>& list = gameObject_->world_->watchedChanges_;
+    listedAt_ = int(list.size());
+    list.push_back(this);
+}
+
+void Transform::AdjustWatch(int n) {
+    for (Transform* t = this; t; t = t->parent_) t->watches_ += n;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watches_ > 0)
+        for (Transform* p = parent_; p; p = p->parent_) p->watches_ -= watches_;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -49,6 +66,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && watches_ > 0) parent_->AdjustWatch(watches_);
     if (worldPositionStays) {
         SetPositionAndRotation(pos, rot);
         const vec3 ps = parent_ ? parent_->LossyScale() : vec3(1.0f);

@@ -14,6 +14,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* GetGameObject() const { return gameObject_; }
     Transform* Parent() const { return parent_; }
@@ -76,10 +79,26 @@ public:
         return last;
     }
 
+    // Watches, for a system that keeps its own copy of world poses (the physics system's
+    // collision world). A change of a watched transform or of an ancestor of one (a move, a
+    // re-parenting, a layer or active change of its object) lists the changed transform in its
+    // world's World::WatchedChanges(), once until World::ClearWatchedChanges(). Watches nest:
+    // AddWatch twice needs RemoveWatch twice.
+    void AddWatch() { AdjustWatch(1); }
+    void RemoveWatch() { AdjustWatch(-1); }
+    // Watches on this transform and its descendants (0: no change below here is listed).
+    int WatchesBelow() const { return watches_; }
+
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { changed_ = ++epoch_; }
+    void Touch() {
+        changed_ = ++epoch_;
+        if (watches_ > 0 && listedAt_ < 0) ListChange();
+    }
+    void ListChange();
+    // Adds `n` watches here and up the parent chain.
+    void AdjustWatch(int n);
     void DetachFromParent();
 
     GameObject* gameObject_;
@@ -89,6 +108,8 @@ private:
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
     uint64_t changed_ = 0;  // the epoch of this transform's last change
+    int watches_ = 0;       // watches on this transform and below
+    int listedAt_ = -1;     // index in the world's watched changes, -1 when not listed
     static inline uint64_t epoch_ = 1;
 };
 

@@ -182,6 +182,12 @@ void World::RefreshCallbacks(Component* c) {
 
 // --- Objects ----------------------------------------------------------------------------------
 
+void World::ClearWatchedChanges() {
+    for (Transform* t : watchedChanges_)
+        if (t) t->listedAt_ = -1;
+    watchedChanges_.clear();
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(this, std::move(name));
     GameObject* raw = go.get();

@@ -215,9 +215,15 @@ public:
     void StopSequence(uint64_t id);
     size_t RunningSequenceCount() const;
 
+    // Transforms of this world listed by their watches since the last clear (see Transform::AddWatch);
+    // a destroyed transform's entry is nullptr.
+    const std::vector<Transform*>& WatchedChanges() const { return watchedChanges_; }
+    void ClearWatchedChanges();
+
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     struct SequenceEntry {
         std::shared_ptr<SequenceState> state;
@@ -276,6 +282,7 @@ private:
     WorldSettings settings_;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> watchedChanges_;
     std::vector<Component*> components_;  // registration order; destroyed ones leave at frame end
     struct TypeEntry {
         bool (*is)(Component*) = nullptr;  // null: nobody asked for the type yet

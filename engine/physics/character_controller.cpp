@@ -328,8 +328,8 @@ CollisionFlags CharacterController::Move(const vec3& motion) {
     collisionFlags = flags;
     isGrounded = Any(flags & CollisionFlags::Below) && landed;
     velocity = dt > 0 ? (pos - start) / dt : vec3(0.0f);
-    // Only this hierarchy moves: it alone is resynced, not the whole world.
-    if (pos != start) physics.MoveHierarchy(t, [&] { t.SetPosition(t.Position() + (pos - start)); });
+    // The move lists this transform: the next query resyncs this hierarchy alone.
+    if (pos != start) t.SetPosition(t.Position() + (pos - start));
     return flags;
 }
 

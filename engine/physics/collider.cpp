@@ -92,7 +92,7 @@ void MeshCollider::SetMesh(std::vector<vec3> vertices, std::vector<uint32_t> ind
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     ++version_;
-    if (physics_) physics_->Impl().dirty = true;
+    if (physics_) physics_->MarkPending(this);
 }
 
 vec3 Rigidbody::Position() const { return GetTransform().Position(); }
@@ -103,8 +103,7 @@ void Rigidbody::MovePosition(const vec3& position) {
         Log::Warning(Str("Rigidbody.MovePosition on '", GetGameObject()->name, "': non-finite position ignored"));
         return;
     }
-    Transform& t = GetTransform();
-    Physics::Get(GetWorld()).MoveHierarchy(t, [&] { t.SetPosition(position); });
+    GetTransform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(const quat& rotation) {
@@ -113,8 +112,7 @@ void Rigidbody::MoveRotation(const quat& rotation) {
         Log::Warning(Str("Rigidbody.MoveRotation on '", GetGameObject()->name, "': bad rotation ignored"));
         return;
     }
-    Transform& t = GetTransform();
-    Physics::Get(GetWorld()).MoveHierarchy(t, [&] { t.SetRotation(glm::normalize(rotation)); });
+    GetTransform().SetRotation(glm::normalize(rotation));
 }
 
 }  // namespace hideout

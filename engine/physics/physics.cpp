@@ -21,6 +21,9 @@ namespace {
 // Rays longer than this are cut (Bullet needs finite end points).
 constexpr float kMaxRayLength = 1.0e5f;
 
+// About what walking one moved hierarchy for its colliders costs, in checks of one collider.
+constexpr size_t kWalkCost = 4;
+
 bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
 bool Finite(float f) { return std::isfinite(f); }
@@ -71,7 +74,9 @@ Physics::Physics() : impl_(std::make_unique<PhysicsImpl>()) { collides_.fill(kAl
 
 Physics::~Physics() {
     for (Collider* c : impl_->colliders) {
+        c->GetTransform().RemoveWatch();
         if (c->body_ && c->body_->inWorld) impl_->world.removeCollisionObject(&c->body_->object);
+        if (c->body_) c->body_->pending = false;
         c->slot_ = -1;
         c->physics_ = nullptr;
     }
@@ -91,9 +96,17 @@ void Physics::Register(Collider* c) {
         c->body_->object.setUserPointer(c->body_.get());
     }
     c->physics_ = this;
+    world_ = &c->GetWorld();
     c->slot_ = int(impl_->colliders.size());
     impl_->colliders.push_back(c);
-    impl_->dirty = true;
+    c->GetTransform().AddWatch();
+    MarkPending(c);
+}
+
+void Physics::MarkPending(Collider* c) {
+    if (c->slot_ < 0 || c->body_->pending) return;
+    c->body_->pending = true;
+    impl_->pending.push_back(c);
 }
 
 void Physics::Unregister(Collider* c, bool destroyed) {
@@ -104,7 +117,13 @@ void Physics::Unregister(Collider* c, bool destroyed) {
     list[size_t(slot)]->slot_ = slot;
     list.pop_back();
     c->slot_ = -1;
+    c->GetTransform().RemoveWatch();
     ColliderBody& b = *c->body_;
+    if (b.pending) {
+        auto& pending = impl_->pending;
+        pending.erase(std::find(pending.begin(), pending.end(), c));
+        b.pending = false;
+    }
     if (b.inWorld) {
         impl_->world.removeCollisionObject(&b.object);
         b.inWorld = false;
@@ -169,10 +188,13 @@ void WorldPose(const Transform& t, vec3& pos, quat& rot, vec3& scale) {
 }  // namespace
 
 Prim physics_detail::BuildPrim(Collider& c) {
-    Transform& t = c.GetTransform();
     vec3 pos, lossy;
     quat rot;
-    WorldPose(t, pos, rot, lossy);
+    WorldPose(c.GetTransform(), pos, rot, lossy);
+    return BuildPrim(c, pos, rot, lossy);
+}
+
+Prim physics_detail::BuildPrim(Collider& c, const vec3& pos, const quat& rot, const vec3& lossy) {
     if (c.IsCharacterController()) {
         auto& cc = static_cast<CharacterController&>(c);
         const float r = std::max(cc.radius, 1e-4f);
@@ -301,7 +323,7 @@ void Physics::SyncOne(Collider* c) {
     b.poseKnown = true;
     if (b.inWorld && key == b.key) return;
     b.key = key;
-    Prim p = BuildPrim(*c);
+    Prim p = BuildPrim(*c, key.pos, key.rot, key.lossy);
     const bool trigger = c->isTrigger && !c->IsCharacterController();
     const int layer = c->GetGameObject()->Layer();
     bool valid = FinitePrim(p);
@@ -379,21 +401,32 @@ void Physics::SyncOne(Collider* c) {
 }
 
 void Physics::Sync(bool force) {
-    const uint64_t epoch = Transform::Epoch();
-    if (!force && !impl_->dirty && epoch == impl_->syncedEpoch) return;
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) SyncOne(impl_->colliders[i]);
-    impl_->syncedEpoch = epoch;
-    impl_->dirty = false;
+    for (Collider* c : impl_->pending) {
+        c->body_->pending = false;
+        SyncOne(c);
+    }
+    impl_->pending.clear();
+    if (world_) {
+        // When much of the world moved (a crowd after its agents stepped), one pass over every
+        // collider is cheaper than walking the moved hierarchies, and finds the same changes.
+        const std::vector<Transform*>& moved = world_->WatchedChanges();
+        if (moved.size() * kWalkCost >= impl_->colliders.size()) force = force || !moved.empty();
+        if (!force)
+            for (size_t i = 0; i < moved.size(); ++i)
+                if (moved[i]) SyncWatched(*moved[i]);
+        world_->ClearWatchedChanges();
+    }
+    if (force)
+        for (size_t i = 0; i < impl_->colliders.size(); ++i) SyncOne(impl_->colliders[i]);
 }
 
 void Physics::SyncTransforms() { Sync(true); }
 
-// After a mover moved its own object in a world that was in sync, only that hierarchy needs work.
-void Physics::SyncSubtree(Transform& root) {
+void Physics::SyncWatched(Transform& root) {
     for (auto& comp : root.GetGameObject()->Components())
         if (auto* c = ComponentCast<Collider>(comp.get()); c && c->slot_ >= 0 && c->physics_ == this) SyncOne(c);
     for (Transform* child : root.Children())
-        if (child->GetGameObject()->IsAlive()) SyncSubtree(*child);
+        if (child->WatchesBelow() > 0 && child->GetGameObject()->IsAlive()) SyncWatched(*child);
 }
 
 // --- Ray casts -------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 // reports trigger enters and exits to the components of both objects.
 //
 // Index: Get / settings / ray and line casts / overlaps and checks / sphere casts / layer matrix.
-// Transforms moved by game code are synced lazily before each query and step.
+// Transforms moved by game code are synced lazily before each query and step: a collider's
+// transform is watched, so a query re-syncs only the colliders whose transforms (or ancestors)
+// changed since the last one.
 #include <array>
 #include <memory>
 #include <span>
@@ -128,16 +130,17 @@ private:
     bool RaycastExcluding(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
                           const Transform* exclude, RaycastHit& hit);
     void SyncOne(Collider* c);
-    void SyncSubtree(Transform& root);
-    // Moves `t` by `apply`; when the world was in sync, resyncs only that hierarchy.
-    template <class F>
-    void MoveHierarchy(Transform& t, F&& apply);
+    // Syncs the colliders at and below `root`.
+    void SyncWatched(Transform& root);
+    // Syncs `c` before the next query (a new collider, a changed mesh).
+    void MarkPending(Collider* c);
     void QueueExit(const physics_detail::TriggerPair& pair);
     void QueueEvent(const physics_detail::TriggerPair& pair, bool enter);
     void DeliverEvents();
     physics_detail::PhysicsImpl& Impl() { return *impl_; }
 
     std::unique_ptr<physics_detail::PhysicsImpl> impl_;
+    World* world_ = nullptr;  // the world of the registered colliders (whose watches it reads)
     std::array<LayerMask, kLayerCount> collides_;  // row i: layers layer i collides with
 };
 

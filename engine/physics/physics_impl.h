@@ -49,6 +49,7 @@ struct ColliderBody {
     bool trigger = false;
     bool inWorld = false;
     bool badPoseLogged = false;
+    bool pending = false;  // in PhysicsImpl::pending
 };
 
 struct TriggerPair {
@@ -74,8 +75,8 @@ struct PhysicsImpl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<Collider*> colliders;  // registered; Collider::slot_ indexes it
-    uint64_t syncedEpoch = 0;
-    bool dirty = true;
+    // Registered colliders to sync before the next query: new ones and changed meshes.
+    std::vector<Collider*> pending;
 
     std::vector<TriggerPair> pairs;     // overlapping trigger pairs, sorted
     std::vector<TriggerPair> newPairs;  // scratch of each step
@@ -89,6 +90,8 @@ struct PhysicsImpl {
 
 // A collider's world-space primitive from its current transform and fields.
 Prim BuildPrim(Collider& c);
+// The same from a world pose already worked out (WorldPose of its transform).
+Prim BuildPrim(Collider& c, const vec3& pos, const quat& rot, const vec3& lossy);
 
 inline ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
 inline btVector3 Bt(const vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -96,14 +99,3 @@ inline vec3 Glm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
 
 }  // namespace hideout::physics_detail
 
-namespace hideout {
-template <class F>
-void Physics::MoveHierarchy(Transform& t, F&& apply) {
-    const bool wasInSync = !impl_->dirty && impl_->syncedEpoch == Transform::Epoch();
-    apply();
-    if (wasInSync) {
-        SyncSubtree(t);
-        impl_->syncedEpoch = Transform::Epoch();
-    }
-}
-}  // namespace hideout

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "support/test_world.h"
 
@@ -63,6 +65,52 @@ TEST_F(TransformTest, LookAtAndRotate) {
     EXPECT_LT(Dist(t.Forward(), kRight), 1e-4f);
     t.Rotate(vec3(90, 0, 0));  // local pitch: about the object's own right axis (now -z)
     EXPECT_LT(Dist(t.Up(), kRight), 1e-4f);
+}
+
+// Watch counts follow the hierarchy through re-parenting and destruction, and a change is listed
+// once, at the changed transform, only where something at or below it is watched.
+TEST_F(TransformTest, WatchedChangesFollowTheHierarchy) {
+    W().ClearWatchedChanges();
+    auto listed = [this](const Transform* t) {
+        const auto& l = W().WatchedChanges();
+        return std::count(l.begin(), l.end(), t);
+    };
+    Transform& a = Create("a")->GetTransform();
+    Transform& b = Create("b", &a)->GetTransform();
+    Transform& leaf = Create("leaf", &b)->GetTransform();
+    Transform& other = Create("other")->GetTransform();
+    leaf.AddWatch();
+    EXPECT_EQ(a.WatchesBelow(), 1);
+    EXPECT_EQ(b.WatchesBelow(), 1);
+    other.SetPosition(vec3(1, 0, 0));  // nothing watched there
+    a.SetPosition(vec3(1, 0, 0));
+    a.SetPosition(vec3(2, 0, 0));  // listed once until cleared
+    leaf.GetGameObject()->SetLayer(3);
+    EXPECT_EQ(W().WatchedChanges().size(), 2u);
+    EXPECT_EQ(listed(&a), 1);
+    EXPECT_EQ(listed(&leaf), 1);
+    W().ClearWatchedChanges();
+
+    b.SetParent(&other);  // the watch moves with b's subtree
+    EXPECT_EQ(a.WatchesBelow(), 0);
+    EXPECT_EQ(other.WatchesBelow(), 1);
+    EXPECT_EQ(listed(&b), 1);
+    W().ClearWatchedChanges();
+    a.SetPosition(vec3(3, 0, 0));
+    EXPECT_TRUE(W().WatchedChanges().empty());
+
+    leaf.AddWatch();
+    leaf.RemoveWatch();
+    EXPECT_EQ(other.WatchesBelow(), 1);
+    leaf.SetLocalPosition(vec3(0, 0, 1));
+    W().Destroy(leaf.GetGameObject());
+    leaf.RemoveWatch();  // as a collider leaving on destruction does
+    StepFrames(1);       // frees the leaf: its entry is cleared, not left dangling
+    EXPECT_EQ(other.WatchesBelow(), 0);
+    EXPECT_EQ(listed(nullptr), 1);
+    b.SetPosition(vec3(0, 2, 0));
+    EXPECT_EQ(listed(&b), 0);
+    W().ClearWatchedChanges();
 }
 
 }  // namespace

@@ -242,6 +242,23 @@ TEST_F(RaycastTest, CollidersFollowEveryChangeAnywhereUpTheirChain) {
     }
 }
 
+// A query brings in the colliders whose chains changed; a shape field changed on a collider that
+// did not move is brought in by its next move, the next physics step or SyncTransforms().
+TEST_F(RaycastTest, ShapeFieldChangesArriveWithTheirMoveOrTheNextStep) {
+    BoxCollider* still = Box("Still", vec3(0, 0, 5), vec3(1));
+    BoxCollider* mover = Box("Mover", vec3(20, 0, 5), vec3(1));
+    GameObject* bystander = Create("Bystander");
+    EXPECT_FALSE(P().Raycast(vec3(4, 0, 0), vec3(0, 0, 1)));
+    still->size = vec3(10, 1, 1);
+    StepFrames(1);
+    EXPECT_TRUE(P().Raycast(vec3(4, 0, 0), vec3(0, 0, 1))) << "the step's sync";
+    mover->size = vec3(1, 1, 10);
+    mover->GetTransform().SetPosition(vec3(30, 0, 5));
+    bystander->GetTransform().SetPosition(vec3(1, 0, 0));
+    EXPECT_TRUE(P().Raycast(vec3(30, 0, -1), vec3(0, 0, 1), 1.5f)) << "the move brings the new size along";
+    EXPECT_TRUE(P().Raycast(vec3(4, 0, 0), vec3(0, 0, 1)));
+}
+
 TEST_F(RaycastTest, BadInputIsLoggedAndHitsNothing) {
     Box("Crate", vec3(0, 0, 5), vec3(1));
     const int before = Log::ProblemCount();
