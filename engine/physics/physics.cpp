@@ -529,6 +529,51 @@ RayQuery Ray(const vec3& origin, const vec3& direction, float length, LayerMask 
 
 void Cast(btCollisionWorld& world, RayQuery& cb) { world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb); }
 
+// A nearest-hit ray. The walk is Bullet's own broadphase ray walk (its dynamic tree, then its
+// fixed tree, depth first in the same order, the same box test), except that once something is
+// hit no box that begins beyond the hit is opened: such a box cannot hold a nearer hit (every
+// broadphase box is padded around its shape), so the answer is the same, ties included.
+void CastNearest(PhysicsImpl& impl, RayQuery& cb) {
+    const btVector3 from = Bt(cb.o), to = Bt(cb.o + cb.d * cb.len);
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar length = dir.dot(to - from);
+    btTransform fromT, toT;
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+    std::vector<const btDbvtNode*>& stack = impl.rayStack;
+    for (const btDbvt& tree : impl.broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            const btScalar limit = cb.found ? std::min(btScalar(cb.best.distance), length) : length;
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, limit)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (cb.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+        }
+    }
+}
+
 }  // namespace
 
 bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -536,7 +581,7 @@ bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit
     if (!CheckRay("Raycast", origin, direction, maxDistance)) return false;
     Sync(false);
     RayQuery cb = Ray(origin, glm::normalize(direction), std::min(maxDistance, kMaxRayLength), mask, HitsTriggers(q));
-    Cast(impl_->world, cb);
+    CastNearest(*impl_, cb);
     if (!cb.found) return false;
     hit = cb.best;
     FillHit(hit);
@@ -548,7 +593,7 @@ bool Physics::RaycastExcluding(const vec3& origin, const vec3& direction, float 
     Sync(false);
     RayQuery cb = Ray(origin, direction, maxDistance, mask, false);
     cb.exclude = exclude;
-    Cast(impl_->world, cb);
+    CastNearest(*impl_, cb);
     if (!cb.found) return false;
     hit = cb.best;
     return true;

@@ -83,9 +83,17 @@ struct PhysicsImpl {
     std::vector<TriggerEvent> events;   // queue being delivered
     bool delivering = false;
 
-    std::vector<RaycastHit> rayScratch;  // RaycastNonAlloc's sorting buffer
+    std::vector<RaycastHit> rayScratch;        // RaycastNonAlloc's sorting buffer
+    std::vector<const btDbvtNode*> rayStack;   // the nearest-hit ray's walk
 
-    PhysicsImpl() { world.setForceUpdateAllAabbs(false); }
+    PhysicsImpl() {
+        world.setForceUpdateAllAabbs(false);
+        // A moved box is re-inserted into the broadphase tree only when it leaves its padded leaf;
+        // stretching the leaf ahead of the motion by the box's own half size lets a walking
+        // character skip most re-insertions (and the pair searches they start). Queries and
+        // trigger pairs test the exact shapes, so what they find does not change.
+        broadphase.setVelocityPrediction(1.0f);
+    }
 };
 
 // A collider's world-space primitive from its current transform and fields.

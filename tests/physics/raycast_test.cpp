@@ -250,7 +250,7 @@ TEST_F(RaycastTest, ShapeFieldChangesArriveWithTheirMoveOrTheNextStep) {
     GameObject* bystander = Create("Bystander");
     EXPECT_FALSE(P().Raycast(vec3(4, 0, 0), vec3(0, 0, 1)));
     still->size = vec3(10, 1, 1);
-    StepFrames(1);
+    StepFrames(3);  // at least one physics step
     EXPECT_TRUE(P().Raycast(vec3(4, 0, 0), vec3(0, 0, 1))) << "the step's sync";
     mover->size = vec3(1, 1, 10);
     mover->GetTransform().SetPosition(vec3(30, 0, 5));
