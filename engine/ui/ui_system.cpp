@@ -436,7 +436,11 @@ void UiSystem::HookRenderer(World& world) {
     if (!rs) return;  // headless without a renderer: BuildDrawList can still be called directly
     rendererHooked_ = true;
     // Both systems live as long as the world; the renderer raises this only while it runs frames.
-    rs->onPreRender.Subscribe([this, &world, rs] { BuildDrawList(world, rs->Overlay()); });
+    // Without a GPU nothing shows the overlay, so it is not built (hit testing and layout do not
+    // depend on it; BuildDrawList can still be called directly).
+    rs->onPreRender.Subscribe([this, &world, rs] {
+        if (rs->HasGpu()) BuildDrawList(world, rs->Overlay());
+    });
 }
 
 }  // namespace hideout
