@@ -1,7 +1,8 @@
 #pragma once
 // DoorView: a swinging door of a level. The door's object stands at the hinge; its leaf is the box
 // collider `_box`, whose local x extent is the door's width. Every physics step the door casts a
-// line along its leaf (against units: "Default" and "Victim"); a unit's body on that line pushes
+// line along its leaf (against units: "Default" and "Victim"; not when no capsule is near the
+// line, see CapsuleBoxes); a unit's body on that line pushes
 // it: the leaf swings to the unit's side of the line, towards the unit and `_angleOffset` degrees
 // short of it (the side counts), and COLLISION is raised with the unit's collider. While the unit
 // that pushed it stays within the door's width plus kColliderRadius of the hinge the door holds;
@@ -11,6 +12,8 @@
 //
 // Settings (level file): `_angleOffset` (degrees), `_lerpFactor` (phase speed of the swing back,
 // radians per second), `_speedFading` (factor on the amplitude per physics step).
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
@@ -62,6 +65,8 @@ public:
 
 private:
     float Width() const;
+    // Line(), kept from the last call while the door's transform chain and box are unchanged.
+    void LineNow(vec3& start, vec3& end);
     void SetYaw(float yaw);
 
     OneListener<Collider*> _collision;
@@ -73,6 +78,11 @@ private:
     bool swinging_ = true;  // swinging back (or closed) since the last push
     bool closed_ = false;   // settled at its closed angle: its transform is left alone
     bool newPush_ = false;
+    bool lineKnown_ = false;
+    uint64_t lineStamp_ = 0;  // the transform chain's LastChange() when the line was worked out
+    vec3 lineCentre_{0.0f};
+    float lineWidth_ = 0.0f;
+    vec3 lineStart_{0.0f}, lineEnd_{0.0f};
 };
 
 }  // namespace hideout::alt
