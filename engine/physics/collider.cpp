@@ -36,8 +36,17 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
+Prim Collider::CurrentPrim() const {
+    auto& self = const_cast<Collider&>(*this);
+    // While the chain has not changed since the last sync, the world pose worked out then stands
+    // (a fresh walk up the chain gives the same values).
+    if (body_ && body_->poseKnown && body_->poseStamp == GetTransform().LastChange())
+        return BuildPrim(self, body_->key.pos, body_->key.rot, body_->key.lossy);
+    return BuildPrim(self);
+}
+
 hideout::Bounds Collider::Bounds() const {
-    if (Shape() != ShapeType::Mesh) return PrimBounds(BuildPrim(const_cast<Collider&>(*this)));
+    if (Shape() != ShapeType::Mesh) return PrimBounds(CurrentPrim());
     // From the vertices, so it is right before the first sync too.
     auto& mc = static_cast<const MeshCollider&>(*this);
     const mat4 m = GetTransform().LocalToWorld();
@@ -57,7 +66,7 @@ hideout::Bounds Collider::Bounds() const {
 }
 
 vec3 Collider::ClosestPoint(const vec3& point) const {
-    if (Shape() != ShapeType::Mesh) return physics_detail::ClosestPoint(BuildPrim(const_cast<Collider&>(*this)), point);
+    if (Shape() != ShapeType::Mesh) return physics_detail::ClosestPoint(CurrentPrim(), point);
     auto& mc = static_cast<const MeshCollider&>(*this);
     const mat4 m = GetTransform().LocalToWorld();
     const auto& v = mc.Vertices();

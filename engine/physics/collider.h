@@ -15,6 +15,7 @@ class Physics;
 class Rigidbody;
 namespace physics_detail {
 struct ColliderBody;
+struct Prim;
 }
 
 class Collider : public Component {
@@ -47,6 +48,8 @@ protected:
 private:
     friend class Physics;
     friend class MeshCollider;
+    // The shape in world space now (a box, sphere or capsule collider).
+    physics_detail::Prim CurrentPrim() const;
     Physics* physics_ = nullptr;
     std::unique_ptr<physics_detail::ColliderBody> body_;
     int slot_ = -1;  // index in Physics' registered list, -1 when not taking part
