@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -94,6 +96,45 @@ TEST_F(RaycastTest, ClosestHitAmongSpheresCapsulesAndRotatedBoxes) {
     ASSERT_TRUE(P().Raycast(vec3(0, 0, 0), vec3(1, 0, 0), hit));
     EXPECT_EQ(hit.collider, diamond);
     EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-3f);
+}
+
+// The nearest hit skips the parts of the broadphase beyond what it already hit: in a crowded
+// scene, with some colliders resting (the broadphase's fixed tree) and some moving, it must name
+// the same collider at the same distance as the nearest of every hit.
+TEST_F(RaycastTest, NearestHitAgreesWithTheNearestOfAllHits) {
+    Floor();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-10.0f, 10.0f), s(0.2f, 1.5f);
+    std::vector<Collider*> moving;
+    for (int i = 0; i < 120; ++i) {
+        const vec3 at(u(rng), std::abs(u(rng)) * 0.3f, u(rng));
+        if (i % 3 == 0) {
+            moving.push_back(Sphere("Ball", at, s(rng) * 0.5f));
+        } else {
+            BoxCollider* b = Box("Crate", at, vec3(s(rng), s(rng), s(rng)));
+            b->GetTransform().SetEulerAngles(vec3(0, u(rng) * 9.0f, 0));
+        }
+    }
+    int hits = 0;
+    for (int round = 0; round < 4; ++round) {
+        StepFrames(3);  // resting colliders move to the broadphase's fixed tree
+        for (Collider* c : moving) c->GetTransform().SetPosition(vec3(u(rng), std::abs(u(rng)) * 0.3f, u(rng)));
+        for (int k = 0; k < 200; ++k) {
+            const vec3 from(u(rng), 2.0f + std::abs(u(rng)) * 0.2f, u(rng));
+            const vec3 dir = glm::normalize(vec3(u(rng), -std::abs(u(rng)) * 0.3f, u(rng)));
+            RaycastHit nearest;
+            const bool found = P().Raycast(from, dir, nearest, 30.0f);
+            const std::vector<RaycastHit> all = P().RaycastAll(from, dir, 30.0f);
+            ASSERT_EQ(found, !all.empty());
+            if (!found) continue;
+            ++hits;
+            EXPECT_FLOAT_EQ(nearest.distance, all.front().distance);
+            if (all.size() < 2 || all[1].distance > all[0].distance) {
+                EXPECT_EQ(nearest.collider, all.front().collider);
+            }
+        }
+    }
+    EXPECT_GT(hits, 400);
 }
 
 TEST_F(RaycastTest, MasksAndTriggerChoice) {
