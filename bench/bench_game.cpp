@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,12 @@
 
 namespace hideout {
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetSeconds = 0.0167;
@@ -162,7 +169,9 @@ BENCHMARK(BM_BotLevelPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000
 // One level play in hide mode with `characters` in all: the seeker, the six hiders and extra
 // computer hiders on walkable spots around the characters' places, the bot steering the player's
 // hider. Frames of the running play are timed (a decided play is replayed with a new crowd).
-// ratio_700_vs_7 is the 700-character frame against the 7-character one (the goal: at most 100).
+// ratio_700_vs_7 is the 700-character frame against the 7-character one (the goal: at most 100),
+// by the thread's CPU time per frame (a shared machine's other work does not count); the wall
+// time is reported beside it.
 void BM_CharactersFrame(benchmark::State& state) {
     static double sevenCharacters = 0.0;  // [s] per frame, from the first argument's run
     Log::SetConsoleLevel(LogLevel::Error);
@@ -215,7 +224,7 @@ void BM_CharactersFrame(benchmark::State& state) {
         return;
     }
     run.Start(GameMode::Hide);
-    double seconds = 0.0;
+    double seconds = 0.0, wallSeconds = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {
         if (run.flow->Play().IsDecided()) {
@@ -226,17 +235,23 @@ void BM_CharactersFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuSeconds();
         run.world->Step(kFrame);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += ThreadCpuSeconds() - cpu0;
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
     }
     const double perFrame = frames ? seconds / double(frames) : 0.0;
     state.counters["characters"] = double(roster->hiders.size() + 1);
     state.counters["us_per_frame"] = perFrame * 1e6;
+    state.counters["us_per_frame_wall"] = frames ? wallSeconds / double(frames) * 1e6 : 0.0;
     if (characters == 7) sevenCharacters = perFrame;
     if (characters == 700 && sevenCharacters > 0.0) state.counters["ratio_700_vs_7"] = perFrame / sevenCharacters;
 }
-BENCHMARK(BM_CharactersFrame)->Unit(benchmark::kMicrosecond)->Arg(7)->Arg(70)->Arg(700)->Iterations(1200);
+// The 7-character frame is short: it runs ten times the frames, so the ratio's denominator is
+// not a few milliseconds of measurement.
+BENCHMARK(BM_CharactersFrame)->Unit(benchmark::kMicrosecond)->Arg(7)->Iterations(12000);
+BENCHMARK(BM_CharactersFrame)->Unit(benchmark::kMicrosecond)->Arg(70)->Arg(700)->Iterations(1200);
 
 void BM_HeadlessLevelPlays(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
