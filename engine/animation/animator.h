@@ -14,6 +14,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/animator_state_info.h"
 #include "engine/core/component.h"
+#include "engine/core/registration_list.h"
 
 namespace hideout {
 
@@ -120,8 +121,10 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
     // The per-frame component callback stays unused: the AnimationSystem calls Update(deltaTime).
     using Component::Update;
+    RegistrationSlot animationSlot_;  // its place in the AnimationSystem's list
 
     enum class Request { None, Play, CrossFade };
     struct LayerRuntime {

@@ -25,11 +25,15 @@ void ParticleSystem::ReserveForSettings() {
     burstFired_.reserve(std::max<size_t>(bursts.size(), 4));
 }
 
-void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
+void ParticleSystem::OnEnable() {
+    autoPlayPending_ = true;
+    RenderSystem::Get(GetWorld()).SetDrawing(this, true);
+}
 
 void ParticleSystem::OnDisable() {
     autoPlayPending_ = false;
     Stop(true);
+    if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->SetDrawing(this, false);
 }
 
 void ParticleSystem::OnDestroy() {

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/registration_list.h"
 
 namespace hideout {
 
@@ -102,6 +103,7 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class RenderSystem;
     // Makes room for what the settings keep alive (a few dozen for systems that only Emit), so the
     // particle list does not grow by doubling while playing; done when the system wakes (default
     // settings) and again on its first frame (its own settings).
@@ -117,6 +119,7 @@ private:
     bool autoPlayPending_ = false;
     int playRequests_ = 0;
     Random rng_;
+    RegistrationSlot drawSlot_;  // the render system's list of what simulates and draws
 };
 
 }  // namespace hideout
