@@ -63,9 +63,16 @@ private:
     };
 
     Pose Evaluate(CharacterMotion motion, float seconds, float cycle) const;
+    // Asks for the parts' memory ahead of Write, so a crowd's posing overlaps its cache misses.
+    void PrefetchParts() const;
     void Write(const Pose& pose);
+    // The Animator on this object (else below it) the pose follows.
+    Animator* FindAnimator();
 
     std::array<PartRef, PartCount> parts_{};
+    // The first Animator of this object, once found: it stays the first while it lives (a later
+    // one is added behind it), so the search is not repeated every frame.
+    Ref<Animator> ownAnimator_;
     bool partsFound_ = false;
 };
 
