@@ -16,6 +16,7 @@
 namespace hideout {
 
 class Material;
+class RenderSystem;
 
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleRenderAlignment { View, World };
@@ -119,7 +120,12 @@ private:
     bool autoPlayPending_ = false;
     int playRequests_ = 0;
     Random rng_;
-    RegistrationSlot drawSlot_;  // the render system's list of what simulates and draws
+    // Tells the render system it has something to simulate (playing, particles or a pending play).
+    void MarkBusy();
+    bool Busy() const { return playing_ || autoPlayPending_ || !particles_.empty(); }
+    RegistrationSlot drawSlot_;  // the render system's list of the enabled and active
+    RegistrationSlot busySlot_;  // and of those among them with something to simulate
+    RenderSystem* renderSystem_ = nullptr;  // the world's, from Awake on
 };
 
 }  // namespace hideout

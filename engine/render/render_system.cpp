@@ -73,7 +73,10 @@ void RenderSystem::Unregister(Renderer* r) { renderers_.Remove(r); }
 void RenderSystem::Register(Light* l) { AddUnique(lights_, l); }
 void RenderSystem::Unregister(Light* l) { RemoveItem(lights_, l); }
 void RenderSystem::Register(ParticleSystem* p) { particleSystems_.Assign(p); }
-void RenderSystem::Unregister(ParticleSystem* p) { particleSystems_.Remove(p); }
+void RenderSystem::Unregister(ParticleSystem* p) {
+    particleSystems_.Remove(p);
+    busyParticleSystems_.Remove(p);
+}
 
 void RenderSystem::SetDrawing(Renderer* r, bool drawing) {
     if (drawing)
@@ -83,10 +86,19 @@ void RenderSystem::SetDrawing(Renderer* r, bool drawing) {
 }
 
 void RenderSystem::SetDrawing(ParticleSystem* p, bool drawing) {
-    if (drawing)
+    if (drawing) {
         particleSystems_.Insert(p);
-    else
+        if (p->Busy()) ParticlesBusy(p);
+    } else {
         particleSystems_.Remove(p);
+        busyParticleSystems_.Remove(p);
+    }
+}
+
+void RenderSystem::ParticlesBusy(ParticleSystem* p) {
+    if (!particleSystems_.Contains(p) || busyParticleSystems_.Contains(p)) return;
+    p->busySlot_.order = p->drawSlot_.order;  // the draw list's order, so both agree
+    busyParticleSystems_.Insert(p);
 }
 
 void RenderSystem::DrawingRenderers(std::vector<Renderer*>& out) const {
@@ -139,7 +151,10 @@ void RenderSystem::RenderFrame(World& world) {
     onPreRender.Raise();
 
     const float dt = world.time.deltaTime;
-    particleSystems_.ForEach([dt](ParticleSystem* ps) { ps->Simulate(dt); });
+    busyParticleSystems_.ForEach([this, dt](ParticleSystem* ps) {
+        ps->Simulate(dt);
+        if (!ps->Busy()) busyParticleSystems_.Remove(ps);
+    });
     inRenderFrame_ = true;
     deferredCount_ = resolvedCount_ = 0;
     culled_ = RenderStats{};
@@ -351,7 +366,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!backend_->HasGpu()) {
         // Nothing is drawn: keep what the counts need and sort nothing.
         DeferView(camera, view);
-        particleSystems_.ForEach([&](ParticleSystem* ps) {
+        busyParticleSystems_.ForEach([&](ParticleSystem* ps) {
             if (ps->ParticleCount() == 0) return;
             if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) return;
             building_.particles += ps->ParticleCount();
@@ -372,7 +387,7 @@ void RenderSystem::DrawView(const Camera& camera, const ViewConstants& view) {
     backend_->DrawItems(items_, view);
 
     particleOrder_.clear();
-    particleSystems_.ForEach([&](ParticleSystem* ps) {
+    busyParticleSystems_.ForEach([&](ParticleSystem* ps) {
         if (ps->ParticleCount() == 0) return;
         if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) return;
         const vec3 d = ps->GetTransform().Position() - view.cameraPosition;

@@ -89,6 +89,8 @@ public:
     void Unregister(ParticleSystem* p);
     void SetDrawing(Renderer* r, bool drawing);
     void SetDrawing(ParticleSystem* p, bool drawing);
+    // A listed particle system has something to simulate (it played or emitted).
+    void ParticlesBusy(ParticleSystem* p);
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     // The renderers and particle systems a frame visits now, in draw order (tests, tools).
     void DrawingRenderers(std::vector<Renderer*>& out) const;
@@ -122,6 +124,9 @@ private:
     RegistrationList<Renderer, &Renderer::drawSlot_> renderers_;  // enabled and active, draw order
     std::vector<Light*> lights_;
     RegistrationList<ParticleSystem, &ParticleSystem::drawSlot_> particleSystems_;  // likewise
+    // The listed particle systems that are playing, have particles or are about to play, in the
+    // same order: the only ones a frame simulates, counts and draws (the rest would do nothing).
+    RegistrationList<ParticleSystem, &ParticleSystem::busySlot_> busyParticleSystems_;
     // Renderer::IsVisible holds when its mark is this; a new frame's culling starts a new one.
     uint64_t visibleMark_ = 1;
     std::vector<std::string> pendingScreenshots_;

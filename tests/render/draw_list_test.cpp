@@ -167,6 +167,22 @@ TEST_F(DrawList, ParticleSystemsSimulateWhileEnabledAndActive) {
         EXPECT_EQ(particles_[i]->ParticleCount() > 0, listed) << "particle system " << i;
     }
     ExpectListsMatch("GroupA inactive, one particle system disabled");
+
+    // A stopped system has nothing to simulate until it is given particles again: then they age
+    // and die as before.
+    ParticleSystem* idle = particles_[9].Get();
+    idle->Stop(true);
+    idle->startLifetime = 0.2f;
+    StepFrames(3);
+    EXPECT_EQ(idle->ParticleCount(), 0);
+    idle->Emit(5);
+    StepFrames(1);
+    EXPECT_EQ(idle->ParticleCount(), 5);
+    StepFrames(30);
+    EXPECT_EQ(idle->ParticleCount(), 0) << "emitted particles are simulated";
+    idle->Play();
+    StepFrames(5);
+    EXPECT_GT(idle->ParticleCount(), 0) << "and a system played again emits";
 }
 
 }  // namespace
