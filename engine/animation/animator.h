@@ -177,6 +177,7 @@ private:
     std::vector<ParameterValue> params_;
     // [layer][state] -> this animator's behaviour instances, shared so that Handle() works
     std::vector<std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>>> behaviours_;
+    bool anyBehaviours_ = false;  // any state has one: else the per-update calls skip the lookup
     mutable std::vector<std::string> warned_;
     uint64_t boundRevision_ = 0;
     int updateDepth_ = 0;

@@ -148,9 +148,14 @@ void CharacterPoser::Write(const Pose& pose) {
         // exactly what the write would have.
         const vec3 position = p.restPosition + pose[size_t(i)].position;
         if (std::memcmp(&position, &t.LocalPosition(), sizeof(vec3)) != 0) t.SetLocalPosition(position);
-        const quat rotation = p.restRotation * EulerToQuat(pose[size_t(i)].euler);
-        const quat stored = glm::normalize(rotation);
-        if (std::memcmp(&stored, &t.LocalRotation(), sizeof(quat)) != 0) t.SetLocalRotation(rotation);
+        const vec3& euler = pose[size_t(i)].euler;
+        if (!p.rotationKnown || std::memcmp(&euler, &p.lastEuler, sizeof(vec3)) != 0) {
+            p.lastEuler = euler;
+            p.lastRotation = p.restRotation * EulerToQuat(euler);
+            p.lastStored = glm::normalize(p.lastRotation);
+            p.rotationKnown = true;
+        }
+        if (std::memcmp(&p.lastStored, &t.LocalRotation(), sizeof(quat)) != 0) t.SetLocalRotation(p.lastRotation);
     }
 }
 

@@ -60,6 +60,12 @@ private:
         Ref<GameObject> object;
         vec3 restPosition{0.0f};
         quat restRotation{1, 0, 0, 0};
+        // The last rotation worked out and the angles it came from: a still part's angles repeat
+        // frame after frame, and the same angles give the same rotation without the trigonometry.
+        bool rotationKnown = false;
+        vec3 lastEuler{0.0f};
+        quat lastRotation{1, 0, 0, 0};  // restRotation * EulerToQuat(lastEuler)
+        quat lastStored{1, 0, 0, 0};    // what SetLocalRotation stores for it (normalised)
     };
 
     Pose Evaluate(CharacterMotion motion, float seconds, float cycle) const;
