@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -206,6 +207,40 @@ void BM_LevelFrame_NullBackend(benchmark::State& state) {
     ReportCounters(state, renderMs, renderWallMs, seconds);
 }
 BENCHMARK(BM_LevelFrame_NullBackend)->Unit(benchmark::kMicrosecond);
+
+// A level change's share of the render system: N renderers (and a particle system every fourth)
+// woken and then destroyed, per renderer. Leaving the draw lists takes constant time, so the cost
+// per renderer stays flat from 100 to 10,000 (`ratio_` is 10,000 against 100).
+void BM_RenderersWakeAndClear(benchmark::State& state) {
+    static double hundred = 0.0;  // [s] per renderer, from the first argument's run
+    const int count = int(state.range(0));
+    World world;
+    RenderSystem::Get(world);
+    const auto mesh = Primitives::Box(vec3(1.0f));
+    std::vector<GameObject*> roots;
+    roots.reserve(size_t(count));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            GameObject* o = world.CreateObject("R");
+            o->AddComponent<MeshRenderer>()->mesh = mesh;
+            if (i % 4 == 0) o->AddComponent<ParticleSystem>()->playOnAwake = false;
+            roots.push_back(o);
+        }
+        for (GameObject* o : roots) world.Destroy(o);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        roots.clear();
+        state.PauseTiming();
+        world.Step(1.0 / 60.0);  // frees them
+        state.ResumeTiming();
+    }
+    const double perRenderer = seconds / double(state.iterations()) / double(count);
+    state.counters["ns_per_renderer"] = perRenderer * 1e9;
+    if (count == 100) hundred = perRenderer;
+    if (count == 10000 && hundred > 0.0) state.counters["ratio_10000_vs_100"] = perRenderer / hundred;
+}
+BENCHMARK(BM_RenderersWakeAndClear)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

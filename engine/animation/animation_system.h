@@ -3,11 +3,11 @@
 // and the delayed sequences, before tweens and LateUpdate). The first Animator adds it.
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/core/registration_list.h"
 #include "engine/core/world.h"
 
 namespace hideout {
-
-class Animator;
 
 class AnimationSystem : public WorldSystem {
 public:
@@ -15,12 +15,13 @@ public:
 
     void Register(Animator* animator);
     void Unregister(Animator* animator);
-    size_t AnimatorCount() const { return animators_.size(); }
+    size_t AnimatorCount() const { return animators_.Size(); }
 
     static AnimationSystem& Get(World& world) { return world.GetOrAddSystem<AnimationSystem>(); }
 
 private:
-    std::vector<Animator*> animators_;
+    // Enabled animators in the order they were last enabled; leaving takes constant time.
+    RegistrationList<Animator, &Animator::animationSlot_> animators_;
     std::vector<Animator*> snapshot_;  // reused every frame so the loop does not allocate
 };
 

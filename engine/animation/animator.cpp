@@ -25,6 +25,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
     warned_.clear();
     behaviours_.clear();
+    anyBehaviours_ = false;
     layers_.clear();
     params_.clear();
     if (!controller_) return;
@@ -38,7 +39,10 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
         for (size_t s = 0; s < layers[l].states.size(); ++s)
             for (const auto& factory : layers[l].states[s].behaviours)
                 if (factory)
-                    if (auto b = factory()) behaviours_[l][s].push_back(std::move(b));
+                    if (auto b = factory()) {
+                        behaviours_[l][s].push_back(std::move(b));
+                        anyBehaviours_ = true;
+                    }
     }
     params_.resize(controller_->Parameters().size());
     Rebind();
@@ -347,18 +351,21 @@ AnimatorStateInfo Animator::MakeInfo(int layer, int state, double time) const {
 // Behaviour lists are iterated by index: a callback may not add behaviours, but it may re-enter
 // the animator's request API, which never touches them.
 void Animator::CallEnter(int layer, int state, double time) {
+    if (!anyBehaviours_) return;
     auto& list = behaviours_[size_t(layer)][size_t(state)];
     if (list.empty()) return;
     AnimatorStateInfo info = MakeInfo(layer, state, time);
     for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateEnter(*this, info, layer);
 }
 void Animator::CallUpdate(int layer, int state, double time) {
+    if (!anyBehaviours_) return;
     auto& list = behaviours_[size_t(layer)][size_t(state)];
     if (list.empty()) return;
     AnimatorStateInfo info = MakeInfo(layer, state, time);
     for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateUpdate(*this, info, layer);
 }
 void Animator::CallExit(int layer, int state, double time) {
+    if (!anyBehaviours_) return;
     auto& list = behaviours_[size_t(layer)][size_t(state)];
     if (list.empty()) return;
     AnimatorStateInfo info = MakeInfo(layer, state, time);

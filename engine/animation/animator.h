@@ -14,6 +14,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/animator_state_info.h"
 #include "engine/core/component.h"
+#include "engine/core/registration_list.h"
 
 namespace hideout {
 
@@ -120,8 +121,10 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AnimationSystem;
     // The per-frame component callback stays unused: the AnimationSystem calls Update(deltaTime).
     using Component::Update;
+    RegistrationSlot animationSlot_;  // its place in the AnimationSystem's list
 
     enum class Request { None, Play, CrossFade };
     struct LayerRuntime {
@@ -174,6 +177,7 @@ private:
     std::vector<ParameterValue> params_;
     // [layer][state] -> this animator's behaviour instances, shared so that Handle() works
     std::vector<std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>>> behaviours_;
+    bool anyBehaviours_ = false;  // any state has one: else the per-update calls skip the lookup
     mutable std::vector<std::string> warned_;
     uint64_t boundRevision_ = 0;
     int updateDepth_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -127,15 +128,44 @@ CharacterPoser::Pose CharacterPoser::Evaluate(CharacterMotion motion, float seco
     return pose;
 }
 
+void CharacterPoser::PrefetchParts() const {
+    for (const PartRef& p : parts_)
+        if (GameObject* go = p.object.Raw()) {
+            __builtin_prefetch(p.object.ControlBlock().get());
+            __builtin_prefetch(&go->GetTransform(), 1);
+        }
+}
+
 void CharacterPoser::Write(const Pose& pose) {
     for (int i = 0; i < PartCount; ++i) {
         PartRef& p = parts_[size_t(i)];
         GameObject* go = p.object.Get();
         if (!go) continue;
         Transform& t = go->GetTransform();
-        t.SetLocalPosition(p.restPosition + pose[size_t(i)].position);
-        t.SetLocalRotation(p.restRotation * EulerToQuat(pose[size_t(i)].euler));
+        // A part the motion leaves where it was (most positions, the still limbs) is not written:
+        // its transform keeps its change stamp, so nothing downstream sees a move that was not.
+        // Compared bit for bit (as SetLocalRotation would store it), so a skipped write leaves
+        // exactly what the write would have.
+        const vec3 position = p.restPosition + pose[size_t(i)].position;
+        if (std::memcmp(&position, &t.LocalPosition(), sizeof(vec3)) != 0) t.SetLocalPosition(position);
+        const vec3& euler = pose[size_t(i)].euler;
+        if (!p.rotationKnown || std::memcmp(&euler, &p.lastEuler, sizeof(vec3)) != 0) {
+            p.lastEuler = euler;
+            p.lastRotation = p.restRotation * EulerToQuat(euler);
+            p.lastStored = glm::normalize(p.lastRotation);
+            p.rotationKnown = true;
+        }
+        if (std::memcmp(&p.lastStored, &t.LocalRotation(), sizeof(quat)) != 0) t.SetLocalRotation(p.lastRotation);
     }
+}
+
+Animator* CharacterPoser::FindAnimator() {
+    if (Animator* a = ownAnimator_.Get()) return a;
+    if (Animator* a = GetGameObject()->GetComponent<Animator>()) {
+        ownAnimator_ = a;
+        return a;
+    }
+    return GetGameObject()->GetComponentInChildren<Animator>();
 }
 
 void CharacterPoser::ApplyMotion(CharacterMotion motion, float seconds, float cycle) {
@@ -145,8 +175,8 @@ void CharacterPoser::ApplyMotion(CharacterMotion motion, float seconds, float cy
 
 void CharacterPoser::ApplyPose() {
     if (!partsFound_) RefreshParts();
-    Animator* animator = GetGameObject()->GetComponent<Animator>();
-    if (!animator) animator = GetGameObject()->GetComponentInChildren<Animator>();
+    PrefetchParts();
+    Animator* animator = FindAnimator();
     auto motionOf = [this](const AnimatorState* s) {
         if (!overrideMotion.empty()) return MotionFromName(overrideMotion);
         if (!s) return CharacterMotion::Idle;

@@ -60,12 +60,25 @@ private:
         Ref<GameObject> object;
         vec3 restPosition{0.0f};
         quat restRotation{1, 0, 0, 0};
+        // The last rotation worked out and the angles it came from: a still part's angles repeat
+        // frame after frame, and the same angles give the same rotation without the trigonometry.
+        bool rotationKnown = false;
+        vec3 lastEuler{0.0f};
+        quat lastRotation{1, 0, 0, 0};  // restRotation * EulerToQuat(lastEuler)
+        quat lastStored{1, 0, 0, 0};    // what SetLocalRotation stores for it (normalised)
     };
 
     Pose Evaluate(CharacterMotion motion, float seconds, float cycle) const;
+    // Asks for the parts' memory ahead of Write, so a crowd's posing overlaps its cache misses.
+    void PrefetchParts() const;
     void Write(const Pose& pose);
+    // The Animator on this object (else below it) the pose follows.
+    Animator* FindAnimator();
 
     std::array<PartRef, PartCount> parts_{};
+    // The first Animator of this object, once found: it stays the first while it lives (a later
+    // one is added behind it), so the search is not repeated every frame.
+    Ref<Animator> ownAnimator_;
     bool partsFound_ = false;
 };
 

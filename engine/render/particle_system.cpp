@@ -11,7 +11,8 @@ namespace hideout {
 
 void ParticleSystem::Awake() {
     rng_.Seed(0x9E3779B97F4A7C15ull ^ InstanceId());
-    RenderSystem::Get(GetWorld()).Register(this);
+    renderSystem_ = &RenderSystem::Get(GetWorld());
+    renderSystem_->Register(this);
     ReserveForSettings();
 }
 
@@ -25,15 +26,23 @@ void ParticleSystem::ReserveForSettings() {
     burstFired_.reserve(std::max<size_t>(bursts.size(), 4));
 }
 
-void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
+void ParticleSystem::OnEnable() {
+    autoPlayPending_ = true;
+    if (renderSystem_) renderSystem_->SetDrawing(this, true);
+}
 
 void ParticleSystem::OnDisable() {
     autoPlayPending_ = false;
     Stop(true);
+    if (renderSystem_) renderSystem_->SetDrawing(this, false);
 }
 
 void ParticleSystem::OnDestroy() {
-    if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Unregister(this);
+    if (renderSystem_) renderSystem_->Unregister(this);
+}
+
+void ParticleSystem::MarkBusy() {
+    if (renderSystem_) renderSystem_->ParticlesBusy(this);
 }
 
 void ParticleSystem::Play() {
@@ -45,6 +54,7 @@ void ParticleSystem::Play() {
     time_ = 0.0f;
     emitAccumulator_ = 0.0f;
     std::fill(burstFired_.begin(), burstFired_.end(), uint8_t(0));
+    MarkBusy();
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -58,10 +68,12 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne(nullptr);
+    if (count > 0) MarkBusy();
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
     for (int i = 0; i < count; ++i) EmitOne(&params);
+    if (count > 0) MarkBusy();
 }
 
 void ParticleSystem::EmitOne(const EmitParams* params) {

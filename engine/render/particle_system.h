@@ -11,10 +11,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/registration_list.h"
 
 namespace hideout {
 
 class Material;
+class RenderSystem;
 
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleRenderAlignment { View, World };
@@ -102,6 +104,7 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class RenderSystem;
     // Makes room for what the settings keep alive (a few dozen for systems that only Emit), so the
     // particle list does not grow by doubling while playing; done when the system wakes (default
     // settings) and again on its first frame (its own settings).
@@ -117,6 +120,12 @@ private:
     bool autoPlayPending_ = false;
     int playRequests_ = 0;
     Random rng_;
+    // Tells the render system it has something to simulate (playing, particles or a pending play).
+    void MarkBusy();
+    bool Busy() const { return playing_ || autoPlayPending_ || !particles_.empty(); }
+    RegistrationSlot drawSlot_;  // the render system's list of the enabled and active
+    RegistrationSlot busySlot_;  // and of those among them with something to simulate
+    RenderSystem* renderSystem_ = nullptr;  // the world's, from Awake on
 };
 
 }  // namespace hideout

@@ -68,12 +68,48 @@ RenderSystem& RenderSystem::Get(World& world) { return world.GetOrAddSystem<Rend
 
 void RenderSystem::Register(Camera* c) { AddUnique(cameras_, c); }
 void RenderSystem::Unregister(Camera* c) { RemoveItem(cameras_, c); }
-void RenderSystem::Register(Renderer* r) { AddUnique(renderers_, r); }
-void RenderSystem::Unregister(Renderer* r) { RemoveItem(renderers_, r); }
+void RenderSystem::Register(Renderer* r) { renderers_.Assign(r); }
+void RenderSystem::Unregister(Renderer* r) { renderers_.Remove(r); }
 void RenderSystem::Register(Light* l) { AddUnique(lights_, l); }
 void RenderSystem::Unregister(Light* l) { RemoveItem(lights_, l); }
-void RenderSystem::Register(ParticleSystem* p) { AddUnique(particleSystems_, p); }
-void RenderSystem::Unregister(ParticleSystem* p) { RemoveItem(particleSystems_, p); }
+void RenderSystem::Register(ParticleSystem* p) { particleSystems_.Assign(p); }
+void RenderSystem::Unregister(ParticleSystem* p) {
+    particleSystems_.Remove(p);
+    busyParticleSystems_.Remove(p);
+}
+
+void RenderSystem::SetDrawing(Renderer* r, bool drawing) {
+    if (drawing)
+        renderers_.Insert(r);
+    else
+        renderers_.Remove(r);
+}
+
+void RenderSystem::SetDrawing(ParticleSystem* p, bool drawing) {
+    if (drawing) {
+        particleSystems_.Insert(p);
+        if (p->Busy()) ParticlesBusy(p);
+    } else {
+        particleSystems_.Remove(p);
+        busyParticleSystems_.Remove(p);
+    }
+}
+
+void RenderSystem::ParticlesBusy(ParticleSystem* p) {
+    if (!particleSystems_.Contains(p) || busyParticleSystems_.Contains(p)) return;
+    p->busySlot_.order = p->drawSlot_.order;  // the draw list's order, so both agree
+    busyParticleSystems_.Insert(p);
+}
+
+void RenderSystem::DrawingRenderers(std::vector<Renderer*>& out) const {
+    out.clear();
+    renderers_.CopyTo(out);
+}
+
+void RenderSystem::DrawingParticleSystems(std::vector<ParticleSystem*>& out) const {
+    out.clear();
+    particleSystems_.CopyTo(out);
+}
 
 void RenderSystem::Screenshot(std::string path) { pendingScreenshots_.push_back(std::move(path)); }
 
@@ -115,13 +151,15 @@ void RenderSystem::RenderFrame(World& world) {
     onPreRender.Raise();
 
     const float dt = world.time.deltaTime;
-    for (size_t i = 0; i < particleSystems_.size(); ++i)
-        if (particleSystems_[i]->IsActiveAndEnabled()) particleSystems_[i]->Simulate(dt);
+    busyParticleSystems_.ForEach([this, dt](ParticleSystem* ps) {
+        ps->Simulate(dt);
+        if (!ps->Busy()) busyParticleSystems_.Remove(ps);
+    });
     inRenderFrame_ = true;
     deferredCount_ = resolvedCount_ = 0;
     culled_ = RenderStats{};
     if (backend_->HasGpu())
-        for (Renderer* r : renderers_) r->visible_ = false;
+        ++visibleMark_;
     else
         visibilityStale_ = true;
 
@@ -170,7 +208,7 @@ void RenderSystem::DeferView(const Camera& camera, const ViewConstants& view) {
 void RenderSystem::ResolveCulling() {
     if (visibilityStale_) {
         visibilityStale_ = false;
-        for (Renderer* r : renderers_) r->visible_ = false;
+        ++visibleMark_;
     }
     RenderStats uncounted;
     for (; resolvedCount_ < deferredCount_; ++resolvedCount_) {
@@ -206,17 +244,16 @@ template <class F>
 void RenderSystem::CullRenderers(const mat4& viewProjection, uint32_t cullingMask, const Shader* replacement,
                                  const std::string& tag, RenderStats& stats, F&& draw) {
     const Frustum frustum(viewProjection);
-    for (Renderer* r : renderers_) {
-        if (!r->IsActiveAndEnabled()) continue;
+    renderers_.ForEach([&](Renderer* r) {
         const Mesh* mesh = r->RenderMesh();
-        if (!mesh || mesh->indices.empty()) continue;
-        if (!(cullingMask & (1u << (uint32_t(r->GetGameObject()->Layer()) & 31u)))) continue;
+        if (!mesh || mesh->indices.empty()) return;
+        if (!(cullingMask & (1u << (uint32_t(r->GetGameObject()->Layer()) & 31u)))) return;
         const Bounds bounds = r->GetWorldBounds();
         if (!frustum.Intersects(bounds)) {
             ++stats.culled;
-            continue;
+            return;
         }
-        r->visible_ = true;
+        r->visibleMark_ = visibleMark_;
         const int subMeshes = mesh->SubMeshCount();
         // Materials beyond the submeshes draw the last submesh again, each over the one before:
         // an appended pass such as an outline around the whole object.
@@ -240,7 +277,7 @@ void RenderSystem::CullRenderers(const mat4& viewProjection, uint32_t cullingMas
             ++stats.drawCalls;
             stats.triangles += int(mesh->GetSubMesh(s).indexCount / 3);
         }
-    }
+    });
 }
 
 void RenderSystem::CollectDrawItems(const Camera& camera, const ViewConstants& view) {
@@ -329,12 +366,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (!backend_->HasGpu()) {
         // Nothing is drawn: keep what the counts need and sort nothing.
         DeferView(camera, view);
-        for (ParticleSystem* ps : particleSystems_) {
-            if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
-            if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) continue;
+        busyParticleSystems_.ForEach([&](ParticleSystem* ps) {
+            if (ps->ParticleCount() == 0) return;
+            if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) return;
             building_.particles += ps->ParticleCount();
             ++building_.drawCalls;
-        }
+        });
     } else {
         DrawView(camera, view);
     }
@@ -350,12 +387,12 @@ void RenderSystem::DrawView(const Camera& camera, const ViewConstants& view) {
     backend_->DrawItems(items_, view);
 
     particleOrder_.clear();
-    for (ParticleSystem* ps : particleSystems_) {
-        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
-        if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) continue;
+    busyParticleSystems_.ForEach([&](ParticleSystem* ps) {
+        if (ps->ParticleCount() == 0) return;
+        if (!(camera.cullingMask & (1u << (uint32_t(ps->GetGameObject()->Layer()) & 31u)))) return;
         const vec3 d = ps->GetTransform().Position() - view.cameraPosition;
         particleOrder_.emplace_back(glm::dot(d, d), ps);
-    }
+    });
     std::sort(particleOrder_.begin(), particleOrder_.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [dist, ps] : particleOrder_) {

@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/registration_list.h"
 #include "engine/core/world.h"
 #include "engine/render/draw2d.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/particle_system.h"
 
 namespace hideout {
 
 class Camera;
 class Light;
-class ParticleSystem;
-class Renderer;
 class RenderTexture;
 
 // Counters of the last rendered frame.
@@ -75,6 +76,9 @@ public:
     void RenderCamera(Camera& camera);
 
     // --- Registration (called by the components) ---
+    // Renderers and particle systems register when they wake, which fixes their place in the draw
+    // order, and are listed for drawing while they are enabled and active (OnEnable to OnDisable),
+    // so a frame visits only those; Unregister (on destroy) takes constant time.
     void Register(Camera* c);
     void Unregister(Camera* c);
     void Register(Renderer* r);
@@ -83,7 +87,14 @@ public:
     void Unregister(Light* l);
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
+    void SetDrawing(Renderer* r, bool drawing);
+    void SetDrawing(ParticleSystem* p, bool drawing);
+    // A listed particle system has something to simulate (it played or emitted).
+    void ParticlesBusy(ParticleSystem* p);
     const std::vector<Camera*>& Cameras() const { return cameras_; }
+    // The renderers and particle systems a frame visits now, in draw order (tests, tools).
+    void DrawingRenderers(std::vector<Renderer*>& out) const;
+    void DrawingParticleSystems(std::vector<ParticleSystem*>& out) const;
 
     void OnPhase(FramePhase phase, World& world) override;
 
@@ -110,9 +121,14 @@ private:
     World* world_ = nullptr;
     Draw2DList overlay_;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
+    RegistrationList<Renderer, &Renderer::drawSlot_> renderers_;  // enabled and active, draw order
     std::vector<Light*> lights_;
-    std::vector<ParticleSystem*> particleSystems_;
+    RegistrationList<ParticleSystem, &ParticleSystem::drawSlot_> particleSystems_;  // likewise
+    // The listed particle systems that are playing, have particles or are about to play, in the
+    // same order: the only ones a frame simulates, counts and draws (the rest would do nothing).
+    RegistrationList<ParticleSystem, &ParticleSystem::busySlot_> busyParticleSystems_;
+    // Renderer::IsVisible holds when its mark is this; a new frame's culling starts a new one.
+    uint64_t visibleMark_ = 1;
     std::vector<std::string> pendingScreenshots_;
     std::shared_ptr<RenderTexture> activeTarget_;
     std::shared_ptr<Material> defaultMaterial_;

@@ -16,6 +16,15 @@ void Renderer::Awake() {
     registered_ = true;
 }
 
+void Renderer::OnEnable() {
+    if (registered_) RenderSystem::Get(GetWorld()).SetDrawing(this, true);
+}
+
+void Renderer::OnDisable() {
+    if (registered_)
+        if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->SetDrawing(this, false);
+}
+
 void Renderer::OnDestroy() {
     if (registered_)
         if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->Unregister(this);
@@ -23,8 +32,10 @@ void Renderer::OnDestroy() {
 }
 
 bool Renderer::IsVisible() const {
-    if (auto* rs = GetWorld().GetSystem<RenderSystem>()) rs->ResolveCulling();
-    return visible_;
+    auto* rs = GetWorld().GetSystem<RenderSystem>();
+    if (!rs) return false;
+    rs->ResolveCulling();
+    return visibleMark_ == rs->visibleMark_;
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
+#include "engine/core/registration_list.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -47,6 +48,9 @@ public:
     int sortingOrder = 0;
 
     void Awake() override;
+    // Final: they keep the render system's list of what draws (a frame visits nothing else).
+    void OnEnable() final;
+    void OnDisable() final;
     void OnDestroy() override;
 
 private:
@@ -54,7 +58,8 @@ private:
     MaterialPropertyBlock rendererBlock_;
     std::vector<MaterialPropertyBlock> slotBlocks_;
     std::vector<const Material*> instances_;  // per slot: the copy GetMaterial made, if any
-    bool visible_ = false;
+    RegistrationSlot drawSlot_;
+    uint64_t visibleMark_ = 0;  // the render system's mark of the last frame that drew it
     bool registered_ = false;
 };
 

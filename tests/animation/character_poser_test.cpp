@@ -100,6 +100,43 @@ TEST_F(CharacterPoserTest, CrossFadeBlendsThePoses) {
     EXPECT_LT(mid, 1.0f + 0.35f - 0.05f) << "not yet the full jump";
 }
 
+// Only what a pose moves is written, so the parts left where they were keep their change stamps
+// (what physics and the like compare to skip work). Nothing else in this world moves a transform,
+// so the global change count tells how many writes a frame made.
+TEST_F(CharacterPoserTest, OnlyThePartsThatMoveAreWritten) {
+    struct Case {
+        const char* state;
+        uint64_t writes;
+    } cases[] = {
+        {"walk", 6},     // the body's bob and turn, the four limbs' swing; no limb position
+        {"Stunned", 1},  // caught: only the body's sway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        PlayAndStep(c.state, 0.1f);
+        const uint64_t before = Transform::Epoch();
+        const vec3 legAt = legL->LocalPosition();
+        PlayAndStep(c.state, 0.2f);
+        EXPECT_EQ(Transform::Epoch() - before, c.writes);
+        EXPECT_EQ(legL->LocalPosition(), legAt);
+    }
+}
+
+// The animator is found once, but a replacement is followed when the first one goes.
+TEST_F(CharacterPoserTest, FollowsANewAnimatorWhenTheFirstIsDestroyed) {
+    PlayAndStep("celebrate", 0.25f);
+    ASSERT_GT(body->LocalPosition().y, 1.2f);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState(0, "caught", 1.0f);
+    Animator* second = root->AddComponent<Animator>(c);
+    PlayAndStep("celebrate", 0.25f);
+    EXPECT_GT(body->LocalPosition().y, 1.2f) << "the first animator still leads";
+    W().Destroy(animator);
+    second->Play("caught", 0, 0.0f);
+    StepFrames(1, 1e-6);
+    EXPECT_LT(body->LocalPosition().y, 1.0f) << "slumped: the second animator's state";
+}
+
 TEST_F(CharacterPoserTest, MotionNamesMapLikeTheGameNamesItsStates) {
     struct Case {
         const char* name;
