@@ -278,6 +278,30 @@ void BM_HeadlessLevelPlays(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// Whole rounds as `hideout --headless --autoplay` plays them: the bot goes through the menu, the
+// play, the end screen and its advertisement to the next level, with every screen built. The
+// alternative game's BM_AlternativeHeadlessLevelPlays measures the same thing for that game.
+void BM_WholeHeadlessLevelPlays(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    GameRun run(7, true);
+    if (!run.flow) {
+        state.SkipWithError("the game scene has no game controller");
+        return;
+    }
+    auto& bot = run.world->AddSystem<AutoplayBot>(7);
+    int64_t plays = 0;
+    const uint64_t frame0 = run.world->time.frameCount;
+    for (auto _ : state) {
+        const int seen = bot.levelPlaysSeen;
+        for (int i = 0; i < 60 * 300 && bot.levelPlaysSeen == seen; ++i) run.world->Step(kFrame);
+        ++plays;
+    }
+    state.counters["level_plays_per_s"] = benchmark::Counter(double(plays), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(run.world->time.frameCount - frame0), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeHeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 }  // namespace
 }  // namespace hideout
 

@@ -96,6 +96,7 @@ void Physics::Register(Collider* c) {
         c->body_->object.setUserPointer(c->body_.get());
     }
     c->physics_ = this;
+    ++impl_->changes;
     world_ = &c->GetWorld();
     c->slot_ = int(impl_->colliders.size());
     impl_->colliders.push_back(c);
@@ -111,6 +112,7 @@ void Physics::MarkPending(Collider* c) {
 
 void Physics::Unregister(Collider* c, bool destroyed) {
     if (c->slot_ < 0) return;
+    ++impl_->changes;
     auto& list = impl_->colliders;
     const int slot = c->slot_;
     list[size_t(slot)] = list.back();
@@ -322,6 +324,7 @@ void Physics::SyncOne(Collider* c) {
     b.poseStamp = stamp;
     b.poseKnown = true;
     if (b.inWorld && key == b.key) return;
+    ++impl_->changes;
     b.key = key;
     Prim p = BuildPrim(*c, key.pos, key.rot, key.lossy);
     const bool trigger = c->isTrigger && !c->IsCharacterController();
@@ -533,22 +536,46 @@ void Cast(btCollisionWorld& world, RayQuery& cb) { world.rayTest(Bt(cb.o), Bt(cb
 // fixed tree, depth first in the same order, the same box test), except that once something is
 // hit no box that begins beyond the hit is opened: such a box cannot hold a nearer hit (every
 // broadphase box is padded around its shape), so the answer is the same, ties included.
-void CastNearest(PhysicsImpl& impl, RayQuery& cb) {
-    const btVector3 from = Bt(cb.o), to = Bt(cb.o + cb.d * cb.len);
-    btVector3 dir = to - from;
-    dir.normalize();
-    btVector3 inverse;
+// One nearest-hit ray's walk: Bullet's box test with the ray's precomputed slopes, shortened to
+// the nearest hit so far, and the exact test of each leaf that passes.
+struct RayWalk {
+    RayQuery& cb;
+    btVector3 from, to, inverse;
     unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
-    const btScalar length = dir.dot(to - from);
+    btScalar length;
     btTransform fromT, toT;
-    fromT.setIdentity();
-    fromT.setOrigin(from);
-    toT.setIdentity();
-    toT.setOrigin(to);
+
+    explicit RayWalk(RayQuery& query) : cb(query) {
+        from = Bt(cb.o);
+        to = Bt(cb.o + cb.d * cb.len);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < btScalar(0);
+        }
+        length = dir.dot(to - from);
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+    }
+    // Whether the ray, up to the nearest hit so far, meets the box.
+    bool Meets(const btVector3& lo, const btVector3& hi) const {
+        const btVector3 bounds[2] = {lo, hi};
+        const btScalar limit = cb.found ? std::min(btScalar(cb.best.distance), length) : length;
+        btScalar tmin = 1;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0, limit);
+    }
+    void Test(btCollisionObject* object) const {
+        if (cb.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb);
+    }
+};
+
+void CastNearest(PhysicsImpl& impl, RayQuery& cb) {
+    const RayWalk walk(cb);
     std::vector<const btDbvtNode*>& stack = impl.rayStack;
     for (const btDbvt& tree : impl.broadphase.m_sets) {
         if (!tree.m_root) continue;
@@ -557,19 +584,13 @@ void CastNearest(PhysicsImpl& impl, RayQuery& cb) {
         while (!stack.empty()) {
             const btDbvtNode* node = stack.back();
             stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            const btScalar limit = cb.found ? std::min(btScalar(cb.best.distance), length) : length;
-            btScalar tmin = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, limit)) continue;
+            if (!walk.Meets(node->volume.Mins(), node->volume.Maxs())) continue;
             if (node->isinternal()) {
                 stack.push_back(node->childs[0]);
                 stack.push_back(node->childs[1]);
                 continue;
             }
-            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (cb.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), cb);
+            walk.Test(static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
         }
     }
 }
@@ -800,6 +821,130 @@ bool Physics::CheckCapsule(const vec3& point0, const vec3& point1, float radius,
     return AnyOverlap(*impl_, CapsuleBetween(point0, point1, radius), Overlaps(mask, HitsTriggers(q)));
 }
 
+// --- Query regions ---------------------------------------------------------------------------
+
+namespace {
+
+struct RegionGather : btBroadphaseAabbCallback {
+    std::vector<RegionEntry>* out = nullptr;
+    LayerMask mask = 0;
+    bool triggers = false;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ColliderBody* b = BodyOf(object);
+        if (!(mask & (1u << uint32_t(b->layer))) || (!triggers && b->trigger)) return true;
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        out->push_back({object, Glm(box.Mins()), Glm(box.Maxs())});
+        return true;
+    }
+};
+
+bool Within(const vec3& lo, const vec3& hi, const vec3& a, const vec3& b) {
+    return a.x >= lo.x && a.y >= lo.y && a.z >= lo.z && b.x <= hi.x && b.y <= hi.y && b.z <= hi.z;
+}
+
+// An overlap over a region's colliders: the leaves the world's broadphase walk would meet with
+// the same widened box, in the same order, through the same exact test.
+template <class Entries>
+int OverlapAmong(const Entries& entries, const Prim& shape, OverlapQuery& cb) {
+    cb.shape = &shape;
+    const Bounds bb = PrimBounds(shape);
+    const vec3 pad(1e-3f);
+    const btDbvtVolume query = btDbvtVolume::FromMM(Bt(bb.Min() - pad), Bt(bb.Max() + pad));
+    for (const auto& e : entries)
+        if (Intersect(btDbvtVolume::FromMM(Bt(e.lo), Bt(e.hi)), query)) cb.process(e.object->getBroadphaseHandle());
+    return cb.count;
+}
+
+// Whether the widened box of `shape` lies inside what the region gathered.
+bool RegionHolds(const vec3& gatherLo, const vec3& gatherHi, const Prim& shape) {
+    const Bounds bb = PrimBounds(shape);
+    const vec3 pad(1e-3f);
+    return Within(gatherLo, gatherHi, bb.Min() - pad, bb.Max() + pad);
+}
+
+QueryTriggerInteraction TriggersOf(bool triggers) {
+    return triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+}
+
+}  // namespace
+
+void Physics::GatherRegion(const vec3& lo, const vec3& hi, PhysicsRegion& region, LayerMask mask,
+                           QueryTriggerInteraction q) {
+    region.entries_.clear();
+    region.physics_ = nullptr;  // answers from the world until the gather is done
+    region.mask_ = mask;
+    region.triggers_ = HitsTriggers(q);
+    region.lo_ = lo;
+    region.hi_ = hi;
+    if (!IsFinite(lo) || !IsFinite(hi) || lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) {
+        Log::Warning("Physics.GatherRegion: non-finite or inverted box; the region's queries go to the world");
+        return;
+    }
+    Sync(false);
+    // Widened past float noise: a segment inside [lo, hi] cannot pass the box test of a leaf
+    // the gather missed.
+    const float scale = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(lo.z), std::fabs(hi.x),
+                                  std::fabs(hi.y), std::fabs(hi.z)});
+    const vec3 pad(1e-3f + 1e-5f * scale);
+    region.gatherLo_ = lo - pad;
+    region.gatherHi_ = hi + pad;
+    RegionGather cb;
+    cb.out = &region.entries_;
+    cb.mask = mask;
+    cb.triggers = region.triggers_;
+    impl_->broadphase.aabbTest(Bt(region.gatherLo_), Bt(region.gatherHi_), cb);
+    region.physics_ = this;
+    region.changes_ = impl_->changes;
+}
+
+bool Physics::RegionCurrent(const PhysicsRegion& region) const {
+    return region.physics_ == this && region.changes_ == impl_->changes && impl_->pending.empty() &&
+           (!world_ || world_->WatchedChanges().empty());
+}
+
+bool Physics::Linecast(const PhysicsRegion& region, const vec3& start, const vec3& end, RaycastHit& hit) {
+    if (!RegionCurrent(region) || !Within(region.lo_, region.hi_, glm::min(start, end), glm::max(start, end)))
+        return Linecast(start, end, hit, region.mask_, TriggersOf(region.triggers_));
+    // The world's Linecast and Raycast with the same numbers, over the region's leaves.
+    const vec3 d = end - start;
+    const float len = glm::length(d);
+    if (len <= 1e-9f) return false;
+    RayQuery cb = Ray(start, glm::normalize(d / len), std::min(len, kMaxRayLength), region.mask_, region.triggers_);
+    const RayWalk walk(cb);
+    for (const RegionEntry& e : region.entries_)
+        if (walk.Meets(Bt(e.lo), Bt(e.hi))) walk.Test(e.object);
+    if (!cb.found) return false;
+    hit = cb.best;
+    FillHit(hit);
+    return true;
+}
+
+int Physics::OverlapSphereNonAlloc(const PhysicsRegion& region, const vec3& center, float radius,
+                                   std::span<Collider*> results) {
+    const bool usable = !results.empty() && IsFinite(center) && Finite(radius) && radius >= 0;
+    if (!usable || !RegionCurrent(region) || !RegionHolds(region.gatherLo_, region.gatherHi_, SpherePrim(center, radius)))
+        return OverlapSphereNonAlloc(center, radius, results, region.mask_, TriggersOf(region.triggers_));
+    OverlapQuery cb = Overlaps(region.mask_, region.triggers_);
+    cb.out = results;
+    const Prim shape = SpherePrim(center, radius);
+    return OverlapAmong(region.entries_, shape, cb);
+}
+
+int Physics::OverlapBoxNonAlloc(const PhysicsRegion& region, const vec3& center, const vec3& halfExtents,
+                                std::span<Collider*> results, const quat& rotation) {
+    const bool usable = !results.empty() && IsFinite(center) && IsFinite(halfExtents) && halfExtents.x >= 0 &&
+                        halfExtents.y >= 0 && halfExtents.z >= 0 && IsFiniteQuat(rotation) && glm::length(rotation) >= 1e-6f;
+    if (!usable || !RegionCurrent(region))
+        return OverlapBoxNonAlloc(center, halfExtents, results, rotation, region.mask_, TriggersOf(region.triggers_));
+    const Prim shape = BoxPrim(center, halfExtents, glm::normalize(rotation));
+    if (!RegionHolds(region.gatherLo_, region.gatherHi_, shape))
+        return OverlapBoxNonAlloc(center, halfExtents, results, rotation, region.mask_, TriggersOf(region.triggers_));
+    OverlapQuery cb = Overlaps(region.mask_, region.triggers_);
+    cb.out = results;
+    return OverlapAmong(region.entries_, shape, cb);
+}
+
 // --- Sphere cast -----------------------------------------------------------------------------
 
 namespace {
@@ -896,6 +1041,7 @@ void Physics::OnPhase(FramePhase phase, World& world) {
 void Physics::Step() {
     Sync(true);
     impl_->world.computeOverlappingPairs();
+    ++impl_->changes;  // the broadphase rebalances its trees and settles resting boxes
     auto& fresh = impl_->newPairs;
     fresh.clear();
     btBroadphasePairArray& arr = impl_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();

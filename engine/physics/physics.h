@@ -9,6 +9,7 @@
 // transform is watched, so a query re-syncs only the colliders whose transforms (or ancestors)
 // changed since the last one.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -18,10 +19,40 @@
 #include "engine/core/world.h"
 #include "engine/physics/raycast_hit.h"
 
+class btCollisionObject;
+
 namespace hideout {
 
 class Collider;
 class CharacterController;
+class Physics;
+
+namespace physics_detail {
+// A gathered collider and its broadphase leaf's box.
+struct RegionEntry {
+    btCollisionObject* object = nullptr;
+    vec3 lo{0.0f}, hi{0.0f};
+};
+}  // namespace physics_detail
+
+// A query region: the colliders of one layer mask whose broadphase boxes meet a box, gathered
+// once (Physics::GatherRegion) so that many queries inside the box test only those. Reusable: a
+// gather keeps the storage of the last one.
+class PhysicsRegion {
+public:
+    // Colliders gathered.
+    int Count() const { return int(entries_.size()); }
+
+private:
+    friend class Physics;
+    std::vector<physics_detail::RegionEntry> entries_;
+    vec3 lo_{0.0f}, hi_{0.0f};        // the box asked for
+    vec3 gatherLo_{0.0f}, gatherHi_{0.0f};  // the box gathered: that one widened a little
+    LayerMask mask_ = 0;
+    bool triggers_ = false;
+    const Physics* physics_ = nullptr;
+    uint64_t changes_ = 0;  // the world's change count at the gather
+};
 namespace physics_detail {
 struct PhysicsImpl;
 struct TriggerPair;
@@ -86,6 +117,21 @@ public:
     bool CheckCapsule(const vec3& point0, const vec3& point1, float radius, LayerMask mask = kAllLayers,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+    // --- Query regions (see PhysicsRegion) -----------------------------------------------
+    // Syncs as any query does, then gathers into `region` the colliders of `mask` whose
+    // broadphase boxes meet the box [lo, hi].
+    void GatherRegion(const vec3& lo, const vec3& hi, PhysicsRegion& region, LayerMask mask = kAllLayers,
+                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The queries of the same names with the region's mask, answered from its colliders: the
+    // same hits, the same colliders in the same order. When the segment or shape reaches outside
+    // the region's box, or anything moved or changed in the world since the gather, the world
+    // answers instead, so the result is always the world query's.
+    bool Linecast(const PhysicsRegion& region, const vec3& start, const vec3& end, RaycastHit& hit);
+    int OverlapSphereNonAlloc(const PhysicsRegion& region, const vec3& center, float radius,
+                              std::span<Collider*> results);
+    int OverlapBoxNonAlloc(const PhysicsRegion& region, const vec3& center, const vec3& halfExtents,
+                           std::span<Collider*> results, const quat& rotation = quat(1, 0, 0, 0));
+
     // --- Sphere casts ---------------------------------------------------------------------
     // Sweeps a sphere; colliders the sphere already overlaps at the start are not reported.
     bool SphereCast(const vec3& origin, float radius, const vec3& direction, RaycastHit& hit,
@@ -123,6 +169,9 @@ private:
     }
     void Step();
     void Sync(bool force);
+    // Whether `region` still stands for this world: gathered here, nothing changed since and
+    // nothing waiting to be synced.
+    bool RegionCurrent(const PhysicsRegion& region) const;
     // Every hit along the ray into `out`, nearest first (hits not yet filled in).
     void CollectRayHits(const vec3& origin, const vec3& direction, float maxDistance, LayerMask mask,
                         QueryTriggerInteraction q, std::vector<RaycastHit>& out);

@@ -83,6 +83,10 @@ struct PhysicsImpl {
     std::vector<TriggerEvent> events;   // queue being delivered
     bool delivering = false;
 
+    // Bumped by everything that changes the collision world (a synced change, a collider leaving,
+    // a step's broadphase upkeep): a PhysicsRegion gathered at another count is out of date.
+    uint64_t changes = 0;
+
     std::vector<RaycastHit> rayScratch;        // RaycastNonAlloc's sorting buffer
     std::vector<const btDbvtNode*> rayStack;   // the nearest-hit ray's walk
 

@@ -58,6 +58,7 @@ void BaseRadarView::Build() {
     _tempDistances.assign(n, 0.0f);
     _tempUvs.assign(n, vec2(0.0f));
     _linecastDistances.assign(n, 0.0f);
+    _rayEnds.assign(n, vec3(0.0f));
     _tempVertices = _vertices;
 
     _layerMask = LayerUtils::GetRadarAllLayerMask();
@@ -95,8 +96,8 @@ void BaseRadarView::WriteMesh() {
     HandMeshToHolder();
 }
 
-bool BaseRadarView::GatherObstacles(const vec3& origin) {
-    const int found = OverlapArea(_layerMask, overlapBuffer_);
+bool BaseRadarView::GatherObstacles(Physics& physics, const vec3& origin) {
+    const int found = OverlapArea(physics, region_, overlapBuffer_);
     obstacleCount_ = 0;
     for (int i = 0; i < found; ++i) {
         const Collider* c = overlapBuffer_[size_t(i)];
@@ -148,9 +149,22 @@ void BaseRadarView::UpdateClipping() {
     HandMeshToHolder();
     const mat4 pose = GetTransform().LocalToWorld();
     const vec3 origin = Apply(pose, vec3(0.0f));
+    const int rays = RayCount();
+    vec3 lo, hi;
+    AreaBox(lo, hi);
+    lo = glm::min(lo, origin);
+    hi = glm::max(hi, origin);
+    for (int i = 1; i <= rays; ++i) {
+        const vec3 end = Apply(pose, _vertices[size_t(i)]);
+        _rayEnds[size_t(i)] = end;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+    }
+    Physics& physics = Physics::Get(GetWorld());
+    physics.GatherRegion(lo, hi, region_, _layerMask);
 
     // The area test: with no obstacle around and nothing cut last time, the full shape stands.
-    const bool complete = GatherObstacles(origin);
+    const bool complete = GatherObstacles(physics, origin);
     float clippedSum = 0.0f;
     for (float d : _linecastDistances) clippedSum += d;
     if (complete && obstacleCount_ == 0 && clippedSum <= 0.0f) return;
@@ -161,14 +175,12 @@ void BaseRadarView::UpdateClipping() {
     else
         lastCastKnown_ = false;
 
-    Physics& physics = Physics::Get(GetWorld());
-    const int rays = RayCount();
     bool changed = false;
     RaycastHit hit;
     for (int i = 1; i <= rays; ++i) {
         const size_t k = size_t(i);
         ++linecastCount_;
-        const float d = physics.Linecast(origin, Apply(pose, _vertices[k]), hit, _layerMask) ? hit.distance : 0.0f;
+        const float d = physics.Linecast(region_, origin, _rayEnds[k], hit) ? hit.distance : 0.0f;
         _linecastDistances[k] = d;
         if (!Approximately(d, _tempDistances[k])) {
             _tempDistances[k] = d;

@@ -27,9 +27,11 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics.h"
 
 namespace hideout {
 class Collider;
+class Physics;
 class Mesh;
 class MeshFilter;
 class MeshRenderer;
@@ -84,8 +86,11 @@ protected:
     virtual int RayCount() const = 0;
     // Fills _vertices, _uvs (R + 1 each) and the triangles.
     virtual void BuildShape(std::vector<uint32_t>& triangles) = 0;
-    // Colliders of `mask` in the view's area, written to `out` (up to its size); how many.
-    virtual int OverlapArea(LayerMask mask, std::span<Collider*> out) = 0;
+    // A world box around the view's area.
+    virtual void AreaBox(vec3& lo, vec3& hi) const = 0;
+    // Colliders of the region's mask in the view's area, written to `out` (up to its size); how
+    // many. The region holds the area and the rays.
+    virtual int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) = 0;
     // True when a collider of `mask` is in the view's area.
     virtual bool CheckArea(LayerMask mask) = 0;
     // The texture coordinate of a cut ray's end `p` (local), and of the origin.
@@ -105,6 +110,7 @@ protected:
     std::vector<vec3> _tempVertices;        // the cut shape
     std::vector<vec2> _tempUvs;             // its texture coordinates
     std::vector<float> _linecastDistances;  // each ray's hit distance at the latest cast; 0 = none
+    std::vector<vec3> _rayEnds;             // world ends of the rays at the latest update (index 0 unused)
     bool _isEven = false;
     std::shared_ptr<Mesh> _mesh;
     LayerMask _layerMask = 0;        // what stops the rays: every layer but "Victim"
@@ -124,10 +130,13 @@ private:
     void HandMeshToHolder();
     void WriteMesh();
     // Fills obstacles_ from the area; false when there were more than it holds.
-    bool GatherObstacles(const vec3& origin);
+    bool GatherObstacles(Physics& physics, const vec3& origin);
     bool SameAsLastCast(const mat4& pose) const;
     void RememberCast(const mat4& pose);
 
+    // The colliders round the area and the rays, gathered once per update for the area test
+    // and every ray (the same answers as asking the whole world).
+    PhysicsRegion region_;
     std::array<Collider*, kMaxObstacles + 1> overlapBuffer_{};
     std::array<Obstacle, kMaxObstacles> obstacles_{};
     int obstacleCount_ = 0;

@@ -37,8 +37,14 @@ void CircleRadarView::BuildShape(std::vector<uint32_t>& triangles) {
     triangles.insert(triangles.end(), {0u, uint32_t(s), 1u});
 }
 
-int CircleRadarView::OverlapArea(LayerMask mask, std::span<Collider*> out) {
-    return Physics::Get(GetWorld()).OverlapSphereNonAlloc(GetTransform().Position(), _radius, out, mask);
+void CircleRadarView::AreaBox(vec3& lo, vec3& hi) const {
+    const vec3 centre = GetTransform().Position();
+    lo = centre - vec3(_radius);
+    hi = centre + vec3(_radius);
+}
+
+int CircleRadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) {
+    return physics.OverlapSphereNonAlloc(region, GetTransform().Position(), _radius, out);
 }
 
 bool CircleRadarView::CheckArea(LayerMask mask) {

@@ -24,7 +24,8 @@ protected:
     void ValidateLayout() override;
     int RayCount() const override { return _segments; }
     void BuildShape(std::vector<uint32_t>& triangles) override;
-    int OverlapArea(LayerMask mask, std::span<Collider*> out) override;
+    void AreaBox(vec3& lo, vec3& hi) const override;
+    int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) override;
     bool CheckArea(LayerMask mask) override;
     vec2 ClippedUv(const vec3& p) const override;
     vec2 CentreUv() const override { return vec2(0.5f, 0.5f); }

@@ -36,11 +36,20 @@ void RadarView::Area(vec3& centre, vec3& halfExtents, quat& rotation) const {
     rotation = GetTransform().Rotation();
 }
 
-int RadarView::OverlapArea(LayerMask mask, std::span<Collider*> out) {
+void RadarView::AreaBox(vec3& lo, vec3& hi) const {
+    lo = hi = Convert(vec3(-_size.x, 0.0f, 0.0f));
+    for (const vec3& corner : {vec3(_size.x, 0.0f, 0.0f), vec3(-_size.x, 0.0f, _size.y), vec3(_size.x, 0.0f, _size.y)}) {
+        const vec3 p = Convert(corner);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+}
+
+int RadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) {
     vec3 centre, half;
     quat rotation;
     Area(centre, half, rotation);
-    return Physics::Get(GetWorld()).OverlapBoxNonAlloc(centre, half, out, rotation, mask);
+    return physics.OverlapBoxNonAlloc(region, centre, half, out, rotation);
 }
 
 bool RadarView::CheckArea(LayerMask mask) {
