@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/guarded_call.h"
@@ -199,6 +200,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         raw->activeInHierarchy_ = parent->GetGameObject()->ActiveInHierarchy();
     }
     return raw;
+}
+
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 const std::vector<Component*>& World::TypeList(int query, bool (*is)(Component*)) const {

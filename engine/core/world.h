@@ -28,8 +28,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -155,16 +153,24 @@ public:
     }
 
     // --- Systems ---
+    // A system type's slot, the same in every world: a lookup is an index, not a hash.
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     template <class T>
     T* GetSystem() const {
-        auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systemIndex_[typeid(T)] = s.get();
+        const size_t slot = SystemSlot<T>();
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = s.get();
         systems_.push_back(std::move(s));
         return ref;
     }
@@ -302,7 +308,8 @@ private:
     uint64_t nextComponentOrder_ = 1;
     bool startPending_ = false;  // a pending component may have become ready to start
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    static size_t NextSystemSlot();
+    std::vector<WorldSystem*> systemSlots_;  // by SystemSlot<T>()
     std::vector<SequenceEntry> sequences_;
     std::vector<SequenceEntry> reaped_;  // ReapSequences's storage
     uint64_t nextSequenceId_ = 1;

@@ -121,6 +121,20 @@ bool BoxBox(const Prim& A, const Prim& B) {
     return true;
 }
 
+// A capsule (segment a-b, radius r) against a box: the search along the segment, decided without
+// it where its answer is certain. The search's last candidates include both ends, so an end
+// within reach answers yes; and the distance to a box changes no faster than one moves along the
+// segment, so a middle farther than half the segment plus the radius (and a margin far above
+// float noise) answers no.
+bool BoxCapsule(const Prim& box, const Prim& cap) {
+    const float rr = cap.r * cap.r;
+    if (BoxDist2(box, cap.a) <= rr || BoxDist2(box, cap.b) <= rr) return true;
+    const float half = 0.5f * glm::length(cap.b - cap.a);
+    const float middle = std::sqrt(BoxDist2(box, (cap.a + cap.b) * 0.5f));
+    if (middle - half > cap.r + 1e-3f * (1.0f + cap.r)) return false;
+    return MinAlongSegment(cap.a, cap.b, [&](const vec3& q) { return BoxDist2(box, q); }) <= rr;
+}
+
 bool BoxTriangle(const Prim& box, const vec3* t) {
     auto separated = [&](vec3 axis) {
         const float len = glm::length(axis);
@@ -361,7 +375,7 @@ bool Overlap(const Prim& A, const Prim& B) {
     if (A.type == T::Box) {
         if (B.type == T::Box) return BoxBox(A, B);
         if (B.type == T::Sphere) return BoxDist2(A, B.c) <= B.r * B.r;
-        return MinAlongSegment(B.a, B.b, [&](const vec3& q) { return BoxDist2(A, q); }) <= B.r * B.r;
+        return BoxCapsule(A, B);
     }
     if (A.type == T::Sphere) {
         const float rr = (A.r + B.r) * (A.r + B.r);

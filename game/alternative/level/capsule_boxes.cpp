@@ -16,7 +16,8 @@ vec4 Dims(const CapsuleCollider& c) { return vec4(c.radius, c.height, float(c.di
 CapsuleBoxes& CapsuleBoxes::Get(World& world) { return world.GetOrAddSystem<CapsuleBoxes>(); }
 
 template <class T>
-bool CapsuleBoxes::AnyOf(World& world, std::vector<Entry>& entries, const Bounds& box, LayerMask mask) {
+bool CapsuleBoxes::AnyOf(World& world, std::vector<Entry>& entries, const Bounds& box, LayerMask mask,
+                         uint64_t epoch) {
     size_t i = 0;
     bool meets = false;
     // Every capsule is visited (not only up to the first that meets), so that the entries stay
@@ -26,8 +27,10 @@ bool CapsuleBoxes::AnyOf(World& world, std::vector<Entry>& entries, const Bounds
             if (i == entries.size()) entries.emplace_back();
             Entry& e = entries[i++];
             const int layer = c->GetGameObject()->Layer();
-            const uint64_t stamp = c->GetTransform().LastChange();
             const vec4 dims = Dims(*c);
+            // No transform anywhere changed since the last visit: the chain's stamp is as it was.
+            const uint64_t stamp =
+                e.id == c->InstanceId() && epoch == epoch_ ? e.stamp : c->GetTransform().LastChange();
             if (e.id != c->InstanceId() || e.stamp != stamp || e.layer != layer || e.dims != dims ||
                 e.center != c->center) {
                 e.id = c->InstanceId();
@@ -47,8 +50,10 @@ bool CapsuleBoxes::AnyOf(World& world, std::vector<Entry>& entries, const Bounds
 }
 
 bool CapsuleBoxes::AnyMeets(World& world, const Bounds& box, LayerMask mask) {
-    const bool controllers = AnyOf<CharacterController>(world, controllers_, box, mask);
-    const bool capsules = AnyOf<CapsuleCollider>(world, capsules_, box, mask);
+    const uint64_t epoch = Transform::Epoch();
+    const bool controllers = AnyOf<CharacterController>(world, controllers_, box, mask, epoch);
+    const bool capsules = AnyOf<CapsuleCollider>(world, capsules_, box, mask, epoch);
+    epoch_ = epoch;
     return controllers || capsules;
 }
 

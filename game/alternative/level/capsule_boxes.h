@@ -1,7 +1,8 @@
 #pragma once
 // CapsuleBoxes: the world boxes of a world's capsule colliders (character controllers included),
 // kept between questions: a capsule's box is built again only when its transform chain, layer or
-// size changed. The doors ask it every physics step whether a unit's body may be on their line
+// size changed. While no transform anywhere has changed (Transform::Epoch()), the chains are not
+// walked again. The doors ask it every physics step whether a unit's body may be on their line
 // before they pay for line casts (the units' bodies are the only capsules of a level).
 #include <cstdint>
 #include <vector>
@@ -42,11 +43,12 @@ private:
         Bounds box;
     };
     template <class T>
-    bool AnyOf(World& world, std::vector<Entry>& entries, const Bounds& box, LayerMask mask);
+    bool AnyOf(World& world, std::vector<Entry>& entries, const Bounds& box, LayerMask mask, uint64_t epoch);
 
     std::vector<Entry> controllers_;
     std::vector<Entry> capsules_;
     uint64_t rebuilds_ = 0;
+    uint64_t epoch_ = ~uint64_t(0);  // Transform::Epoch() at the last question
 };
 
 }  // namespace hideout::alt

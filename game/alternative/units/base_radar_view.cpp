@@ -127,6 +127,21 @@ bool BaseRadarView::GatherObstacles(Physics& physics, const vec3& origin) {
     return true;
 }
 
+void BaseRadarView::GatherAround(Physics& physics, const mat4& pose, const vec3& origin, LayerMask mask,
+                                 PhysicsRegion& region) {
+    vec3 lo, hi;
+    AreaBox(pose, lo, hi);
+    lo = glm::min(lo, origin);
+    hi = glm::max(hi, origin);
+    for (int i = 1, rays = RayCount(); i <= rays; ++i) {
+        const vec3 end = Apply(pose, _vertices[size_t(i)]);
+        _rayEnds[size_t(i)] = end;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+    }
+    physics.GatherRegion(lo, hi, region, mask);
+}
+
 bool BaseRadarView::SameAsLastCast(const mat4& pose) const {
     if (!lastCastKnown_ || pose != lastPose_ || obstacleCount_ != lastObstacleCount_) return false;
     for (int i = 0; i < obstacleCount_; ++i) {
@@ -150,18 +165,8 @@ void BaseRadarView::UpdateClipping() {
     const mat4 pose = GetTransform().LocalToWorld();
     const vec3 origin = Apply(pose, vec3(0.0f));
     const int rays = RayCount();
-    vec3 lo, hi;
-    AreaBox(lo, hi);
-    lo = glm::min(lo, origin);
-    hi = glm::max(hi, origin);
-    for (int i = 1; i <= rays; ++i) {
-        const vec3 end = Apply(pose, _vertices[size_t(i)]);
-        _rayEnds[size_t(i)] = end;
-        lo = glm::min(lo, end);
-        hi = glm::max(hi, end);
-    }
     Physics& physics = Physics::Get(GetWorld());
-    physics.GatherRegion(lo, hi, region_, _layerMask);
+    GatherAround(physics, pose, origin, _layerMask, region_);
 
     // The area test: with no obstacle around and nothing cut last time, the full shape stands.
     const bool complete = GatherObstacles(physics, origin);
@@ -205,13 +210,16 @@ void BaseRadarView::UpdateClipping() {
 }
 
 Collider* BaseRadarView::GetSeenVictim() {
-    if (!IsBuilt() || !CheckArea(_victimLayerMask)) return nullptr;
+    if (!IsBuilt()) return nullptr;
     const mat4 pose = GetTransform().LocalToWorld();
     const vec3 origin = Apply(pose, vec3(0.0f));
     Physics& physics = Physics::Get(GetWorld());
+    // The cut rays lie within the full ones: one region serves the area test and every ray.
+    GatherAround(physics, pose, origin, _victimLayerMask, victimRegion_);
+    if (victimRegion_.Count() == 0 || !CheckArea(physics, victimRegion_)) return nullptr;
     RaycastHit hit;
     for (int i = FirstSeeingRay(); i <= LastSeeingRay(); ++i)
-        if (physics.Linecast(origin, Apply(pose, _tempVertices[size_t(i)]), hit, _victimLayerMask)) return hit.collider;
+        if (physics.Linecast(victimRegion_, origin, Apply(pose, _tempVertices[size_t(i)]), hit)) return hit.collider;
     return nullptr;
 }
 

@@ -86,13 +86,13 @@ protected:
     virtual int RayCount() const = 0;
     // Fills _vertices, _uvs (R + 1 each) and the triangles.
     virtual void BuildShape(std::vector<uint32_t>& triangles) = 0;
-    // A world box around the view's area.
-    virtual void AreaBox(vec3& lo, vec3& hi) const = 0;
+    // A world box around the view's area, the view's local-to-world matrix being `pose`.
+    virtual void AreaBox(const mat4& pose, vec3& lo, vec3& hi) const = 0;
     // Colliders of the region's mask in the view's area, written to `out` (up to its size); how
     // many. The region holds the area and the rays.
     virtual int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) = 0;
-    // True when a collider of `mask` is in the view's area.
-    virtual bool CheckArea(LayerMask mask) = 0;
+    // True when a collider of the region's mask is in the view's area (the region holds it).
+    virtual bool CheckArea(Physics& physics, const PhysicsRegion& region) = 0;
     // The texture coordinate of a cut ray's end `p` (local), and of the origin.
     virtual vec2 ClippedUv(const vec3& p) const = 0;
     virtual vec2 CentreUv() const = 0;
@@ -131,12 +131,16 @@ private:
     void WriteMesh();
     // Fills obstacles_ from the area; false when there were more than it holds.
     bool GatherObstacles(Physics& physics, const vec3& origin);
+    // Gathers `region` round the area and the full rays from `origin` (their world ends to
+    // _rayEnds) with `mask`.
+    void GatherAround(Physics& physics, const mat4& pose, const vec3& origin, LayerMask mask, PhysicsRegion& region);
     bool SameAsLastCast(const mat4& pose) const;
     void RememberCast(const mat4& pose);
 
     // The colliders round the area and the rays, gathered once per update for the area test
     // and every ray (the same answers as asking the whole world).
     PhysicsRegion region_;
+    PhysicsRegion victimRegion_;  // the same for the seeing rays, with the victims' mask
     std::array<Collider*, kMaxObstacles + 1> overlapBuffer_{};
     std::array<Obstacle, kMaxObstacles> obstacles_{};
     int obstacleCount_ = 0;

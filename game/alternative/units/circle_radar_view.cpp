@@ -37,8 +37,8 @@ void CircleRadarView::BuildShape(std::vector<uint32_t>& triangles) {
     triangles.insert(triangles.end(), {0u, uint32_t(s), 1u});
 }
 
-void CircleRadarView::AreaBox(vec3& lo, vec3& hi) const {
-    const vec3 centre = GetTransform().Position();
+void CircleRadarView::AreaBox(const mat4& pose, vec3& lo, vec3& hi) const {
+    const vec3 centre = vec3(pose[3]);
     lo = centre - vec3(_radius);
     hi = centre + vec3(_radius);
 }
@@ -47,8 +47,9 @@ int CircleRadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, 
     return physics.OverlapSphereNonAlloc(region, GetTransform().Position(), _radius, out);
 }
 
-bool CircleRadarView::CheckArea(LayerMask mask) {
-    return Physics::Get(GetWorld()).CheckSphere(GetTransform().Position(), _radius, mask);
+bool CircleRadarView::CheckArea(Physics& physics, const PhysicsRegion& region) {
+    Collider* one[1];
+    return physics.OverlapSphereNonAlloc(region, GetTransform().Position(), _radius, one) > 0;
 }
 
 vec2 CircleRadarView::ClippedUv(const vec3& p) const {

@@ -36,10 +36,10 @@ void RadarView::Area(vec3& centre, vec3& halfExtents, quat& rotation) const {
     rotation = GetTransform().Rotation();
 }
 
-void RadarView::AreaBox(vec3& lo, vec3& hi) const {
-    lo = hi = Convert(vec3(-_size.x, 0.0f, 0.0f));
+void RadarView::AreaBox(const mat4& pose, vec3& lo, vec3& hi) const {
+    lo = hi = vec3(pose * vec4(-_size.x, 0.0f, 0.0f, 1.0f));
     for (const vec3& corner : {vec3(_size.x, 0.0f, 0.0f), vec3(-_size.x, 0.0f, _size.y), vec3(_size.x, 0.0f, _size.y)}) {
-        const vec3 p = Convert(corner);
+        const vec3 p = vec3(pose * vec4(corner, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
@@ -52,11 +52,12 @@ int RadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, std::s
     return physics.OverlapBoxNonAlloc(region, centre, half, out, rotation);
 }
 
-bool RadarView::CheckArea(LayerMask mask) {
+bool RadarView::CheckArea(Physics& physics, const PhysicsRegion& region) {
     vec3 centre, half;
     quat rotation;
     Area(centre, half, rotation);
-    return Physics::Get(GetWorld()).CheckBox(centre, half, rotation, mask);
+    Collider* one[1];
+    return physics.OverlapBoxNonAlloc(region, centre, half, one, rotation) > 0;
 }
 
 vec2 RadarView::ClippedUv(const vec3& p) const { return vec2(0.5f + p.x / _size.x * 0.5f, p.z / _size.y); }
