@@ -43,6 +43,8 @@ TEST_F(CapsuleBoxesTest, EachAnswerFollowsTheChangesThatMoveACapsuleOntoOrOffThe
     controller->center = vec3(0.0f, 0.5f, 0.0f);
     body->GetTransform().SetPosition(vec3(0.5f, 0.5f, 2.0f));  // 2 m off the line
     GameObject* other = nullptr;
+    GameObject* post = Create("Post");  // on the line from the start, a capsule only at the end
+    post->GetTransform().SetPosition(vec3(0.2f, 0.5f, 0.0f));
 
     struct Case {
         const char* what;
@@ -68,6 +70,9 @@ TEST_F(CapsuleBoxesTest, EachAnswerFollowsTheChangesThatMoveACapsuleOntoOrOffThe
          },
          true},
         {"the lying capsule destroyed", [&] { W().Destroy(other); }, false},
+        // Nothing moves between the last answer and this one: the new capsule is seen anyway.
+        {"a capsule added to a still object on the line", [&] { post->AddComponent<CapsuleCollider>()->radius = 0.2f; },
+         true},
     };
     for (const Case& c : cases) {
         c.change();

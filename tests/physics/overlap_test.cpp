@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include <random>
+
+#include "engine/physics/shape_tests.h"
 #include "physics_fixture.h"
 
 namespace hideout::test {
@@ -82,6 +85,41 @@ TEST_F(OverlapTest, CapsuleQueriesTouchLikeTheOtherShapes) {
     EXPECT_EQ(P().OverlapCapsule(vec3(0, 0, 2.5f), vec3(0, 0, 2.5f), 1.49f).size(), 0u);
     EXPECT_EQ(P().OverlapCapsule(vec3(-5, 0, 5), vec3(5, 0, 5), 0.1f), std::vector<Collider*>{ball});
     EXPECT_EQ(P().OverlapCapsule(vec3(-5, 0, 0), vec3(5, 0, 0), 0.1f), std::vector<Collider*>{box});
+}
+
+// Box against capsule decides many cases from the ends and the middle alone; across turned boxes
+// and capsules of every length it must agree with the distance found by walking the segment
+// finely, wherever that distance is clearly inside or clearly outside the radius.
+TEST_F(OverlapTest, BoxAgainstCapsuleAgreesWithAFineWalkAlongTheSegment) {
+    using namespace physics_detail;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-3.0f, 3.0f), s(0.05f, 1.5f), angle(-180.0f, 180.0f);
+    int near = 0, far = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Prim box = BoxPrim(vec3(u(rng), u(rng), u(rng)) * 0.4f, vec3(s(rng), s(rng), s(rng)),
+                                 EulerToQuat(vec3(angle(rng), angle(rng), angle(rng))));
+        const vec3 a = vec3(u(rng), u(rng), u(rng)) * 0.6f;
+        const vec3 b = i % 5 == 0 ? a : a + vec3(u(rng), u(rng), u(rng)) * (i % 2 ? 1.0f : 0.2f);
+        const float r = s(rng) * 0.5f;
+        const Prim capsule = CapsuleBetween(a, b, r);
+        float nearest = kInfinity;
+        for (int k = 0; k <= 1000; ++k) {
+            const vec3 q = a + (b - a) * (float(k) / 1000.0f);
+            nearest = std::min(nearest, glm::distance(q, ClosestPoint(box, q)));
+        }
+        // The fine walk overshoots the true distance by at most half a step.
+        const float slack = 0.5f * glm::distance(a, b) / 1000.0f + 1e-3f;
+        if (nearest < r - slack) {
+            ++near;
+            EXPECT_TRUE(Overlap(box, capsule)) << "case " << i << ": " << nearest << " within " << r;
+            EXPECT_TRUE(Overlap(capsule, box)) << "case " << i;
+        } else if (nearest > r + slack) {
+            ++far;
+            EXPECT_FALSE(Overlap(box, capsule)) << "case " << i << ": " << nearest << " beyond " << r;
+        }
+    }
+    EXPECT_GT(near, 600) << "far " << far;
+    EXPECT_GT(far, 600) << "near " << near;
 }
 
 TEST_F(OverlapTest, MeshTrianglesOverlapSpheresAndBoxes) {
