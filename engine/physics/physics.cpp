@@ -86,6 +86,10 @@ Physics& Physics::Get(World& world) { return world.GetOrAddSystem<Physics>(); }
 
 int Physics::ColliderCount() const { return int(impl_->colliders.size()); }
 
+uint64_t Physics::ColliderVersion(const Collider& c) const {
+    return c.physics_ == this && c.slot_ >= 0 && c.body_ ? c.body_->version : 0;
+}
+
 // --- Registration ----------------------------------------------------------------------------
 
 void Physics::Register(Collider* c) {
@@ -324,7 +328,7 @@ void Physics::SyncOne(Collider* c) {
     b.poseStamp = stamp;
     b.poseKnown = true;
     if (b.inWorld && key == b.key) return;
-    ++impl_->changes;
+    b.version = ++impl_->changes;
     b.key = key;
     Prim p = BuildPrim(*c, key.pos, key.rot, key.lossy);
     const bool trigger = c->isTrigger && !c->IsCharacterController();

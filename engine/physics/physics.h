@@ -151,6 +151,10 @@ public:
 
     // Colliders currently taking part (enabled, active, alive).
     int ColliderCount() const;
+    // A number that changes whenever the collider's pose, shape, layer or trigger flag changes in
+    // the collision world, as of the last sync (any query syncs first): two equal readings mean
+    // every query met the same collider. 0 for a collider not taking part.
+    uint64_t ColliderVersion(const Collider& c) const;
 
     // --- WorldSystem ---
     void OnPhase(FramePhase phase, World& world) override;

@@ -40,6 +40,7 @@ struct ColliderBody {
     std::vector<int> meshIndices;
     uint32_t meshVersion = ~0u;
     SyncKey key;  // inputs of the last sync
+    uint64_t version = 0;  // PhysicsImpl::changes when the key last changed (Physics::ColliderVersion)
     // The transform chain's LastChange() when key's world pose was worked out.
     uint64_t poseStamp = 0;
     bool poseKnown = false;

@@ -96,8 +96,8 @@ void BaseRadarView::WriteMesh() {
     HandMeshToHolder();
 }
 
-bool BaseRadarView::GatherObstacles(Physics& physics, const vec3& origin) {
-    const int found = OverlapArea(physics, region_, overlapBuffer_);
+bool BaseRadarView::GatherObstacles(Physics& physics, const mat4& pose, const vec3& origin) {
+    const int found = OverlapArea(physics, region_, pose, overlapBuffer_);
     obstacleCount_ = 0;
     for (int i = 0; i < found; ++i) {
         const Collider* c = overlapBuffer_[size_t(i)];
@@ -108,17 +108,7 @@ bool BaseRadarView::GatherObstacles(Physics& physics, const vec3& origin) {
         if (obstacleCount_ == kMaxObstacles) return false;
         Obstacle& o = obstacles_[size_t(obstacleCount_++)];
         o.id = c->InstanceId();
-        const Transform& t = c->GetTransform();
-        o.rotation = t.Rotation();
-        if (mesh) {
-            // Its bounds walk every vertex; its pose says as much unless the mesh is replaced.
-            o.min = t.Position();
-            o.max = t.LossyScale();
-        } else {
-            const Bounds b = c->Bounds();
-            o.min = b.Min();
-            o.max = b.Max();
-        }
+        o.version = physics.ColliderVersion(*c);  // the area test has just synced the world
     }
     if (found > kMaxObstacles) return false;
     // The broadphase may report the same colliders in another order.
@@ -147,7 +137,7 @@ bool BaseRadarView::SameAsLastCast(const mat4& pose) const {
     for (int i = 0; i < obstacleCount_; ++i) {
         const Obstacle& a = obstacles_[size_t(i)];
         const Obstacle& b = lastObstacles_[size_t(i)];
-        if (a.id != b.id || a.min != b.min || a.max != b.max || a.rotation != b.rotation) return false;
+        if (a.id != b.id || a.version != b.version) return false;
     }
     return true;
 }
@@ -169,7 +159,7 @@ void BaseRadarView::UpdateClipping() {
     GatherAround(physics, pose, origin, _layerMask, region_);
 
     // The area test: with no obstacle around and nothing cut last time, the full shape stands.
-    const bool complete = GatherObstacles(physics, origin);
+    const bool complete = GatherObstacles(physics, pose, origin);
     float clippedSum = 0.0f;
     for (float d : _linecastDistances) clippedSum += d;
     if (complete && obstacleCount_ == 0 && clippedSum <= 0.0f) return;
@@ -216,7 +206,7 @@ Collider* BaseRadarView::GetSeenVictim() {
     Physics& physics = Physics::Get(GetWorld());
     // The cut rays lie within the full ones: one region serves the area test and every ray.
     GatherAround(physics, pose, origin, _victimLayerMask, victimRegion_);
-    if (victimRegion_.Count() == 0 || !CheckArea(physics, victimRegion_)) return nullptr;
+    if (victimRegion_.Count() == 0 || !CheckArea(physics, victimRegion_, pose)) return nullptr;
     RaycastHit hit;
     for (int i = FirstSeeingRay(); i <= LastSeeingRay(); ++i)
         if (physics.Linecast(victimRegion_, origin, Apply(pose, _tempVertices[size_t(i)]), hit)) return hit.collider;

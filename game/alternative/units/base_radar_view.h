@@ -13,8 +13,9 @@
 //
 // When a clipping update casts its rays (see docs/alternative.md): not when no obstacle is in the
 // area and nothing was cut at the last update (the full shape stands), and not when the view's
-// world pose and every obstacle in the area (which ones, where, how turned, how large) are what
-// they were at the last update that cast (the rays would find the same). The mesh is rewritten
+// world pose and every obstacle in the area (which colliders, and each one's pose and shape in the
+// collision world: Physics::ColliderVersion) are what they were at the last update that cast (the
+// rays would find the same). The mesh is rewritten
 // only when a ray's hit distance changed. Nothing is allocated after the build.
 #include <array>
 #include <cstdint>
@@ -90,9 +91,9 @@ protected:
     virtual void AreaBox(const mat4& pose, vec3& lo, vec3& hi) const = 0;
     // Colliders of the region's mask in the view's area, written to `out` (up to its size); how
     // many. The region holds the area and the rays.
-    virtual int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) = 0;
+    virtual int OverlapArea(Physics& physics, const PhysicsRegion& region, const mat4& pose, std::span<Collider*> out) = 0;
     // True when a collider of the region's mask is in the view's area (the region holds it).
-    virtual bool CheckArea(Physics& physics, const PhysicsRegion& region) = 0;
+    virtual bool CheckArea(Physics& physics, const PhysicsRegion& region, const mat4& pose) = 0;
     // The texture coordinate of a cut ray's end `p` (local), and of the origin.
     virtual vec2 ClippedUv(const vec3& p) const = 0;
     virtual vec2 CentreUv() const = 0;
@@ -121,8 +122,7 @@ private:
     // each obstacle in the area.
     struct Obstacle {
         uint64_t id = 0;
-        vec3 min{0.0f}, max{0.0f};  // world box of a primitive; position (min) and scale (max) of a mesh
-        quat rotation{1, 0, 0, 0};
+        uint64_t version = 0;  // Physics::ColliderVersion: its pose and shape in the collision world
     };
     static constexpr int kMaxObstacles = 32;  // more in the area: always cast
 
@@ -130,7 +130,7 @@ private:
     void HandMeshToHolder();
     void WriteMesh();
     // Fills obstacles_ from the area; false when there were more than it holds.
-    bool GatherObstacles(Physics& physics, const vec3& origin);
+    bool GatherObstacles(Physics& physics, const mat4& pose, const vec3& origin);
     // Gathers `region` round the area and the full rays from `origin` (their world ends to
     // _rayEnds) with `mask`.
     void GatherAround(Physics& physics, const mat4& pose, const vec3& origin, LayerMask mask, PhysicsRegion& region);

@@ -43,11 +43,11 @@ void CircleRadarView::AreaBox(const mat4& pose, vec3& lo, vec3& hi) const {
     hi = centre + vec3(_radius);
 }
 
-int CircleRadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) {
+int CircleRadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, const mat4&, std::span<Collider*> out) {
     return physics.OverlapSphereNonAlloc(region, GetTransform().Position(), _radius, out);
 }
 
-bool CircleRadarView::CheckArea(Physics& physics, const PhysicsRegion& region) {
+bool CircleRadarView::CheckArea(Physics& physics, const PhysicsRegion& region, const mat4&) {
     Collider* one[1];
     return physics.OverlapSphereNonAlloc(region, GetTransform().Position(), _radius, one) > 0;
 }

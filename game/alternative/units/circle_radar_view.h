@@ -25,8 +25,8 @@ protected:
     int RayCount() const override { return _segments; }
     void BuildShape(std::vector<uint32_t>& triangles) override;
     void AreaBox(const mat4& pose, vec3& lo, vec3& hi) const override;
-    int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) override;
-    bool CheckArea(Physics& physics, const PhysicsRegion& region) override;
+    int OverlapArea(Physics& physics, const PhysicsRegion& region, const mat4& pose, std::span<Collider*> out) override;
+    bool CheckArea(Physics& physics, const PhysicsRegion& region, const mat4& pose) override;
     vec2 ClippedUv(const vec3& p) const override;
     vec2 CentreUv() const override { return vec2(0.5f, 0.5f); }
     int FirstSeeingRay() const override { return 1; }

@@ -30,8 +30,8 @@ void RadarView::BuildShape(std::vector<uint32_t>& triangles) {
     for (uint32_t i = 1; i < uint32_t(kRays); ++i) triangles.insert(triangles.end(), {0u, i, i + 1});
 }
 
-void RadarView::Area(vec3& centre, vec3& halfExtents, quat& rotation) const {
-    centre = Convert(vec3(0.0f, 0.0f, _size.y * 0.5f));
+void RadarView::Area(const mat4& pose, vec3& centre, vec3& halfExtents, quat& rotation) const {
+    centre = vec3(pose * vec4(0.0f, 0.0f, _size.y * 0.5f, 1.0f));  // Convert() with the pose at hand
     halfExtents = vec3(_size.x, 0.0f, _size.y * 0.5f);
     rotation = GetTransform().Rotation();
 }
@@ -45,17 +45,17 @@ void RadarView::AreaBox(const mat4& pose, vec3& lo, vec3& hi) const {
     }
 }
 
-int RadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) {
+int RadarView::OverlapArea(Physics& physics, const PhysicsRegion& region, const mat4& pose, std::span<Collider*> out) {
     vec3 centre, half;
     quat rotation;
-    Area(centre, half, rotation);
+    Area(pose, centre, half, rotation);
     return physics.OverlapBoxNonAlloc(region, centre, half, out, rotation);
 }
 
-bool RadarView::CheckArea(Physics& physics, const PhysicsRegion& region) {
+bool RadarView::CheckArea(Physics& physics, const PhysicsRegion& region, const mat4& pose) {
     vec3 centre, half;
     quat rotation;
-    Area(centre, half, rotation);
+    Area(pose, centre, half, rotation);
     Collider* one[1];
     return physics.OverlapBoxNonAlloc(region, centre, half, one, rotation) > 0;
 }

@@ -23,16 +23,16 @@ protected:
     int RayCount() const override { return kRays; }
     void BuildShape(std::vector<uint32_t>& triangles) override;
     void AreaBox(const mat4& pose, vec3& lo, vec3& hi) const override;
-    int OverlapArea(Physics& physics, const PhysicsRegion& region, std::span<Collider*> out) override;
-    bool CheckArea(Physics& physics, const PhysicsRegion& region) override;
+    int OverlapArea(Physics& physics, const PhysicsRegion& region, const mat4& pose, std::span<Collider*> out) override;
+    bool CheckArea(Physics& physics, const PhysicsRegion& region, const mat4& pose) override;
     vec2 ClippedUv(const vec3& p) const override;
     vec2 CentreUv() const override { return vec2(0.5f, 0.0f); }
     int FirstSeeingRay() const override { return 3; }
     int LastSeeingRay() const override { return 7; }
 
 private:
-    // The fan's box: centre (world), half extents, rotation.
-    void Area(vec3& centre, vec3& halfExtents, quat& rotation) const;
+    // The fan's box: centre (world), half extents, rotation; `pose` is the view's local-to-world matrix.
+    void Area(const mat4& pose, vec3& centre, vec3& halfExtents, quat& rotation) const;
 };
 
 }  // namespace hideout::alt
