@@ -36,6 +36,7 @@
 #include "game/alternative/units/radar_view.h"
 
 #include "allocation_counter.h"
+#include "whole_rounds.h"
 
 namespace hideout {
 namespace {
@@ -204,17 +205,8 @@ BENCHMARK(BM_AlternativeLevelPlayFrame)->ArgNames({"seek"})->Arg(0)->Arg(1)->Uni
 void BM_AlternativeHeadlessLevelPlays(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Warning);
     AlternativeRun run(7);
-    auto& bot = run.world->AddSystem<alt::AutoplayBot>(7);
-    int64_t plays = 0;
-    const uint64_t frame0 = run.world->time.frameCount;
-    for (auto _ : state) {
-        const int seen = bot.levelPlaysSeen;
-        for (int i = 0; i < 60 * 300 && bot.levelPlaysSeen == seen; ++i) run.world->Step(kFrame);
-        ++plays;
-    }
-    state.counters["level_plays_per_s"] = benchmark::Counter(double(plays), benchmark::Counter::kIsRate);
-    state.counters["frames_per_s"] =
-        benchmark::Counter(double(run.world->time.frameCount - frame0), benchmark::Counter::kIsRate);
+    const auto& bot = run.world->AddSystem<alt::AutoplayBot>(7);
+    bench::TimeWholeRounds(state, *run.world, bot, kFrame);
 }
 BENCHMARK(BM_AlternativeHeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
 

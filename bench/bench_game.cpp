@@ -27,6 +27,7 @@
 #include "game/monetization/ad_manager.h"
 #include "game/monetization/remote_config_control.h"
 #include "game/profile/user_data.h"
+#include "whole_rounds.h"
 
 namespace hideout {
 namespace {
@@ -288,17 +289,8 @@ void BM_WholeHeadlessLevelPlays(benchmark::State& state) {
         state.SkipWithError("the game scene has no game controller");
         return;
     }
-    auto& bot = run.world->AddSystem<AutoplayBot>(7);
-    int64_t plays = 0;
-    const uint64_t frame0 = run.world->time.frameCount;
-    for (auto _ : state) {
-        const int seen = bot.levelPlaysSeen;
-        for (int i = 0; i < 60 * 300 && bot.levelPlaysSeen == seen; ++i) run.world->Step(kFrame);
-        ++plays;
-    }
-    state.counters["level_plays_per_s"] = benchmark::Counter(double(plays), benchmark::Counter::kIsRate);
-    state.counters["frames_per_s"] =
-        benchmark::Counter(double(run.world->time.frameCount - frame0), benchmark::Counter::kIsRate);
+    const auto& bot = run.world->AddSystem<AutoplayBot>(7);
+    bench::TimeWholeRounds(state, *run.world, bot, kFrame);
 }
 BENCHMARK(BM_WholeHeadlessLevelPlays)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -34,6 +34,15 @@ protected:
         s->isTrigger = trigger;
         return s;
     }
+    CapsuleCollider* Capsule(const std::string& name, vec3 pos, float r, float h, int layer = 0) {
+        GameObject* g = Create(name);
+        g->GetTransform().SetPosition(pos);
+        g->SetLayer(layer);
+        auto* c = g->AddComponent<CapsuleCollider>();
+        c->radius = r;
+        c->height = h;
+        return c;
+    }
     // A flat floor whose top is at y = 0.
     BoxCollider* Floor(float half = 50.0f) { return Box("Floor", vec3(0, -0.5f, 0), vec3(2 * half, 1, 2 * half)); }
 };

@@ -8,16 +8,6 @@ namespace {
 
 class RegionTest : public PhysicsTest {
 protected:
-    CapsuleCollider* Capsule(const vec3& pos, float r, float h, int layer) {
-        GameObject* g = Create("Pill");
-        g->GetTransform().SetPosition(pos);
-        g->SetLayer(layer);
-        auto* c = g->AddComponent<CapsuleCollider>();
-        c->radius = r;
-        c->height = h;
-        return c;
-    }
-
     // A crowd of boxes, spheres and capsules on three layers, some of them triggers, and a mesh.
     std::vector<Collider*> Crowd(std::mt19937& rng) {
         std::uniform_real_distribution<float> u(-8.0f, 8.0f), s(0.2f, 1.4f);
@@ -34,7 +24,7 @@ protected:
                 b->GetTransform().SetEulerAngles(vec3(0, u(rng) * 11.0f, 0));
                 all.push_back(b);
             } else {
-                all.push_back(Capsule(at, s(rng) * 0.3f, 1.2f, layer));
+                all.push_back(Capsule("Pill", at, s(rng) * 0.3f, 1.2f, layer));
             }
         }
         GameObject* ramp = Create("Ramp");
