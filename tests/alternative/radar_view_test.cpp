@@ -158,6 +158,25 @@ TEST_F(RadarViewTest, TheDiscIsCutByAWallAllAround) {
     ExpectNear(disc->ClippedVertices()[1], vec3(0.0f, 0.0f, 3.0f), "ray ahead, not cut");
 }
 
+// A wall resized where it stands reaches the collision world at the next physics step: the first
+// update after that step casts again and cuts the fan by the new size.
+TEST_F(RadarViewTest, AWallResizedInPlaceCutsTheFanOnceThePhysicsWorldHasIt) {
+    RadarView* fan = AddView<RadarView>();
+    GameObject* wall = Box("Wall", Wall, vec3(0.0f, 0.0f, 2.1f), vec3(0.4f, 2.0f, 0.2f));
+    auto cut = [&] {
+        int n = 0;
+        for (float d : fan->LinecastDistances()) n += d > 0.0f;
+        return n;
+    };
+    fan->UpdateClipping();
+    const int narrow = cut();
+    ASSERT_GT(narrow, 0);
+    wall->GetComponent<BoxCollider>()->size = vec3(3.0f, 2.0f, 0.2f);
+    StepFrames(3);  // a physics step among them takes the new size
+    fan->UpdateClipping();
+    EXPECT_GT(cut(), narrow) << "the wider wall cuts more rays";
+}
+
 // What the view casts again for, with a wall cutting it, and when that redraws it.
 TEST_F(RadarViewTest, ItCastsAgainOnlyWhenItsPoseOrAnObstacleInItsAreaChanged) {
     RadarView* fan = AddView<RadarView>();
