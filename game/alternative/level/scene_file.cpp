@@ -346,8 +346,10 @@ void ReadLevel(Reader& r, const json& doc, LevelSceneData& level) {
                 r.Error(Reader::Join(p, "at"), "missing (a point [x, z] is required)");
                 continue;
             }
-            if (r.Point2(v["at"], Reader::Join(p, "at"), c.at) & r.WholeNumber(v, "value", p, c.value, 1, 1000))
-                level.coins.push_back(c);
+            // Both are read, so that both problems are reported.
+            const bool at = r.Point2(v["at"], Reader::Join(p, "at"), c.at);
+            const bool value = r.WholeNumber(v, "value", p, c.value, 1, 1000);
+            if (at && value) level.coins.push_back(c);
         }
     // Units and coins stand on the floor.
     for (size_t i = 0; i < level.units.size(); ++i)
