@@ -15,8 +15,8 @@
 // area and nothing was cut at the last update (the full shape stands), and not when the view's
 // world pose and every obstacle in the area (which colliders, and each one's pose and shape in the
 // collision world: Physics::ColliderVersion) are what they were at the last update that cast (the
-// rays would find the same). The mesh is rewritten
-// only when a ray's hit distance changed. Nothing is allocated after the build.
+// rays would find the same). The mesh is rewritten only when a ray's hit distance changed.
+// Nothing is allocated after the build.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,6 @@
 
 namespace hideout {
 class Collider;
-class Physics;
 class Mesh;
 class MeshFilter;
 class MeshRenderer;
