@@ -536,10 +536,6 @@ RayQuery Ray(const vec3& origin, const vec3& direction, float length, LayerMask 
 
 void Cast(btCollisionWorld& world, RayQuery& cb) { world.rayTest(Bt(cb.o), Bt(cb.o + cb.d * cb.len), cb); }
 
-// A nearest-hit ray. The walk is Bullet's own broadphase ray walk (its dynamic tree, then its
-// fixed tree, depth first in the same order, the same box test), except that once something is
-// hit no box that begins beyond the hit is opened: such a box cannot hold a nearer hit (every
-// broadphase box is padded around its shape), so the answer is the same, ties included.
 // One nearest-hit ray's walk: Bullet's box test with the ray's precomputed slopes, shortened to
 // the nearest hit so far, and the exact test of each leaf that passes.
 struct RayWalk {
@@ -578,6 +574,10 @@ struct RayWalk {
     }
 };
 
+// A nearest-hit ray. The walk is Bullet's own broadphase ray walk (its dynamic tree, then its
+// fixed tree, depth first in the same order, the same box test), except that once something is
+// hit no box that begins beyond the hit is opened: such a box cannot hold a nearer hit (every
+// broadphase box is padded around its shape), so the answer is the same, ties included.
 void CastNearest(PhysicsImpl& impl, RayQuery& cb) {
     const RayWalk walk(cb);
     std::vector<const btDbvtNode*>& stack = impl.rayStack;
