@@ -46,13 +46,14 @@ public:
 private:
     friend class Physics;
     std::vector<physics_detail::RegionEntry> entries_;
-    vec3 lo_{0.0f}, hi_{0.0f};        // the box asked for
+    vec3 lo_{0.0f}, hi_{0.0f};              // the box asked for
     vec3 gatherLo_{0.0f}, gatherHi_{0.0f};  // the box gathered: that one widened a little
     LayerMask mask_ = 0;
     bool triggers_ = false;
     const Physics* physics_ = nullptr;
     uint64_t changes_ = 0;  // the world's change count at the gather
 };
+
 namespace physics_detail {
 struct PhysicsImpl;
 struct TriggerPair;

@@ -16,29 +16,28 @@ class PhysicsTest : public TestWorld {
 protected:
     Physics& P() { return Physics::Get(W()); }
 
-    BoxCollider* Box(const std::string& name, vec3 pos, vec3 size, int layer = 0, bool trigger = false) {
+    // An object at `pos` on `layer` with a collider of type C.
+    template <class C>
+    C* Placed(const std::string& name, vec3 pos, int layer) {
         GameObject* g = Create(name);
         g->GetTransform().SetPosition(pos);
         g->SetLayer(layer);
-        auto* b = g->AddComponent<BoxCollider>();
+        return g->AddComponent<C>();
+    }
+    BoxCollider* Box(const std::string& name, vec3 pos, vec3 size, int layer = 0, bool trigger = false) {
+        auto* b = Placed<BoxCollider>(name, pos, layer);
         b->size = size;
         b->isTrigger = trigger;
         return b;
     }
     SphereCollider* Sphere(const std::string& name, vec3 pos, float r, int layer = 0, bool trigger = false) {
-        GameObject* g = Create(name);
-        g->GetTransform().SetPosition(pos);
-        g->SetLayer(layer);
-        auto* s = g->AddComponent<SphereCollider>();
+        auto* s = Placed<SphereCollider>(name, pos, layer);
         s->radius = r;
         s->isTrigger = trigger;
         return s;
     }
     CapsuleCollider* Capsule(const std::string& name, vec3 pos, float r, float h, int layer = 0) {
-        GameObject* g = Create(name);
-        g->GetTransform().SetPosition(pos);
-        g->SetLayer(layer);
-        auto* c = g->AddComponent<CapsuleCollider>();
+        auto* c = Placed<CapsuleCollider>(name, pos, layer);
         c->radius = r;
         c->height = h;
         return c;
